@@ -1,0 +1,34 @@
+# Helpers shared by every folder's CMakeLists.
+
+# stationlink_core_library(NAME SOURCES... LINKS ...): a Qt-free static library of the core chain.
+function(stationlink_core_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# stationlink_test(NAME LABEL folder SOURCES ... LINKS ... [QT]): a GoogleTest executable whose
+# cases are registered in CTest one by one, labelled with their folder, 60 s each. QT tests get
+# the offscreen platform and their own main (tests/app/qt_test_main.cpp or similar in SOURCES).
+function(stationlink_test name)
+    cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
+    if(NOT ARG_QT)
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+    target_compile_definitions(${name} PRIVATE
+        STATIONLINK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        STATIONLINK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(environment "")
+    if(ARG_QT)
+        # fontconfig and Qt keep allocations until exit: leak reports there are noise.
+        set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 60 ENVIRONMENT "${environment}")
+endfunction()

@@ -1,0 +1,45 @@
+// The one way the program writes a file: into a temporary file beside the target, flushed to
+// the disk, then renamed over the target. A failed write never truncates or destroys the old
+// file, and the temporary file is removed on every failure.
+#pragma once
+
+#include "common/error.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+namespace common {
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    // Removes the temporary file unless Commit succeeded.
+    ~AtomicFile();
+
+    // Fails, with the error a direct write would give, when the target exists and is not a
+    // writable regular file, or when the temporary file cannot be created beside it.
+    Status Open(const std::filesystem::path& target);
+    // Appends bytes; the first failure is kept and returned again by Commit.
+    Status Write(std::string_view bytes);
+    // Flushes, syncs, closes and renames over the target.
+    Status Commit();
+    // Drops the temporary file; the target stays as it was.
+    void Discard();
+
+private:
+    Status Fail(int error_number);
+
+    std::filesystem::path target_;
+    std::filesystem::path resolved_;
+    std::filesystem::path temporary_;
+    std::FILE* file_ = nullptr;
+    Status error_;
+};
+
+// Replaces `target` with `bytes` through an AtomicFile.
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+} // namespace common

@@ -1,0 +1,113 @@
+// Reading and writing text files as lines.
+#include "common/line_file.h"
+
+#include "common/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace common {
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool LineStream::Fill() {
+    if (at_end_)
+        return false;
+    const std::size_t count = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    begin_ = 0;
+    end_ = count;
+    if (count == 0) {
+        at_end_ = true;
+        if (std::ferror(file_)) {
+            failed_ = true;
+            error_number_ = errno ? errno : EIO;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool LineStream::Next(std::string& line) {
+    line.clear();
+    bool have_text = false;
+    for (;;) {
+        if (begin_ == end_ && !Fill())
+            return have_text; // a last line without a line end
+        if (skip_lf_) {
+            skip_lf_ = false;
+            if (buffer_[begin_] == '\n') {
+                ++begin_;
+                continue;
+            }
+        }
+        const char* start = buffer_.data() + begin_;
+        const std::size_t available = end_ - begin_;
+        std::size_t i = 0;
+        while (i < available && start[i] != '\r' && start[i] != '\n')
+            ++i;
+        line.append(start, i);
+        have_text = true;
+        if (i == available) {
+            begin_ = end_;
+            continue;
+        }
+        skip_lf_ = start[i] == '\r';
+        begin_ += i + 1;
+        return true;
+    }
+}
+
+ReadLinesResult ReadLineFile(const std::filesystem::path& file) {
+    ReadLinesResult result;
+    std::error_code code;
+    if (std::filesystem::is_directory(file, code)) {
+        result.error = Error{kCannotRead, file, SystemReason(EISDIR)};
+        return result;
+    }
+    std::FILE* stream = std::fopen(file.string().c_str(), "rb");
+    if (!stream) {
+        result.error = Error{kCannotRead, file, SystemReason(errno)};
+        return result;
+    }
+    LineStream reader(stream);
+    std::string line;
+    while (reader.Next(line))
+        result.lines.push_back(std::move(line));
+    if (reader.Failed())
+        result.error = Error{kCannotRead, file, SystemReason(reader.ErrorNumber())};
+    std::fclose(stream);
+    return result;
+}
+
+Status WriteLineFile(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    return WriteFileAtomically(file, JoinLines(lines));
+}
+
+} // namespace common

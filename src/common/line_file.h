@@ -1,0 +1,54 @@
+// Text files as lines: read with CR, LF or CR LF line ends (a final line end adds no empty
+// line), written with CR LF and no byte-order mark. Lines are content bytes, never decoded.
+#pragma once
+
+#include "common/error.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// Splits a whole text into its lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The lines joined, each followed by CR LF.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// Reads lines one at a time from an open stream, so a file of any size takes constant memory.
+class LineStream {
+public:
+    explicit LineStream(std::FILE* file) : file_(file) {}
+    // The next line into `line`; false at the end of the input or on a read error.
+    bool Next(std::string& line);
+    // True when reading stopped because of an error rather than the end of the input.
+    bool Failed() const { return failed_; }
+    int ErrorNumber() const { return error_number_; }
+
+private:
+    bool Fill();
+
+    std::FILE* file_;
+    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    std::size_t begin_ = 0, end_ = 0;
+    bool skip_lf_ = false; // the previous line ended with CR: a following LF belongs to it
+    bool at_end_ = false;
+    bool failed_ = false;
+    int error_number_ = 0;
+};
+
+struct ReadLinesResult {
+    std::vector<std::string> lines;
+    Status error;
+};
+
+// Reads a whole file as lines; the error names the file and the system's reason.
+ReadLinesResult ReadLineFile(const std::filesystem::path& file);
+
+// Writes the lines with CR LF through the atomic writer.
+Status WriteLineFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+} // namespace common

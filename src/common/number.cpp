@@ -1,0 +1,106 @@
+// The locale-independent number reader.
+#include "common/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace common {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The extent of a decimal number starting at `start`, or start when there is none.
+struct NumberSpan {
+    std::size_t sign = 0, end = 0;
+    bool negative = false;
+    long digits_before_point = 0; // significant, leading zeros dropped
+    long exponent = 0;            // saturated
+    bool any_nonzero = false;
+};
+
+NumberSpan ScanNumber(std::string_view text, std::size_t start) {
+    NumberSpan span;
+    std::size_t i = start;
+    span.sign = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        span.negative = text[i] == '-';
+        ++i;
+    }
+    std::size_t digits = 0;
+    bool leading = true;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (text[i] != '0')
+            leading = false, span.any_nonzero = true;
+        if (!leading)
+            ++span.digits_before_point;
+        ++i, ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        std::size_t j = i + 1;
+        std::size_t fraction = 0;
+        while (j < text.size() && IsDigit(text[j])) {
+            if (text[j] != '0')
+                span.any_nonzero = true;
+            ++j, ++fraction;
+        }
+        if (digits + fraction > 0) {
+            i = j;
+            digits += fraction;
+        }
+    }
+    if (digits == 0) {
+        span.end = start;
+        return span;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool negative_exponent = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            negative_exponent = text[j++] == '-';
+        if (j < text.size() && IsDigit(text[j])) {
+            long exponent = 0;
+            while (j < text.size() && IsDigit(text[j])) {
+                if (exponent < 100000)
+                    exponent = exponent * 10 + (text[j] - '0');
+                ++j;
+            }
+            span.exponent = negative_exponent ? -exponent : exponent;
+            i = j;
+        }
+    }
+    span.end = i;
+    return span;
+}
+
+} // namespace
+
+ParsedNumber ParseNumberPrefix(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    const NumberSpan span = ScanNumber(text, start);
+    if (span.end == start)
+        return {};
+
+    // from_chars takes no leading '+'.
+    std::size_t first = span.sign;
+    if (text[first] == '+')
+        ++first;
+    double value = 0;
+    const auto result = std::from_chars(text.data() + first, text.data() + span.end, value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        const bool overflow = span.any_nonzero && span.digits_before_point + span.exponent > 0;
+        value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+        if (span.negative)
+            value = -value;
+    }
+    return {value, span.end};
+}
+
+double ParseNumber(std::string_view text) { return ParseNumberPrefix(text).value; }
+
+} // namespace common

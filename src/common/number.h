@@ -1,0 +1,21 @@
+// The one text-to-number reader of the core, with the classic atof rules and no locale:
+// leading blanks, sign, digits, point, fraction, exponent; it stops at the first misfit.
+#pragma once
+
+#include <string_view>
+
+namespace common {
+
+// The value of the longest decimal number at the start of `text` (after blanks: space, tab,
+// LF, VT, FF, CR); 0 when there is none. "inf", "nan" and hexadecimal texts are no numbers.
+// An exponent overflow gives +/-infinity, an underflow 0. Never depends on the user's locale.
+double ParseNumber(std::string_view text);
+
+// Like ParseNumber, also telling how many bytes the number took (0: no number).
+struct ParsedNumber {
+    double value = 0;
+    std::size_t length = 0;
+};
+ParsedNumber ParseNumberPrefix(std::string_view text);
+
+} // namespace common

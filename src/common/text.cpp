@@ -1,0 +1,44 @@
+// Byte-level text rules for GB2312 content.
+#include "common/text.h"
+
+namespace common {
+
+std::string_view Trim(std::string_view text) {
+    auto is_blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view CutBytes(std::string_view text, std::size_t limit) {
+    return text.substr(0, std::min(limit, text.size()));
+}
+
+std::string_view CutCharacters(std::string_view text, std::size_t limit) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t width = IsLeadByte(text[end]) && end + 1 < text.size() ? 2 : 1;
+        if (end + width > limit)
+            break;
+        end += width;
+    }
+    return text.substr(0, end);
+}
+
+std::string UpperAscii(std::string_view text) {
+    std::string result(text);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(result[i]);
+        if (IsLeadByte(byte)) {
+            ++i; // the trail byte may lie in the ASCII range (GBK)
+            continue;
+        }
+        if (byte >= 'a' && byte <= 'z')
+            result[i] = static_cast<char>(byte - 'a' + 'A');
+    }
+    return result;
+}
+
+} // namespace common

@@ -1,0 +1,49 @@
+// Building and reading point lines.
+#include "pointbook/point_line.h"
+
+#include "common/text.h"
+
+namespace pointbook {
+namespace {
+
+struct Field {
+    std::size_t start; // 0-based column
+    std::size_t width;
+};
+constexpr Field kName{0, 9}, kCode{9, 9}, kN{18, 12}, kE{30, 12}, kZ{42, 12};
+
+void AppendField(std::string& line, std::string_view value, std::size_t width, bool text) {
+    const std::size_t limit = width - 1;
+    const std::string_view cut =
+        text ? common::CutCharacters(value, limit) : common::CutBytes(value, limit);
+    line += cut;
+    line.append(width - cut.size(), ' ');
+}
+
+std::string ReadField(std::string_view line, Field field) {
+    if (field.start >= line.size())
+        return {};
+    return std::string(common::Trim(line.substr(field.start, field.width - 1)));
+}
+
+} // namespace
+
+std::string MakePointLine(std::string_view name, std::string_view code, std::string_view n,
+                          std::string_view e, std::string_view z) {
+    std::string line;
+    line.reserve(kPointLineWidth);
+    AppendField(line, name, kName.width, true);
+    AppendField(line, code, kCode.width, true);
+    AppendField(line, n, kN.width, false);
+    AppendField(line, e, kE.width, false);
+    AppendField(line, z, kZ.width, false);
+    return line;
+}
+
+std::string GetPointName(std::string_view line) { return ReadField(line, kName); }
+std::string GetPointCode(std::string_view line) { return ReadField(line, kCode); }
+std::string GetPointN(std::string_view line) { return ReadField(line, kN); }
+std::string GetPointE(std::string_view line) { return ReadField(line, kE); }
+std::string GetPointZ(std::string_view line) { return ReadField(line, kZ); }
+
+} // namespace pointbook
