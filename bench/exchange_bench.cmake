@@ -1,0 +1,1 @@
+stationlink_bench(exchange_bench SOURCES exchange_line_readers_bench.cpp LINKS exchange)

@@ -1,0 +1,107 @@
+// The delimited line reader and its four layouts.
+#include "exchange/line_readers.h"
+
+#include "common/number.h"
+#include "common/text.h"
+#include "pointbook/point_line.h"
+
+#include <array>
+
+namespace exchange {
+namespace {
+
+constexpr double kLowestCoordinate = -1000000;
+constexpr double kHighestCoordinate = 10000000;
+
+std::size_t WidthOf(FieldRole role) {
+    return IsCoordinate(role) ? pointbook::kCoordinateLimit : pointbook::kNameLimit;
+}
+
+// The non-blank characters of a comma-ended field, as many whole characters as fit `width`.
+std::string CopyField(std::string_view text, std::size_t width) {
+    std::string field;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const std::size_t size = common::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+        if (field.size() + size > width)
+            break;
+        field.append(text.substr(i, size));
+        i += size;
+    }
+    return field;
+}
+
+// Coordinates of a comma-ended field keep the bounds; those of the last field lose them.
+bool InRangeWithBounds(std::string_view text) {
+    const double value = common::ParseNumber(text);
+    return value >= kLowestCoordinate && value <= kHighestCoordinate;
+}
+bool InRangeWithoutBounds(std::string_view text) {
+    const double value = common::ParseNumber(text);
+    return value > kLowestCoordinate && value < kHighestCoordinate;
+}
+
+std::string MissingField(FieldRole role) {
+    return IsCoordinate(role) ? "0" : "";
+}
+
+} // namespace
+
+std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& layout) {
+    std::array<std::string, kFieldCount> fields;
+    std::size_t position = 0;
+    std::string_view rest = line;
+    bool has_rest = true;
+    if (layout.leading_sequence_number) {
+        const std::size_t comma = rest.find(',');
+        has_rest = comma != std::string_view::npos;
+        if (has_rest)
+            rest.remove_prefix(comma + 1);
+    }
+    if (has_rest) {
+        for (std::size_t comma;
+             position < kFieldCount && (comma = rest.find(',')) != std::string_view::npos;
+             ++position) {
+            const FieldRole role = layout.roles[position];
+            fields[position] = CopyField(rest.substr(0, comma), WidthOf(role));
+            if (IsCoordinate(role) && !InRangeWithBounds(fields[position]))
+                fields[position] = "0";
+            rest.remove_prefix(comma + 1);
+        }
+        if (position < kFieldCount) {
+            const FieldRole role = layout.roles[position];
+            if (rest.size() <= WidthOf(role)) {
+                fields[position] =
+                    IsCoordinate(role) && !InRangeWithoutBounds(rest) ? "0" : std::string(rest);
+                ++position;
+            }
+        }
+    }
+    for (; position < kFieldCount; ++position)
+        fields[position] = MissingField(layout.roles[position]);
+
+    std::array<std::string_view, kFieldCount> by_role;
+    for (std::size_t p = 0; p < kFieldCount; ++p)
+        by_role[static_cast<std::size_t>(layout.roles[p])] = common::Trim(fields[p]);
+    const auto field = [&](FieldRole role) { return by_role[static_cast<std::size_t>(role)]; };
+    return pointbook::MakePointLine(field(FieldRole::Name), field(FieldRole::Code),
+                                    field(FieldRole::N), field(FieldRole::E), field(FieldRole::Z));
+}
+
+std::string ParsePtsLine(std::string_view line) {
+    return ParseDelimitedLine(line, kPtsLayout);
+}
+std::string ParseSv300Line(std::string_view line) {
+    return ParseDelimitedLine(line, kSv300Layout);
+}
+std::string ParseCassLine(std::string_view line) {
+    return ParseDelimitedLine(line, kCassLayout);
+}
+std::string ParseCommaLine(std::string_view line) {
+    return ParseDelimitedLine(line, kCommaLayout);
+}
+
+} // namespace exchange

@@ -1,0 +1,28 @@
+// Readers that turn one comma-separated coordinate line of a foreign layout into a point line.
+// One algorithm, parameterised by the layout's field roles; no state, no failure, no message.
+#pragma once
+
+#include "exchange/delimited_layout.h"
+
+#include <string>
+#include <string_view>
+
+namespace exchange {
+
+// The point line read from `line` (given without its line end) in `layout`.
+//
+// A field that a comma follows keeps its non-blank characters, at most 8 bytes of a name or
+// code and 11 of a coordinate (a double-byte character is never split), and a coordinate whose
+// value lies outside -1000000..10000000 becomes "0". The text after the last comma is taken
+// whole, blanks included, when it fits its width, and its coordinate range excludes the bounds;
+// a longer last field counts as missing. Missing names and codes are empty, missing
+// coordinates "0". Everything after the fifth comma-ended field is ignored. A line whose layout
+// opens with a sequence number but that has no comma at all has every field missing.
+std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& layout);
+
+std::string ParsePtsLine(std::string_view line);   // name, E, N, Z, code
+std::string ParseSv300Line(std::string_view line); // sequence number, name, code, N, E, Z
+std::string ParseCassLine(std::string_view line);  // name, code, E, N, Z
+std::string ParseCommaLine(std::string_view line); // name, code, N, E, Z
+
+} // namespace exchange
