@@ -1,0 +1,71 @@
+// The point table: the grid's text cells in grid numbering (row 0 is the header, never stored),
+// five columns name, N, E, Z, code. Rows are compact structs of five byte strings, so 20001+
+// rows cost little. Cells hold content bytes (GB2312), never decoded.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pointbook {
+
+enum class Column { Name = 0, N = 1, E = 2, Z = 3, Code = 4 };
+inline constexpr int kColumnCount = 5;
+
+// Which typed characters a column takes (see AcceptsTypedCharacter in cell_rules.h).
+enum class KeyFilter { NameCharacters, NumberCharacters };
+
+// A column's header text (UTF-8), width in pixels and key filter, defined once.
+struct ColumnInfo {
+    const char* header;
+    int width;
+    KeyFilter keys;
+};
+inline constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
+    {"  点    号", 96, KeyFilter::NameCharacters},
+    {"      N", 110, KeyFilter::NumberCharacters},
+    {"      E", 110, KeyFilter::NumberCharacters},
+    {"      Z", 110, KeyFilter::NumberCharacters},
+    {"  特 征 码", 96, KeyFilter::NameCharacters},
+}};
+
+inline constexpr int kInitialRowCount = 3001; // header plus 3000 data rows
+inline constexpr int kRecordCapacity = 15999; // only rows 1..15999 are ever read back
+
+struct PointRow {
+    std::array<std::string, kColumnCount> cells;
+};
+
+// A record row: name, N and E all non-empty after trimming bytes <= 32.
+bool IsRecordRow(const PointRow& row);
+
+class PointTable {
+public:
+    PointTable();
+
+    // Rows including the header row 0.
+    int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
+    // Grows or shrinks to `count` rows (header included, at least 2); new rows are empty.
+    void SetRowCount(int count);
+
+    // The cell's bytes; row 0 and anything outside the table read as empty.
+    const std::string& Cell(int row, int column) const;
+    // Ignored outside rows 1..RowCount()-1 and columns 0..4.
+    void SetCell(int row, int column, std::string text);
+    // Empties every cell of rows 1 to the last.
+    void Clear();
+
+    // Row `row` (1-based) as a struct; nullptr outside the table.
+    const PointRow* Row(int row) const;
+    PointRow* MutableRow(int row);
+
+    // Record rows among rows 1..min(kRecordCapacity, RowCount()-1).
+    int CountRecordRows() const;
+
+private:
+    std::vector<PointRow> rows_; // rows_[i] is grid row i + 1
+};
+
+} // namespace pointbook
