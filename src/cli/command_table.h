@@ -1,0 +1,42 @@
+// The commands of stationlink-cli as one table: each names itself, says in one line what it
+// does and runs with the arguments after its name. New commands slot in as rows.
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// What the process answers: 0 success, 1 a failure reported on stderr, 2 a usage error.
+enum ExitCode : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
+
+// Where a command runs: its arguments, the program's own path (for files beside it) and the
+// streams it talks to.
+struct CommandContext {
+    std::span<const std::string_view> arguments; // after the command's name
+    std::string_view program;                    // argv[0]
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+};
+
+struct Command {
+    const char* name;
+    const char* summary; // one line for the program's --help
+    int (*run)(const CommandContext& context);
+};
+
+// Every command, in the order --help lists them.
+std::span<const Command> Commands();
+
+// The command of that name, or nullptr.
+const Command* FindCommand(std::string_view name);
+
+// The program's --help: usage and the list of commands.
+std::string MakeProgramHelp();
+
+// Runs the program with its whole command line (argv[0] first) and answers the exit code.
+int RunProgram(std::span<const std::string_view> command_line, std::FILE* out, std::FILE* err);
+
+} // namespace cli
