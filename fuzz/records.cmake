@@ -1,0 +1,1 @@
+stationlink_fuzzer(fuzz_record_codec SOURCES record_codec_fuzz.cpp LINKS records)
