@@ -1,11 +1,10 @@
 // The delimited line readers: worked records and the edge cases of fields, widths and ranges.
 #include "exchange/line_readers.h"
 
+#include "case_name.h"
 #include "pointbook/point_line.h"
 
 #include <gtest/gtest.h>
-
-#include <cctype>
 
 namespace {
 
@@ -20,14 +19,6 @@ struct Case {
 
 std::ostream& operator<<(std::ostream& out, const Case& c) {
     return out << c.what;
-}
-
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
 }
 
 class LineReader : public testing::TestWithParam<Case> {};
@@ -53,7 +44,7 @@ const Case kSameRecord[] = {
      "45.600"},
 };
 INSTANTIATE_TEST_SUITE_P(OneRecordInEveryLayout, LineReader, testing::ValuesIn(kSameRecord),
-                         CaseName);
+                         exchange_testing::CaseName<Case>);
 
 const Case kEdges[] = {
     {"blank line gives an empty record", ParseCassLine, "", "", "", "0", "0", "0"},
@@ -136,7 +127,8 @@ const Case kEdges[] = {
      "\xB5\xE3\xBA\xC5\xD2\xBB\xB6\xFE\xC8\xFD,C,1,2,3", "\xB5\xE3\xBA\xC5\xD2\xBB\xB6\xFE", "C",
      "1", "2", "3"},
 };
-INSTANTIATE_TEST_SUITE_P(Edges, LineReader, testing::ValuesIn(kEdges), CaseName);
+INSTANTIATE_TEST_SUITE_P(Edges, LineReader, testing::ValuesIn(kEdges),
+                         exchange_testing::CaseName<Case>);
 
 TEST(LineReaders, AreTheOneAlgorithmWithTheLayoutAsParameter) {
     const std::string line = "P1,A,1,2,3";

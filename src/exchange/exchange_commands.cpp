@@ -1,0 +1,91 @@
+// The import and export commands.
+#include "exchange/exchange_commands.h"
+
+#include "exchange/import_formats.h"
+
+namespace exchange {
+namespace {
+
+using pointbook::CommandResult;
+using pointbook::Outcome;
+
+void ShowWarning(pointbook::PointBook& book, const char* text) {
+    book.prompts().ShowMessage({text, pointbook::kTitleWarning, pointbook::MessageIcon::Warning,
+                                pointbook::MessageButtons::Ok});
+}
+
+// A filter index the dialog should never answer falls back to the first entry.
+int CheckedIndex(int index, std::size_t entries) {
+    return index >= 1 && index <= static_cast<int>(entries) ? index : 1;
+}
+
+} // namespace
+
+pointbook::FileRequest ImportFileRequest() {
+    pointbook::FileRequest request;
+    request.dialog = pointbook::FileDialog::Open;
+    request.title = "导入";
+    for (const ImportFormat& format : kImportFormats)
+        request.filters.push_back({format.file.caption, format.file.pattern});
+    request.default_extension = kDialogDefaultExtension;
+    return request;
+}
+
+pointbook::FileRequest ExportFileRequest(const USER_DEF_FORMAT& user_format,
+                                         const ContentDecoder& decode) {
+    pointbook::FileRequest request;
+    request.dialog = pointbook::FileDialog::Save;
+    request.title = "导出为";
+    for (const ExportFormat& format : kExportFormats)
+        request.filters.push_back(ExportDialogEntry(format, user_format, decode));
+    request.default_extension = user_format.FileExt.empty() ? "" : kDialogDefaultExtension;
+    return request;
+}
+
+CommandResult MenuJobImportClick(pointbook::PointBook& book) {
+    if (CommandResult asked = book.QuerySaveChanges(); !asked.Done())
+        return asked;
+    const std::optional<pointbook::FileAnswer> answer = book.ChooseFile(ImportFileRequest());
+    if (!answer)
+        return {Outcome::Cancelled, std::nullopt};
+    book.ClearGrid();
+
+    const ImportFormat& format =
+        *ImportFormatAt(CheckedIndex(answer->filter_index, kImportFormats.size()));
+    ImportResult read = ReadImportFile(answer->path, format);
+    switch (read.outcome) {
+    case ImportResult::Outcome::FormatMismatch:
+        ShowWarning(book, "数据格式不符，无法导入！");
+        return {Outcome::Done, std::nullopt};
+    case ImportResult::Outcome::ReadFailed:
+        ShowWarning(book, "导入错误！");
+        return {Outcome::Failed, read.error};
+    case ImportResult::Outcome::Imported:
+        break;
+    }
+    const auto count = static_cast<long long>(read.point_lines.size());
+    book.SetLines(std::move(read.point_lines));
+    book.LoadGridFromLines();
+    book.SetCountText(pointbook::CountLabel::PointTotal, count);
+    book.GoToFirstCell();
+    book.SetIsNewJob(true);
+    return {Outcome::Done, std::nullopt};
+}
+
+CommandResult MenuJobExportClick(pointbook::PointBook& book, const ExportSettings& settings) {
+    book.SaveGridToLines();
+    USER_DEF_FORMAT user_format;
+    if (!LoadUserFormat(user_format, settings.current_directory, settings.program_directory))
+        user_format = DefaultUserFormat();
+    const std::optional<pointbook::FileAnswer> answer =
+        book.ChooseFile(ExportFileRequest(user_format, settings.decode));
+    if (!answer)
+        return {Outcome::Cancelled, std::nullopt};
+    const ExportFormat& format =
+        *ExportFormatAt(CheckedIndex(answer->filter_index, kExportFormats.size()));
+    if (common::Status error = WriteExportFile(answer->path, format, book.Lines(), user_format))
+        return {Outcome::Failed, std::move(error)};
+    return {Outcome::Done, std::nullopt};
+}
+
+} // namespace exchange

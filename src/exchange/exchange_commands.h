@@ -1,0 +1,41 @@
+// The main window's import and export commands as functions over a PointBook: every question
+// and message goes through the book's Prompts, every failure comes back as a value.
+#pragma once
+
+#include "exchange/export_formats.h"
+#include "pointbook/point_book.h"
+
+#include <filesystem>
+
+namespace exchange {
+
+// Where the settings file is looked for, and how its content bytes become UI text.
+struct ExportSettings {
+    std::filesystem::path current_directory;
+    std::filesystem::path program_directory;
+    ContentDecoder decode; // GB2312 bytes to UTF-8; must be set
+};
+
+// Import ("导入"): the save-changes question, the open dialog with the five import entries,
+// then the grid emptied and the file read in the chosen entry's format. On success the lines
+// are the file's point lines (at most 15999), the grid shows them, panel 1 reads "点号总数:"
+// and the count, the cursor stands on row 1 column 0 and the job is new; title and JobName stay.
+// A mismatched SCS2002 file shows "数据格式不符，无法导入！" and answers Done with the grid empty
+// and the lines as they were. A file that cannot be read shows "导入错误！" and answers Failed
+// with the error for the window's error box; the grid is empty, the lines as they were.
+pointbook::CommandResult MenuJobImportClick(pointbook::PointBook& book);
+
+// Export ("导出为"): the grid rewritten into the lines, the user-defined format read (its
+// defaults when none is stored valid), the save dialog with six entries and the user-defined
+// seventh, then the file written in the chosen entry's format through the atomic writer. A
+// failed write leaves an existing file as it was and answers Failed with the error. The job's
+// title, JobName, IsNewJob and modified flag stay as they were.
+pointbook::CommandResult MenuJobExportClick(pointbook::PointBook& book,
+                                            const ExportSettings& settings);
+
+// The dialog requests the two commands show, for the window's and the tests' use.
+pointbook::FileRequest ImportFileRequest();
+pointbook::FileRequest ExportFileRequest(const USER_DEF_FORMAT& user_format,
+                                         const ContentDecoder& decode);
+
+} // namespace exchange

@@ -1,0 +1,116 @@
+// The export table and the file loop over it.
+#include "exchange/export_formats.h"
+
+#include "exchange/export_writers.h"
+
+namespace exchange {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string PtsRecord(const ExportRecord& r) {
+    return MakePtsLine(r.point_line) + std::string(kLineEnd);
+}
+std::string CassRecord(const ExportRecord& r) {
+    return MakeCassLine(r.point_line) + std::string(kLineEnd);
+}
+std::string CommaRecord(const ExportRecord& r) {
+    return MakeCommaLine(r.point_line) + std::string(kLineEnd);
+}
+std::string DxfRecord(const ExportRecord& r) {
+    return MakeDxfPoint(r.point_line) + std::string(kLineEnd);
+}
+std::string Sv300Record(const ExportRecord& r) {
+    return std::to_string(r.index + 1) + "," + MakeSv300Line(r.point_line) + std::string(kLineEnd);
+}
+std::string UserRecord(const ExportRecord& r) {
+    return MakeUserLine(static_cast<long>(r.index + 1), r.point_line, r.user_format) +
+           std::string(kLineEnd);
+}
+
+// The count line goes before the first record; the last record ends the file with "E"
+// in place of its final line end. Only that line end goes: an empty Z (possible in converted
+// lines, never from the grid) keeps its empty line, so the file keeps 5n + 2 lines.
+std::string ScsRecord(const ExportRecord& r) {
+    std::string text;
+    if (r.index == 0)
+        text = std::to_string(r.count) + std::string(kLineEnd);
+    text += MakeScsRecord(r.point_line);
+    if (r.index + 1 == r.count) {
+        text.resize(text.size() - kLineEnd.size());
+        text += "\r\nE";
+    }
+    return text;
+}
+
+} // namespace
+
+const std::array<ExportFormat, 7> kExportFormats = {{
+    {kPtsFile, "", "", PtsRecord},
+    {kScsFile, "", "", ScsRecord},
+    {kSv300File, "", "", Sv300Record},
+    {kCassFile, "", "", CassRecord},
+    {kCommaFile, "", "", CommaRecord},
+    {kDxfFile, "0\r\nSECTION\r\n2\r\nENTITIES\r\n", "0\r\nENDSEC\r\n0\r\nEOF", DxfRecord},
+    {kUserFile, "", "", UserRecord},
+}};
+
+const ExportFormat* ExportFormatAt(int index) {
+    return EntryAt(kExportFormats, index);
+}
+
+const ExportFormat* FindExportFormat(std::string_view name) {
+    return FindEntry(kExportFormats, name);
+}
+
+bool NeedsRecordCount(const ExportFormat& format) {
+    return format.record == ScsRecord;
+}
+
+bool IsUserDefined(const ExportFormat& format) {
+    return format.record == UserRecord;
+}
+
+pointbook::FileFilter ExportDialogEntry(const ExportFormat& format,
+                                        const USER_DEF_FORMAT& user_format,
+                                        const ContentDecoder& decode) {
+    if (!IsUserDefined(format))
+        return {format.file.caption, format.file.pattern};
+    return {decode(user_format.FormatName) + "(自定义)",
+            user_format.FileExt.empty() ? std::string("*.*") : "*." + decode(user_format.FileExt)};
+}
+
+common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,
+                                  std::size_t count,
+                                  const std::function<bool(std::string& point_line)>& next,
+                                  const USER_DEF_FORMAT& user_format) {
+    if (common::Status error = file.Write(format.head))
+        return error;
+    std::string point_line;
+    for (std::size_t index = 0; index < count && next(point_line); ++index)
+        if (common::Status error =
+                file.Write(format.record({index, count, point_line, user_format})))
+            return error;
+    return file.Write(format.tail);
+}
+
+common::Status WriteExportFile(const std::filesystem::path& target, const ExportFormat& format,
+                               const std::vector<std::string>& point_lines,
+                               const USER_DEF_FORMAT& user_format) {
+    common::AtomicFile file;
+    if (common::Status error = file.Open(target))
+        return error;
+    std::size_t next_line = 0;
+    const auto next = [&](std::string& point_line) {
+        if (next_line == point_lines.size())
+            return false;
+        point_line = point_lines[next_line++];
+        return true;
+    };
+    if (common::Status error =
+            WriteExportRecords(file, format, point_lines.size(), next, user_format))
+        return error;
+    return file.Commit();
+}
+
+} // namespace exchange

@@ -1,0 +1,66 @@
+// The per-record export writers.
+#include "exchange/export_writers.h"
+
+#include "pointbook/point_line.h"
+
+namespace exchange {
+
+std::string GetPointField(std::string_view point_line, FieldRole role) {
+    switch (role) {
+    case FieldRole::Name:
+        return pointbook::GetPointName(point_line);
+    case FieldRole::Code:
+        return pointbook::GetPointCode(point_line);
+    case FieldRole::N:
+        return pointbook::GetPointN(point_line);
+    case FieldRole::E:
+        return pointbook::GetPointE(point_line);
+    case FieldRole::Z:
+        return pointbook::GetPointZ(point_line);
+    }
+    return {};
+}
+
+std::string MakeDelimitedLine(std::string_view point_line, const DelimitedLayout& layout) {
+    std::string text;
+    for (std::size_t position = 0; position < kFieldCount; ++position) {
+        if (position > 0)
+            text += ',';
+        text += GetPointField(point_line, layout.roles[position]);
+    }
+    return text;
+}
+
+std::string MakePtsLine(std::string_view point_line) {
+    return MakeDelimitedLine(point_line, kPtsLayout);
+}
+std::string MakeSv300Line(std::string_view point_line) {
+    return MakeDelimitedLine(point_line, kSv300Layout);
+}
+std::string MakeCassLine(std::string_view point_line) {
+    return MakeDelimitedLine(point_line, kCassLayout);
+}
+std::string MakeCommaLine(std::string_view point_line) {
+    return MakeDelimitedLine(point_line, kCommaLayout);
+}
+
+std::string MakeScsRecord(std::string_view point_line) {
+    std::string text;
+    for (FieldRole role :
+         {FieldRole::Name, FieldRole::Code, FieldRole::N, FieldRole::E, FieldRole::Z}) {
+        text += GetPointField(point_line, role);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string MakeDxfPoint(std::string_view point_line) {
+    const std::string n = pointbook::GetPointN(point_line);
+    const std::string e = pointbook::GetPointE(point_line);
+    const std::string z = pointbook::GetPointZ(point_line);
+    const std::string position = e + "\r\n20\r\n" + n + "\r\n30\r\n" + z;
+    return "0\r\nPOINT\r\n8\r\npoint\r\n10\r\n" + position + "\r\n0\r\nTEXT\r\n8\r\nPT#\r\n10\r\n" +
+           position + "\r\n40\r\n0.2\r\n1\r\n" + pointbook::GetPointName(point_line);
+}
+
+} // namespace exchange

@@ -1,0 +1,31 @@
+// Writers that turn one point line into the text of one record of a foreign format. Each
+// copies the fields exactly as the point line holds them (trimmed, never reformatted, never
+// quoted or escaped) and never fails.
+#pragma once
+
+#include "exchange/delimited_layout.h"
+
+#include <string>
+#include <string_view>
+
+namespace exchange {
+
+// The point line's field of `role`, through the point line readers (trimmed).
+std::string GetPointField(std::string_view point_line, FieldRole role);
+
+// The five fields in the layout's order joined by "," (no sequence number, no line end).
+std::string MakeDelimitedLine(std::string_view point_line, const DelimitedLayout& layout);
+
+std::string MakePtsLine(std::string_view point_line);   // name,E,N,Z,code
+std::string MakeSv300Line(std::string_view point_line); // name,code,N,E,Z
+std::string MakeCassLine(std::string_view point_line);  // name,code,E,N,Z
+std::string MakeCommaLine(std::string_view point_line); // name,code,N,E,Z
+
+// Five lines, each ended by CR LF: name, code, N, E, Z.
+std::string MakeScsRecord(std::string_view point_line);
+
+// A POINT entity on layer "point" and a TEXT entity on layer "PT#" holding the name at the
+// point (E is X, N is Y), text height 0.2; no line end after the name.
+std::string MakeDxfPoint(std::string_view point_line);
+
+} // namespace exchange

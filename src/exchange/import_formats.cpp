@@ -1,0 +1,113 @@
+// The import table, the SCS2002 reader and the file loop.
+#include "exchange/import_formats.h"
+
+#include "common/line_file.h"
+#include "common/number.h"
+#include "common/text.h"
+#include "exchange/line_readers.h"
+#include "pointbook/point_line.h"
+
+#include <charconv>
+
+namespace exchange {
+namespace {
+
+constexpr double kLowestCoordinate = -1000000;
+constexpr double kHighestCoordinate = 10000000;
+
+std::string FormatFixed(double value, int decimals) {
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, result.ptr);
+}
+
+} // namespace
+
+const std::array<ImportFormat, 5> kImportFormats = {{
+    {kPtsFile, ParsePtsLine},
+    {kScsFile, nullptr},
+    {kSv300File, ParseSv300Line},
+    {kCassFile, ParseCassLine},
+    {kCommaFile, ParseCommaLine},
+}};
+
+const ImportFormat* ImportFormatAt(int index) {
+    return EntryAt(kImportFormats, index);
+}
+
+const ImportFormat* FindImportFormat(std::string_view name) {
+    return FindEntry(kImportFormats, name);
+}
+
+bool IsScsFileShape(std::string_view first_line, std::string_view last_line,
+                    std::size_t line_count) {
+    if (line_count <= kScsLinesPerRecord || line_count % kScsLinesPerRecord != 2)
+        return false;
+    const std::size_t records = (line_count - 2) / kScsLinesPerRecord;
+    return common::Trim(last_line) == "E" && common::Trim(first_line) == std::to_string(records);
+}
+
+std::string FormatScsCoordinate(std::string_view text) {
+    double value = common::ParseNumber(text);
+    if (value > kHighestCoordinate || value < kLowestCoordinate)
+        value = 0;
+    std::string formatted = FormatFixed(value, 3);
+    // Only values that round to a bound take 12 characters with three decimals; two decimals
+    // keep their value within the point line's 11 characters.
+    if (formatted.size() > pointbook::kCoordinateLimit)
+        formatted = FormatFixed(value, 2);
+    return formatted;
+}
+
+std::string ReadScsRecord(std::string_view name, std::string_view code, std::string_view n,
+                          std::string_view e, std::string_view z) {
+    return pointbook::MakePointLine(
+        common::CutCharacters(common::Trim(name), pointbook::kNameLimit),
+        common::CutCharacters(code, pointbook::kNameLimit), FormatScsCoordinate(n),
+        FormatScsCoordinate(e), FormatScsCoordinate(z));
+}
+
+ScsReadResult ReadScsFile(const std::vector<std::string>& lines) {
+    ScsReadResult result;
+    if (lines.empty() || !IsScsFileShape(lines.front(), lines.back(), lines.size()))
+        return result;
+    result.accepted = true;
+    const std::size_t records = std::min((lines.size() - 2) / kScsLinesPerRecord, kImportLimit);
+    result.point_lines.reserve(records);
+    for (std::size_t record = 0; record < records; ++record) {
+        const std::string* group = &lines[1 + record * kScsLinesPerRecord];
+        result.point_lines.push_back(
+            ReadScsRecord(group[0], group[1], group[2], group[3], group[4]));
+    }
+    return result;
+}
+
+void ReadDelimitedLines(std::vector<std::string>& lines, LineReader reader) {
+    if (lines.size() > kImportLimit)
+        lines.resize(kImportLimit);
+    for (std::string& line : lines)
+        line = reader(line);
+}
+
+ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format) {
+    ImportResult result;
+    common::ReadLinesResult read = common::ReadLineFile(file);
+    if (read.error) {
+        result.outcome = ImportResult::Outcome::ReadFailed;
+        result.error = read.error;
+        return result;
+    }
+    if (!format.reader) {
+        ScsReadResult scs = ReadScsFile(read.lines);
+        if (!scs.accepted)
+            result.outcome = ImportResult::Outcome::FormatMismatch;
+        result.point_lines = std::move(scs.point_lines);
+        return result;
+    }
+    ReadDelimitedLines(read.lines, format.reader);
+    result.point_lines = std::move(read.lines);
+    return result;
+}
+
+} // namespace exchange

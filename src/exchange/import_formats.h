@@ -1,0 +1,77 @@
+// The import formats as one table: dialog entry and line reader. Four formats are read line by
+// line; SCS2002 is checked as a whole (count line, five lines a record, end line "E") and then
+// read five lines at a time. The file readers are thin loops over these steps, so the window's
+// import and the command-line conversion read alike.
+#pragma once
+
+#include "common/error.h"
+#include "exchange/file_formats.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+using LineReader = std::string (*)(std::string_view line);
+
+struct ImportFormat {
+    FileFormat file;
+    LineReader reader; // nullptr for SCS2002, which is read as a whole
+};
+
+// In the import dialog's order: index 1 (pts) to 5 (comma text).
+extern const std::array<ImportFormat, 5> kImportFormats;
+
+// The table's entry of a 1-based dialog index, or nullptr outside 1..5.
+const ImportFormat* ImportFormatAt(int index);
+// The entry of a command-line name ("pts", "scs2002", "sv300", "cass", "comma"), or nullptr.
+const ImportFormat* FindImportFormat(std::string_view name);
+
+// The point book takes at most this many records; an import keeps the first ones.
+inline constexpr std::size_t kImportLimit = 15999;
+
+inline constexpr std::size_t kScsLinesPerRecord = 5;
+
+// An SCS2002 file of `line_count` lines is accepted when it has more than 5 lines, 5n + 2 of
+// them, its first line trimmed is exactly n in decimal (no sign, no leading zeros) and its last
+// line trimmed is exactly "E".
+bool IsScsFileShape(std::string_view first_line, std::string_view last_line,
+                    std::size_t line_count);
+
+// The point line of one SCS2002 record's five lines (name, code, N, E, Z). The name is trimmed,
+// the code kept as it stands; each is cut to 8 bytes without splitting a double-byte
+// character. A coordinate outside -1000000..10000000 becomes 0, and each is written with
+// three decimals; the bounds themselves are written -1000000.00 and 10000000.00 (the same
+// value in the 11 characters a point line coordinate holds).
+std::string ReadScsRecord(std::string_view name, std::string_view code, std::string_view n,
+                          std::string_view e, std::string_view z);
+
+// The coordinate text of one SCS2002 value, as ReadScsRecord writes it.
+std::string FormatScsCoordinate(std::string_view text);
+
+// The point lines of a whole SCS2002 file, at most kImportLimit of them; `accepted` is false
+// (and no lines are given) when the file's shape does not match.
+struct ScsReadResult {
+    bool accepted = false;
+    std::vector<std::string> point_lines;
+};
+ScsReadResult ReadScsFile(const std::vector<std::string>& lines);
+
+// Turns a file's lines into point lines with a line reader, in place: the first kImportLimit
+// lines are kept, blank lines included, each replaced by its point line.
+void ReadDelimitedLines(std::vector<std::string>& lines, LineReader reader);
+
+// A whole import file read in the given format.
+struct ImportResult {
+    enum class Outcome { Imported, FormatMismatch, ReadFailed };
+    Outcome outcome = Outcome::Imported;
+    std::vector<std::string> point_lines; // with Imported
+    common::Status error;                 // with ReadFailed: names the file and the reason
+};
+ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format);
+
+} // namespace exchange
