@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 
@@ -63,27 +64,54 @@ std::string CodeSuffix(RawPayload payload) {
     return "," + FieldText(payload.subspan<kCodeOffset, kNameFieldWidth>());
 }
 
-template <std::size_t Offset>
-std::optional<std::string> FloatAt(RawPayload payload, const RawUnits& units) {
-    return FloatLengthText(ReadBEFloat(payload.subspan<Offset, 4>()), units);
-}
+// One value of an entry: what it is and where it starts in the payload.
+enum class ItemKind { ikFloatLength, ikAngle, ikLength };
+struct EntryItem {
+    ItemKind kind;
+    std::size_t offset;
+};
 
-template <std::size_t Offset> std::string AngleAt(RawPayload payload, const RawUnits& units) {
-    return AngleText(ReadBE32(payload.subspan<Offset, 4>()), units);
-}
-
-template <std::size_t Offset> std::string LengthAt(RawPayload payload, const RawUnits& units) {
-    return LengthText(ReadRawLength(payload.subspan<Offset, 6>()), units);
-}
-
-// CRD and STN share one layout: height, then N, E and Z.
-std::optional<std::string> CoordinateEntry(const char* tag, RawPayload payload,
-                                           const RawUnits& units) {
-    const std::optional<std::string> height = FloatAt<18>(payload, units);
-    if (!height)
+std::optional<std::string> ItemText(RawPayload payload, EntryItem item, const RawUnits& units) {
+    const std::size_t width = item.kind == ItemKind::ikLength ? 6 : 4;
+    if (item.offset + width > payload.size())
         return std::nullopt;
-    return tag + NameText(payload) + "," + *height + "," + LengthAt<22>(payload, units) + "," +
-           LengthAt<28>(payload, units) + "," + LengthAt<34>(payload, units) + CodeSuffix(payload);
+    const std::span<const std::uint8_t> bytes = payload.subspan(item.offset, width);
+    switch (item.kind) {
+    case ItemKind::ikFloatLength:
+        return FloatLengthText(ReadBEFloat(bytes.first<4>()), units);
+    case ItemKind::ikAngle:
+        return AngleText(ReadBE32(bytes.first<4>()), units);
+    case ItemKind::ikLength:
+        return LengthText(ReadRawLength(bytes.first<6>()), units);
+    }
+    return std::nullopt;
+}
+
+enum class CodeItem { ciNone, ciWhenPresent };
+
+// tag, name, then "," and each item in order, then the code; nothing if any item fails.
+std::optional<std::string> EntryText(const char* tag, RawPayload payload, const RawUnits& units,
+                                     std::initializer_list<EntryItem> items, CodeItem code) {
+    std::string text = tag + NameText(payload);
+    for (const EntryItem& item : items) {
+        const std::optional<std::string> value = ItemText(payload, item, units);
+        if (!value)
+            return std::nullopt;
+        text.append(",").append(*value);
+    }
+    if (code == CodeItem::ciWhenPresent)
+        text += CodeSuffix(payload);
+    return text;
+}
+
+constexpr EntryItem FloatLengthAt(std::size_t offset) {
+    return {ItemKind::ikFloatLength, offset};
+}
+constexpr EntryItem AngleAt(std::size_t offset) {
+    return {ItemKind::ikAngle, offset};
+}
+constexpr EntryItem LengthAt(std::size_t offset) {
+    return {ItemKind::ikLength, offset};
 }
 
 } // namespace
@@ -206,41 +234,37 @@ std::string RoundedDecimalText(double value, int decimals) {
 }
 
 std::optional<std::string> CrdText(RawPayload payload, const RawUnits& units) {
-    return CoordinateEntry("CRD:  ", payload, units);
+    return EntryText("CRD:  ", payload, units,
+                     {FloatLengthAt(18), LengthAt(22), LengthAt(28), LengthAt(34)},
+                     CodeItem::ciWhenPresent);
 }
 
 std::optional<std::string> StnText(RawPayload payload, const RawUnits& units) {
-    return CoordinateEntry("STN:  ", payload, units);
+    return EntryText("STN:  ", payload, units,
+                     {FloatLengthAt(18), LengthAt(22), LengthAt(28), LengthAt(34)},
+                     CodeItem::ciWhenPresent);
 }
 
 std::optional<std::string> DistText(RawPayload payload, const RawUnits& units) {
-    const std::optional<std::string> height = FloatAt<18>(payload, units);
-    const std::optional<std::string> distance = FloatAt<22>(payload, units);
-    if (!height || !distance)
-        return std::nullopt;
-    return "DIST: " + NameText(payload) + "," + *height + "," + AngleAt<30>(payload, units) + "," +
-           AngleAt<26>(payload, units) + "," + *distance + CodeSuffix(payload);
+    return EntryText("DIST: ", payload, units,
+                     {FloatLengthAt(18), AngleAt(30), AngleAt(26), FloatLengthAt(22)},
+                     CodeItem::ciWhenPresent);
 }
 
 std::optional<std::string> AngText(RawPayload payload, const RawUnits& units) {
-    const std::optional<std::string> height = FloatAt<18>(payload, units);
-    if (!height)
-        return std::nullopt;
-    return "ANG:  " + NameText(payload) + "," + *height + "," + AngleAt<30>(payload, units) + "," +
-           AngleAt<26>(payload, units) + CodeSuffix(payload);
+    return EntryText("ANG:  ", payload, units, {FloatLengthAt(18), AngleAt(30), AngleAt(26)},
+                     CodeItem::ciWhenPresent);
 }
 
+// The backsight prints its angles in body order, unlike DIST and ANG.
 std::optional<std::string> BkbText(RawPayload payload, const RawUnits& units) {
-    const std::optional<std::string> height = FloatAt<18>(payload, units);
-    if (!height)
-        return std::nullopt;
-    return "BKB:  " + NameText(payload) + "," + *height + "," + AngleAt<26>(payload, units) + "," +
-           AngleAt<30>(payload, units) + CodeSuffix(payload);
+    return EntryText("BKB:  ", payload, units, {FloatLengthAt(18), AngleAt(26), AngleAt(30)},
+                     CodeItem::ciWhenPresent);
 }
 
-std::string PtText(RawPayload payload, const RawUnits& units) {
-    return "PT:   " + NameText(payload) + "," + LengthAt<18>(payload, units) + "," +
-           LengthAt<24>(payload, units) + "," + LengthAt<30>(payload, units);
+std::optional<std::string> PtText(RawPayload payload, const RawUnits& units) {
+    return EntryText("PT:   ", payload, units, {LengthAt(18), LengthAt(24), LengthAt(30)},
+                     CodeItem::ciNone);
 }
 
 std::string InstText(RawPayload payload) {

@@ -89,7 +89,7 @@ std::optional<std::string> DistText(RawPayload payload, const RawUnits& units);
 std::optional<std::string> AngText(RawPayload payload, const RawUnits& units);
 std::optional<std::string> StnText(RawPayload payload, const RawUnits& units);
 std::optional<std::string> BkbText(RawPayload payload, const RawUnits& units);
-std::string PtText(RawPayload payload, const RawUnits& units);
+std::optional<std::string> PtText(RawPayload payload, const RawUnits& units);
 std::string InstText(RawPayload payload);
 std::string JobText(RawPayload payload);
 // Applies the in-range distance and angle unit bytes to `units` first, then returns two lines

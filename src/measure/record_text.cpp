@@ -57,6 +57,42 @@ void AppendBlock(std::string_view line, std::vector<std::string>& lines) {
     AppendEntry(line, lines);
 }
 
+// One field of a text record's line: the literal text before it, then the field cut from the
+// body at its 1-based column.
+struct TextItem {
+    const char* before;
+    std::size_t column;
+    std::size_t width;
+};
+
+// The lines of the text records, item by item: "Pt.:%s Tgt.h:%sm N:%sm ..." with the fields
+// in line order, which is not their order in the body.
+// clang-format off
+constexpr TextItem kCoordMeasureLine[] = {
+    {"Pt.:", 1, 8}, {" Tgt.h:", 50, 7}, {"m N:", 17, 11}, {"m E:", 28, 11}, {"m Z:", 39, 11},
+    {"m Code:", 9, 8}};
+constexpr TextItem kDistMeasureLine[] = {
+    {"Pt.:", 1, 8}, {" Tgt.h:", 41, 7}, {"m HAR:", 33, 8}, {" ZA:", 25, 8}, {" Sdist:", 17, 8},
+    {"m Code:", 9, 8}};
+constexpr TextItem kAngleMeasureLine[] = {
+    {"Pt.:", 1, 8}, {" Tgt.h:", 33, 7}, {"m HAR:", 25, 8}, {" ZA:", 17, 8}, {" Code:", 9, 8}};
+constexpr TextItem kStationRecordLine[] = {
+    {"Pt.:", 1, 8}, {" Ins.h:", 50, 7}, {"m N0:", 17, 11}, {"m E0:", 28, 11}, {"m Z0:", 39, 11},
+    {"m Code:", 9, 8}};
+// clang-format on
+
+// The separator and the one line of a text record.
+template <int Type>
+void AppendTextRecord(std::span<const std::uint8_t> body, std::span<const TextItem> items,
+                      std::vector<std::string>& lines) {
+    const FixedBody<Type> record(body);
+    const std::string_view text = record.Text();
+    std::string line;
+    for (const TextItem& item : items)
+        line.append(item.before).append(TextField(text, item.column, item.width));
+    AppendBlock(line, lines);
+}
+
 std::string Label(const char* label) {
     return std::string("  ") + label + " ";
 }
@@ -88,39 +124,19 @@ void AddSurveyBlock(std::span<const std::uint8_t> body, std::vector<std::string>
 }
 
 void AddCoordMeasure(std::span<const std::uint8_t> body, std::vector<std::string>& lines) {
-    const FixedBody<records::RECORD_COORD_MEASURE> record(body);
-    const std::string_view text = record.Text();
-    AppendBlock("Pt.:" + TextField(text, 1, 8) + " Tgt.h:" + TextField(text, 50, 7) +
-                    "m N:" + TextField(text, 17, 11) + "m E:" + TextField(text, 28, 11) +
-                    "m Z:" + TextField(text, 39, 11) + "m Code:" + TextField(text, 9, 8),
-                lines);
+    AppendTextRecord<records::RECORD_COORD_MEASURE>(body, kCoordMeasureLine, lines);
 }
 
 void AddDistMeasure(std::span<const std::uint8_t> body, std::vector<std::string>& lines) {
-    const FixedBody<records::RECORD_DIST_MEASURE> record(body);
-    const std::string_view text = record.Text();
-    AppendBlock("Pt.:" + TextField(text, 1, 8) + " Tgt.h:" + TextField(text, 41, 7) +
-                    "m HAR:" + TextField(text, 33, 8) + " ZA:" + TextField(text, 25, 8) +
-                    " Sdist:" + TextField(text, 17, 8) + "m Code:" + TextField(text, 9, 8),
-                lines);
+    AppendTextRecord<records::RECORD_DIST_MEASURE>(body, kDistMeasureLine, lines);
 }
 
 void AddAngleMeasure(std::span<const std::uint8_t> body, std::vector<std::string>& lines) {
-    const FixedBody<records::RECORD_ANGLE_MEASURE> record(body);
-    const std::string_view text = record.Text();
-    AppendBlock("Pt.:" + TextField(text, 1, 8) + " Tgt.h:" + TextField(text, 33, 7) +
-                    "m HAR:" + TextField(text, 25, 8) + " ZA:" + TextField(text, 17, 8) +
-                    " Code:" + TextField(text, 9, 8),
-                lines);
+    AppendTextRecord<records::RECORD_ANGLE_MEASURE>(body, kAngleMeasureLine, lines);
 }
 
 void AddStationRecord(std::span<const std::uint8_t> body, std::vector<std::string>& lines) {
-    const FixedBody<records::RECORD_STATION> record(body);
-    const std::string_view text = record.Text();
-    AppendBlock("Pt.:" + TextField(text, 1, 8) + " Ins.h:" + TextField(text, 50, 7) +
-                    "m N0:" + TextField(text, 17, 11) + "m E0:" + TextField(text, 28, 11) +
-                    "m Z0:" + TextField(text, 39, 11) + "m Code:" + TextField(text, 9, 8),
-                lines);
+    AppendTextRecord<records::RECORD_STATION>(body, kStationRecordLine, lines);
 }
 
 namespace {
