@@ -19,6 +19,7 @@ enum class FileDialog { Open, Save };
 struct FileFilter {
     std::string description;
     std::string pattern;
+    bool operator==(const FileFilter&) const = default;
 };
 
 // A file dialog as a command sets it up just before showing it.

@@ -1,0 +1,604 @@
+// The job commands: the save-changes question, New, Open, Save, Save As, the command-line open
+// and Exit's question, with the job state each leaves behind.
+#include "point_book_fixture.h"
+
+#include <functional>
+#include <ostream>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace pointbook;
+using testing_support::MakeJobLines;
+using testing_support::PointBookTest;
+using testing_support::ReadBytes;
+using testing_support::ScriptedPrompts;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSuffix = "--全站仪坐标记录文件";
+const std::string kSaveQuestion = "您要保存对工作文件所作的更改吗？";
+const FileFilter kJobFilter{"全站仪坐标记录文件(*.JPT)", "*.JPT"};
+const FileFilter kTextFilter{"文本文件(*.TXT)", "*.TXT"};
+
+struct JobState {
+    fs::path path;
+    std::string name;
+    int counter = 1;
+    bool is_new = true;
+    bool coordinate_view = true;
+    std::string title;
+    bool modified = false;
+    bool operator==(const JobState&) const = default;
+};
+
+void PrintTo(const JobState& state, std::ostream* out) {
+    *out << "{" << state.path << ", " << state.name << ", " << state.counter << ", new "
+         << state.is_new << ", coordinates " << state.coordinate_view << ", " << state.title
+         << ", modified " << state.modified << "}";
+}
+
+JobState StateOf(const PointBook& book) {
+    return {book.JobPath(),        book.JobName(), book.JobCounter(), book.IsNewJob(),
+            book.CoordinateView(), book.Title(),   book.Modified()};
+}
+
+// One point book with its own prompts, for tables of cases.
+struct Session {
+    explicit Session(const fs::path& folder) : book(prompts.Make(), folder) {}
+    void Modify() {
+        book.SelectCell(1, 0);
+        book.SetCell(1, 0, "X1");
+        book.KeyDown(GridKey::Other);
+    }
+    ScriptedPrompts prompts;
+    PointBook book;
+};
+
+#if defined(__unix__) || defined(__APPLE__)
+// While alive, no file of this process may grow past `bytes`: writes beyond fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_handler_)(int) = nullptr;
+};
+#endif
+
+} // namespace
+
+TEST(JobCommands, LeaveTheJobStateOfTheirRow) {
+    testing_support::TempDir dir;
+    const fs::path job = dir / "a.JPT";
+    const fs::path text = dir / "notes.txt";
+    const fs::path argument = dir / "cmd.JPT";
+    testing_support::WriteBytes(job, common::JoinLines(MakeJobLines(3)));
+    testing_support::WriteBytes(text, "free text\r\nline two\r\n");
+    testing_support::WriteBytes(argument, common::JoinLines(MakeJobLines(2)));
+    struct Row {
+        const char* command;
+        std::function<void(Session&)> run;
+        JobState expected;
+    } rows[] = {
+        {"start-up", [](Session&) {}, {"", "Job1", 1, true, true, "Job1" + kSuffix, false}},
+        {"New",
+         [](Session& s) {
+             s.Modify();
+             s.prompts.Answer(MessageAnswer::No);
+             EXPECT_TRUE(s.book.New().Done());
+         },
+         {"", "Job2", 2, true, true, "Job2" + kSuffix, false}},
+        {"New after Open keeps the path",
+         [&](Session& s) {
+             s.prompts.AcceptFile(job);
+             s.book.Open();
+             s.Modify();
+             s.prompts.Answer(MessageAnswer::No);
+             EXPECT_TRUE(s.book.New().Done());
+         },
+         {job, "Job2", 2, true, true, "Job2" + kSuffix, false}},
+        {"Open, JPT file",
+         [&](Session& s) {
+             s.Modify();
+             s.prompts.Answer(MessageAnswer::No);
+             s.prompts.AcceptFile(job);
+             EXPECT_TRUE(s.book.Open().Done());
+         },
+         {job, "a.JPT", 1, false, true, "a.JPT" + kSuffix, false}},
+        {"Open, other file",
+         [&](Session& s) {
+             s.prompts.AcceptFile(text);
+             EXPECT_TRUE(s.book.Open().Done());
+         },
+         {text, "notes.txt", 1, false, false, "notes.txt", false}},
+        {"command-line open",
+         [&](Session& s) {
+             s.book.SetModified(true);
+             EXPECT_TRUE(s.book.OpenFromCommandLine({argument}).Done());
+         },
+         {argument, "cmd.JPT", 1, false, true, "cmd.JPT" + kSuffix, true}},
+        {"Save As",
+         [&](Session& s) {
+             s.Modify();
+             s.prompts.AcceptFile(dir / "saved.JPT");
+             EXPECT_TRUE(s.book.SaveAs().Done());
+         },
+         {dir / "saved.JPT", "saved.JPT", 1, false, true, "saved.JPT" + kSuffix, false}},
+        {"Save As of a text job",
+         [&](Session& s) {
+             s.prompts.AcceptFile(text);
+             s.book.Open();
+             s.book.SetModified(true);
+             s.prompts.AcceptFile(dir / "copy.TXT");
+             EXPECT_TRUE(s.book.SaveAs().Done());
+         },
+         {dir / "copy.TXT", "copy.TXT", 1, false, false, "copy.TXT", false}},
+        {"Save",
+         [&](Session& s) {
+             s.prompts.AcceptFile(job);
+             s.book.Open();
+             s.Modify();
+             EXPECT_TRUE(s.book.Save().Done());
+         },
+         {job, "a.JPT", 1, false, true, "a.JPT" + kSuffix, false}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        Session session(dir.path());
+        row.run(session);
+        EXPECT_EQ(StateOf(session.book), row.expected);
+        EXPECT_TRUE(session.prompts.Exhausted());
+    }
+}
+
+TEST(QuerySaveChanges, GoesOnOrStopsByTheAnswer) {
+    testing_support::TempDir dir;
+    enum class Dialog { None, Accept, Cancel, Fail };
+    struct Case {
+        const char* name;
+        bool modified;
+        MessageAnswer answer;
+        Dialog dialog;
+        Outcome outcome;
+        bool modified_after;
+    } cases[] = {
+        {"unmodified", false, MessageAnswer::Ok, Dialog::None, Outcome::Done, false},
+        {"No", true, MessageAnswer::No, Dialog::None, Outcome::Done, true},
+        {"Cancel", true, MessageAnswer::Cancel, Dialog::None, Outcome::Cancelled, true},
+        {"Yes, saved", true, MessageAnswer::Yes, Dialog::Accept, Outcome::Done, false},
+        {"Yes, dialog cancelled", true, MessageAnswer::Yes, Dialog::Cancel, Outcome::Cancelled,
+         true},
+        {"Yes, save failed", true, MessageAnswer::Yes, Dialog::Fail, Outcome::Failed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(dir.path());
+        if (c.modified) {
+            s.Modify();
+            s.prompts.Answer(c.answer);
+        }
+        if (c.dialog == Dialog::Accept)
+            s.prompts.AcceptFile(dir / "answer.JPT");
+        if (c.dialog == Dialog::Cancel)
+            s.prompts.CancelFile();
+        if (c.dialog == Dialog::Fail)
+            s.prompts.AcceptFile(dir.path()); // a folder cannot be written as a file
+        const CommandResult result = s.book.QuerySaveChanges();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.error.has_value(), c.outcome == Outcome::Failed);
+        EXPECT_EQ(s.book.Modified(), c.modified_after);
+        EXPECT_EQ(s.prompts.messages.size(), c.modified ? 1u : 0u);
+        if (c.modified) {
+            EXPECT_EQ(s.prompts.messages[0].text, kSaveQuestion);
+            EXPECT_EQ(s.prompts.messages[0].title, "提示");
+            EXPECT_EQ(s.prompts.messages[0].icon, MessageIcon::Question);
+            EXPECT_EQ(s.prompts.messages[0].buttons, MessageButtons::YesNoCancel);
+        }
+        EXPECT_TRUE(s.prompts.Exhausted());
+    }
+}
+
+TEST_F(PointBookTest, NewRightAfterStartUpDoesNothing) {
+    EXPECT_TRUE(book.New().Done());
+    EXPECT_EQ(book.Title(), "Job1" + kSuffix);
+    EXPECT_EQ(book.JobCounter(), 1);
+    EXPECT_TRUE(prompts.messages.empty());
+    Type(1, 0, "P1");
+    prompts.Answer(MessageAnswer::No);
+    EXPECT_TRUE(book.New().Done());
+    EXPECT_EQ(book.Title(), "Job2" + kSuffix);
+    EXPECT_EQ(book.Cell(1, 0), "");
+    EXPECT_EQ(book.PanelText(1), "点号总数:0");
+    EXPECT_TRUE(book.New().Done()); // a new, unmodified job again
+    EXPECT_EQ(book.JobCounter(), 2);
+}
+
+TEST_F(PointBookTest, NewAfterAnImportedJobDoesNothing) {
+    // What the import leaves: lines and grid filled, a new job, no changes.
+    book.SetLines(MakeJobLines(4));
+    book.LoadGridFromLines();
+    book.SetIsNewJob(true);
+    EXPECT_TRUE(book.New().Done());
+    EXPECT_EQ(book.Cell(4, 0), "P4");
+    EXPECT_EQ(book.JobCounter(), 1);
+}
+
+TEST_F(PointBookTest, NewFromAMeasurementJobShowsTheEmptyGrid) {
+    prompts.AcceptFile(WriteJob("survey.TXT", {"measured", "text"}));
+    ASSERT_TRUE(book.Open().Done());
+    book.SetModified(true);
+    prompts.Answer(MessageAnswer::No);
+    ASSERT_TRUE(book.New().Done());
+    EXPECT_EQ(book.ShownView(), View::Grid);
+    EXPECT_TRUE(book.CoordinateView());
+    EXPECT_TRUE(book.CoordinateCommandsEnabled());
+    EXPECT_TRUE(book.Lines().empty());
+    EXPECT_EQ(book.Title(), "Job2" + kSuffix);
+    EXPECT_EQ(book.CurrentRow(), 1);
+    EXPECT_EQ(book.CurrentColumn(), 0);
+    Type(1, 0, "A");
+    Type(1, 1, "1");
+    Type(1, 2, "2");
+    prompts.AcceptFile(dir / "grid.JPT");
+    ASSERT_TRUE(book.Save().Done()); // a new job: Save asks for the name
+    EXPECT_EQ(ReadBytes(dir / "grid.JPT"), MakePointLine("A", "", "1", "2", "0.000") + "\r\n");
+}
+
+TEST_F(PointBookTest, NewStopsWhenTheSaveIsCancelledAfterYes) {
+    Type(1, 0, "KEEP");
+    prompts.Answer(MessageAnswer::Yes);
+    prompts.CancelFile();
+    const CommandResult result = book.New();
+    EXPECT_EQ(result.outcome, Outcome::Cancelled);
+    EXPECT_EQ(book.Cell(1, 0), "KEEP");
+    EXPECT_TRUE(book.Modified());
+    EXPECT_EQ(book.JobCounter(), 1);
+    EXPECT_EQ(book.Title(), "Job1" + kSuffix);
+}
+
+TEST_F(PointBookTest, OpenStopsWhenTheSaveFailsAfterYes) {
+    Type(1, 0, "KEEP");
+    prompts.Answer(MessageAnswer::Yes);
+    prompts.AcceptFile(dir.path()); // a folder: the write fails
+    const CommandResult result = book.Open();
+    ASSERT_EQ(result.outcome, Outcome::Failed);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->file, dir.path());
+    EXPECT_EQ(result.error->operation, "无法写入文件");
+    EXPECT_FALSE(result.error->reason.empty());
+    EXPECT_EQ(prompts.files.size(), 1u); // no open dialog after the failed save
+    EXPECT_EQ(book.Cell(1, 0), "KEEP");
+    EXPECT_TRUE(book.Modified());
+}
+
+TEST_F(PointBookTest, ExitAsksOnlyWhenModified) {
+    EXPECT_TRUE(book.QueryExit().Done());
+    EXPECT_TRUE(prompts.messages.empty());
+    Type(1, 0, "P1");
+    prompts.Answer(MessageAnswer::Cancel);
+    EXPECT_EQ(book.QueryExit().outcome, Outcome::Cancelled);
+    EXPECT_EQ(book.Cell(1, 0), "P1");
+    prompts.Answer(MessageAnswer::Yes);
+    prompts.CancelFile();
+    EXPECT_EQ(book.QueryExit().outcome, Outcome::Cancelled); // the changes are not dropped
+    prompts.Answer(MessageAnswer::No);
+    EXPECT_TRUE(book.QueryExit().Done());
+    EXPECT_EQ(prompts.messages.size(), 3u);
+}
+
+TEST_F(PointBookTest, JobDialogsAreSetUpByCommandAndKindOfJob) {
+    struct Expected {
+        const char* shown_by;
+        FileDialog dialog;
+        const char* title;
+        std::vector<FileFilter> filters;
+        std::optional<fs::path> proposed_name;
+        bool ask_overwrite;
+    } expected[] = {
+        {"Open", FileDialog::Open, "打开", {kJobFilter, kTextFilter}, std::nullopt, false},
+        {"Save As, coordinate job",
+         FileDialog::Save,
+         "另存为",
+         {kJobFilter, kTextFilter},
+         fs::path("Job1"),
+         true},
+        {"Open", FileDialog::Open, "打开", {kJobFilter, kTextFilter}, std::nullopt, false},
+        {"Save As, measurement job",
+         FileDialog::Save,
+         "另存为",
+         {kTextFilter},
+         fs::path("m.TXT"),
+         true},
+    };
+    prompts.CancelFile();
+    EXPECT_EQ(book.Open().outcome, Outcome::Cancelled);
+    EXPECT_EQ(StateOf(book), (JobState{"", "Job1", 1, true, true, "Job1" + kSuffix, false}));
+    prompts.CancelFile();
+    EXPECT_EQ(book.SaveAs().outcome, Outcome::Cancelled);
+    prompts.AcceptFile(WriteJob("m.TXT", {"text"}));
+    ASSERT_TRUE(book.Open().Done());
+    prompts.CancelFile();
+    book.SaveAs();
+    ASSERT_EQ(prompts.files.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].shown_by);
+        const FilePrompt& prompt = prompts.files[i];
+        EXPECT_EQ(prompt.dialog, expected[i].dialog);
+        EXPECT_EQ(prompt.title, expected[i].title);
+        EXPECT_EQ(prompt.filters, expected[i].filters);
+        EXPECT_EQ(prompt.default_extension, "JPT");
+        EXPECT_EQ(prompt.initial_folder, dir.path());
+        EXPECT_EQ(prompt.proposed_name, expected[i].proposed_name);
+        EXPECT_EQ(prompt.ask_overwrite, expected[i].ask_overwrite);
+    }
+    EXPECT_EQ(prompts.files[0].filter_index, 1);
+}
+
+TEST_F(PointBookTest, EachDialogKeepsItsLastFilterAndFile) {
+    const fs::path text = WriteJob("a.TXT", {"x"});
+    prompts.AcceptFile(text, 2);
+    ASSERT_TRUE(book.Open().Done());
+    prompts.CancelFile();
+    book.ChooseFile({FileDialog::Open, "导入", {{"any", "*.*"}}, "", std::nullopt}); // an import
+    ASSERT_EQ(prompts.files.size(), 2u);
+    EXPECT_EQ(prompts.files[1].filter_index, 2);
+    EXPECT_EQ(prompts.files[1].last_file, text);
+    EXPECT_FALSE(prompts.files[1].proposed_name);
+
+    book.SetModified(true);
+    prompts.AcceptFile(dir / "b.TXT", 1);
+    ASSERT_TRUE(book.SaveAs().Done());
+    prompts.CancelFile();
+    book.ChooseFile({FileDialog::Save, "导出为", {{"any", "*.*"}}, "", std::nullopt}); // export
+    EXPECT_EQ(prompts.files[3].last_file, dir / "b.TXT");
+    EXPECT_EQ(prompts.files[3].filter_index, 1);
+    EXPECT_TRUE(prompts.files[3].ask_overwrite);
+    EXPECT_EQ(book.LastChoice(FileDialog::Open).path, text); // the other dialog is untouched
+}
+
+TEST_F(PointBookTest, OpenChoosesTheViewByTheExactExtension) {
+    struct Case {
+        const char* name;
+        View view;
+        std::string title;
+    } cases[] = {
+        {"a.JPT", View::Grid, "a.JPT" + kSuffix},
+        {"b.jpt", View::Grid, "b.jpt" + kSuffix},
+        {"c.Jpt", View::Text, "c.Jpt"},
+        {"d.TXT", View::Text, "d.TXT"},
+        {"e", View::Text, "e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.AcceptFile(WriteJob(c.name, MakeJobLines(3)));
+        ASSERT_TRUE(book.Open().Done());
+        EXPECT_EQ(book.ShownView(), c.view);
+        EXPECT_EQ(book.CoordinateView(), c.view == View::Grid);
+        EXPECT_EQ(book.Title(), c.title);
+        EXPECT_EQ(book.Lines(), MakeJobLines(3));
+        EXPECT_EQ(book.Cell(3, 0), c.view == View::Grid ? "P3" : "");
+        EXPECT_FALSE(book.Modified());
+        EXPECT_FALSE(book.IsNewJob());
+    }
+}
+
+TEST_F(PointBookTest, OpenKeepsTheFirst15999LinesOfAJobFile) {
+    prompts.AcceptFile(WriteJob("big.JPT", MakeJobLines(20000)));
+    ASSERT_TRUE(book.Open().Done());
+    ASSERT_EQ(book.Lines().size(), 15999u);
+    EXPECT_EQ(GetPointName(book.Lines().back()), "P15999");
+    EXPECT_EQ(book.RowCount(), 16000);
+    EXPECT_EQ(book.PanelText(1), "总数:15999");
+    EXPECT_EQ(book.CurrentRow(), 1);
+    EXPECT_EQ(book.CurrentColumn(), 0);
+    EXPECT_EQ(book.PanelText(0), "");
+}
+
+TEST_F(PointBookTest, OpenKeepsEveryLineOfATextFile) {
+    std::vector<std::string> lines(17000, "text line");
+    prompts.AcceptFile(WriteJob("long.TXT", lines));
+    ASSERT_TRUE(book.Open().Done());
+    EXPECT_EQ(book.Lines().size(), 17000u);
+}
+
+TEST_F(PointBookTest, OpenEmptiesTheGridBeforeLoading) {
+    OpenJob("ten.JPT", MakeJobLines(10));
+    OpenJob("two.JPT", MakeJobLines(2, 50));
+    EXPECT_EQ(book.Cell(2, 0), "P51");
+    EXPECT_EQ(book.Cell(3, 0), "");
+    EXPECT_EQ(book.PanelText(1), "总数:2");
+}
+
+TEST_F(PointBookTest, AFileThatCannotBeReadLeavesTheJobAsItWas) {
+    OpenJob("keep.JPT", MakeJobLines(5));
+    Type(2, 0, "EDITED");
+    const JobState before = StateOf(book);
+    const auto lines_before = book.Lines();
+    for (const fs::path& unreadable : {dir / "missing.JPT", dir.path()}) {
+        SCOPED_TRACE(unreadable);
+        prompts.Answer(MessageAnswer::No);
+        prompts.AcceptFile(unreadable);
+        const CommandResult result = book.Open();
+        ASSERT_EQ(result.outcome, Outcome::Failed);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->operation, "无法读取文件");
+        EXPECT_EQ(result.error->file, unreadable);
+        EXPECT_FALSE(result.error->reason.empty());
+        EXPECT_EQ(StateOf(book), before);
+        EXPECT_EQ(book.Lines(), lines_before);
+        EXPECT_EQ(book.Cell(2, 0), "EDITED");
+        EXPECT_EQ(book.Cell(5, 0), "P5");
+        EXPECT_EQ(book.ShownView(), View::Grid);
+    }
+}
+
+TEST_F(PointBookTest, SaveWritesTheGridRecordsWithoutADialog) {
+    OpenJob("job.JPT", MakeJobLines(3));
+    Type(2, 2, ""); // row 2 loses its E: no record
+    Type(3, 3, ""); // row 3 loses its Z
+    prompts.files.clear();
+    ASSERT_TRUE(book.Save().Done());
+    EXPECT_TRUE(prompts.files.empty());
+    const auto lines = MakeJobLines(3);
+    EXPECT_EQ(ReadBytes(dir / "job.JPT"),
+              lines[0] + "\r\n" + MakePointLine("P3", "C3", "1003.125", "2003.5", "0.000") +
+                  "\r\n");
+    EXPECT_FALSE(book.Modified());
+}
+
+TEST_F(PointBookTest, SaveOfANewJobAsksForANameProposingJobName) {
+    Type(1, 0, "P1");
+    prompts.AcceptFile(dir / "first.JPT");
+    ASSERT_TRUE(book.Save().Done());
+    ASSERT_EQ(prompts.files.size(), 1u);
+    EXPECT_EQ(prompts.files[0].proposed_name, fs::path("Job1"));
+    EXPECT_EQ(ReadBytes(dir / "first.JPT"), ""); // P1 alone is no record
+}
+
+TEST_F(PointBookTest, SaveAsOfAMeasurementJobWritesTheLinesUnchanged) {
+    book.AppendLine("------------------------------------------------------------");
+    book.AppendLine("measured");
+    book.SetCoordinateView(false);
+    book.ShowReceivedRecords();
+    EXPECT_EQ(book.Title(), "Job1--全站仪测量文件");
+    EXPECT_TRUE(book.Modified());
+    prompts.AcceptFile(dir / "m.TXT");
+    ASSERT_TRUE(book.SaveAs().Done());
+    EXPECT_EQ(ReadBytes(dir / "m.TXT"),
+              "------------------------------------------------------------\r\nmeasured\r\n");
+    EXPECT_EQ(book.Title(), "m.TXT");
+}
+
+TEST_F(PointBookTest, AFailedSaveAsChangesNothingOfTheJob) {
+    testing_support::WriteBytes(dir / "file", "a regular file");
+    Type(1, 0, "P1");
+    const JobState before = StateOf(book);
+    for (const fs::path& target : {dir / "file" / "below.JPT", dir.path()}) {
+        SCOPED_TRACE(target);
+        prompts.AcceptFile(target);
+        const CommandResult result = book.SaveAs();
+        ASSERT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_EQ(result.error->file, target);
+        EXPECT_EQ(StateOf(book), before);
+    }
+    EXPECT_EQ(ReadBytes(dir / "file"), "a regular file");
+}
+
+TEST_F(PointBookTest, AFailedSaveKeepsTheOldFileAndTheModifiedJob) {
+#if defined(__unix__) || defined(__APPLE__)
+    const std::vector<std::string> old_lines = MakeJobLines(2);
+    OpenJob("job.JPT", old_lines);
+    const std::string old_bytes = ReadBytes(dir / "job.JPT");
+    book.SetLines(MakeJobLines(500));
+    book.LoadGridFromLines();
+    book.KeyDown(GridKey::Other);
+    const JobState before = StateOf(book);
+    CommandResult result;
+    {
+        FileSizeLimit limit(4096); // the 500 lines need about 28 KB
+        result = book.Save();
+    }
+    ASSERT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.error->file, dir / "job.JPT");
+    EXPECT_EQ(ReadBytes(dir / "job.JPT"), old_bytes);
+    EXPECT_EQ(StateOf(book), before);
+    EXPECT_TRUE(book.Modified());
+    EXPECT_EQ(testing_support::CountEntries(dir.path()), 1); // no temporary file left
+    ASSERT_TRUE(book.Save().Done());
+    EXPECT_EQ(ReadBytes(dir / "job.JPT"), common::JoinLines(MakeJobLines(500)));
+#else
+    GTEST_SKIP() << "needs a file size limit";
+#endif
+}
+
+TEST_F(PointBookTest, SaveToAFolderThatTookTheFilesPlaceFails) {
+    OpenJob("job.JPT", MakeJobLines(2));
+    fs::remove(dir / "job.JPT");
+    fs::create_directory(dir / "job.JPT");
+    Type(1, 0, "Q");
+    const CommandResult result = book.Save();
+    ASSERT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.error->file, dir / "job.JPT");
+    EXPECT_TRUE(book.Modified());
+    EXPECT_EQ(book.Title(), "job.JPT" + kSuffix);
+}
+
+TEST_F(PointBookTest, TheCommandLineOpensOnlyOneUpperCaseJobFile) {
+    const fs::path upper = WriteJob("arg.JPT", MakeJobLines(3));
+    const fs::path lower = WriteJob("arg.jpt", MakeJobLines(3));
+    struct Case {
+        std::vector<fs::path> arguments;
+        bool opens;
+    } cases[] = {
+        {{}, false},     {{lower}, false}, {{upper, upper}, false}, {{dir / "x.TXT"}, false},
+        {{upper}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(book.OpenFromCommandLine(c.arguments).Done());
+        EXPECT_EQ(book.Cell(1, 0), c.opens ? "P1" : "");
+        EXPECT_EQ(book.IsNewJob(), !c.opens);
+    }
+    EXPECT_EQ(book.PanelText(1), "点号总数:3");
+    EXPECT_EQ(book.CurrentRow(), 1);
+}
+
+TEST_F(PointBookTest, TheCommandLineKeepsEveryLineAndTheModifiedFlag) {
+    const fs::path big = WriteJob("big.JPT", MakeJobLines(20000));
+    book.SelectCell(7, 2);
+    ASSERT_TRUE(book.OpenFromCommandLine({big}).Done());
+    EXPECT_EQ(book.Lines().size(), 20000u);
+    EXPECT_EQ(book.RowCount(), 20001);
+    EXPECT_EQ(book.Cell(20000, 0), "P20000");
+    EXPECT_EQ(book.PanelText(1), "点号总数:20000");
+    EXPECT_EQ(book.CurrentRow(), 19901); // the progress moves of the load, no move of its own
+    EXPECT_FALSE(book.Modified());
+}
+
+TEST_F(PointBookTest, AnUnreadableCommandLineFileLeavesTheStartUpJob) {
+    const CommandResult result = book.OpenFromCommandLine({dir / "gone.JPT"});
+    ASSERT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.error->file, dir / "gone.JPT");
+    EXPECT_EQ(StateOf(book), (JobState{"", "Job1", 1, true, true, "Job1" + kSuffix, false}));
+}
+
+TEST_F(PointBookTest, ReceivedCoordinatesFillTheGrid) {
+    ASSERT_TRUE(book.BeginReceive().Done());
+    EXPECT_EQ(book.TransferDirection(), 0);
+    for (const auto& line : MakeJobLines(4))
+        book.AppendLine(line);
+    book.SelectCell(3, 3);
+    book.ShowReceivedRecords();
+    EXPECT_EQ(book.Cell(4, 0), "P4");
+    EXPECT_EQ(book.PanelText(1), "总数:4");
+    EXPECT_EQ(book.CurrentRow(), 1);
+    EXPECT_EQ(book.CurrentColumn(), 0);
+    EXPECT_EQ(book.Title(), "Job1" + kSuffix);
+}
+
+TEST_F(PointBookTest, SendNeedsTheGridViewAndARecord) {
+    EXPECT_FALSE(book.BeginSend()); // nothing to send
+    Type(1, 0, "A");
+    Type(1, 1, "1");
+    Type(1, 2, "2");
+    EXPECT_TRUE(book.BeginSend());
+    EXPECT_EQ(book.TransferDirection(), 1);
+    EXPECT_EQ(book.Lines(), (std::vector<std::string>{MakePointLine("A", "", "1", "2", "0.000")}));
+    book.SetCoordinateView(false);
+    book.ShowTextView();
+    EXPECT_FALSE(book.BeginSend());
+}
