@@ -1,0 +1,121 @@
+// The point book's long operations on a full book of 15999 records: opening a job file, the
+// rewrite of the grid into lines, Find, and the idle record count.
+#include "common/line_file.h"
+#include "pointbook/point_book.h"
+#include "pointbook/point_line.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kFullBook = 15999;
+
+std::vector<std::string> FullBookLines(int count) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i)
+        lines.push_back(pointbook::MakePointLine(
+            "P" + std::to_string(i), "CODE" + std::to_string(i % 100),
+            std::to_string(4321000 + i) + ".123", std::to_string(512000 + i) + ".456", "123.456"));
+    return lines;
+}
+
+pointbook::Prompts QuietPrompts() {
+    pointbook::Prompts prompts;
+    prompts.ChooseFile = [](const pointbook::FilePrompt&) {
+        return std::optional<pointbook::FileAnswer>();
+    };
+    prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
+        return pointbook::MessageAnswer::Ok;
+    };
+    return prompts;
+}
+
+// A job file in a folder of its own, removed at the end.
+struct JobFile {
+    explicit JobFile(int lines) {
+        std::random_device random;
+        folder = fs::temp_directory_path() / ("stationlink-bench-" + std::to_string(random()));
+        fs::create_directories(folder);
+        path = folder / "full.JPT";
+        std::ofstream(path, std::ios::binary) << common::JoinLines(FullBookLines(lines));
+    }
+    ~JobFile() {
+        std::error_code code;
+        fs::remove_all(folder, code);
+    }
+    fs::path folder, path;
+};
+
+// Open after its dialog: read the file, keep 15999 lines, ClearGrid, LoadGridFromLines, cursor.
+void OpenFullJob(benchmark::State& state) {
+    const JobFile file(static_cast<int>(state.range(0)));
+    pointbook::PointBook book(QuietPrompts(), file.folder);
+    for (auto _ : state) {
+        const pointbook::CommandResult result = book.OpenFile(file.path);
+        if (!result.Done())
+            state.SkipWithError("open failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(OpenFullJob)->Arg(kFullBook)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void SaveGridToLinesOfFullBook(benchmark::State& state) {
+    pointbook::PointBook book(QuietPrompts(), fs::temp_directory_path());
+    book.SetLines(FullBookLines(kFullBook));
+    book.LoadGridFromLines();
+    for (auto _ : state)
+        book.SaveGridToLines();
+    state.SetItemsProcessed(state.iterations() * kFullBook);
+}
+BENCHMARK(SaveGridToLinesOfFullBook)->Unit(benchmark::kMillisecond);
+
+// 1000 records: the progress hook runs after every one of the remaining 15000 rows.
+void SaveGridToLinesAtOneThousand(benchmark::State& state) {
+    pointbook::PointBook book(QuietPrompts(), fs::temp_directory_path());
+    book.SetLines(FullBookLines(1000));
+    book.LoadGridFromLines();
+    long long turns = 0;
+    book.SetProgressHook([&] { ++turns; });
+    for (auto _ : state)
+        book.SaveGridToLines();
+    state.counters["hook_calls"] =
+        benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(SaveGridToLinesAtOneThousand)->Unit(benchmark::kMillisecond);
+
+// Find of the last record from row 1 (the longest search that matches), and of a missing name.
+void FindOverFullBook(benchmark::State& state) {
+    pointbook::PointBook book(QuietPrompts(), fs::temp_directory_path());
+    book.SetLines(FullBookLines(kFullBook));
+    book.LoadGridFromLines();
+    const std::string name = state.range(0) ? "p15999" : "MISSING";
+    for (auto _ : state) {
+        book.SelectCell(1, 0);
+        benchmark::DoNotOptimize(book.Find(name));
+    }
+    state.SetItemsProcessed(state.iterations() * kFullBook);
+}
+BENCHMARK(FindOverFullBook)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void IdleCountOfFullBook(benchmark::State& state) {
+    pointbook::PointBook book(QuietPrompts(), fs::temp_directory_path());
+    book.SetLines(FullBookLines(kFullBook));
+    book.LoadGridFromLines();
+    int row = 1;
+    for (auto _ : state) {
+        row = row == 1 ? 2 : 1;
+        book.SelectCell(row, 0);
+        book.MarkCountStale();
+        book.AppIdle();
+    }
+    state.SetItemsProcessed(state.iterations() * kFullBook);
+}
+BENCHMARK(IdleCountOfFullBook)->Unit(benchmark::kMicrosecond);
+
+} // namespace
