@@ -1,0 +1,1 @@
+stationlink_fuzzer(fuzz_measure_record_text SOURCES measure_record_text_fuzz.cpp LINKS measure)
