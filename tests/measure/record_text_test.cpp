@@ -2,14 +2,13 @@
 #include "measure/record_text.h"
 
 #include "common/line_file.h"
+#include "exchange/content_decoder.h"
 #include "measure/measure_labels.h"
 #include "measure/raw_body_builder.h"
 #include "records/record_header.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,23 +27,22 @@ using measure::RawOutcome;
 using measure::RawUnits;
 using testing_support::RawBodyBuilder;
 
-// Content bytes as UTF-8, through glibc's converter (the core itself never decodes content).
-std::string Gb2312ToUtf8(std::string_view bytes) {
-    iconv_t converter = iconv_open("UTF-8", "GB2312");
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return "<no GB2312 converter>";
-    std::string input(bytes);
-    std::string output(input.size() * 4 + 4, '\0');
-    char* in = input.data();
-    char* out = output.data();
-    std::size_t in_left = input.size();
-    std::size_t out_left = output.size();
-    const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1))
-        return "<not GB2312>";
-    output.resize(output.size() - out_left);
-    return output;
+using exchange_testing::DecodeContent;
+
+// Every character of `bytes` is a GB2312 character: ASCII, or a lead byte 0xA1-0xF7 with a trail
+// byte 0xA1-0xFE (the decoder reads the wider GB18030, as the window does).
+bool IsGb2312(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80)
+            continue;
+        if (lead < 0xA1 || lead > 0xF7 || i + 1 == bytes.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(bytes[++i]);
+        if (trail < 0xA1 || trail > 0xFE)
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::uint8_t> TextBody(std::string_view text) {
@@ -72,8 +70,10 @@ TEST(MeasureLabels, DecodeToTheirChineseTexts) {
         {measure::kPrismHeightLabel, "棱镜高："},
         {measure::kFullWidthColon, "："},
     };
-    for (const auto& label : labels)
-        EXPECT_EQ(Gb2312ToUtf8(label.bytes), label.text);
+    for (const auto& label : labels) {
+        EXPECT_TRUE(IsGb2312(label.bytes)) << label.text;
+        EXPECT_EQ(DecodeContent(label.bytes), label.text);
+    }
 }
 
 TEST(SeparatorLine, IsSixtyHyphens) {
@@ -117,7 +117,7 @@ TEST(AddSurveyBlock, AppendsTheSeparatorAndSixLabelledLines) {
         "  棱镜高： 1.800m",
     };
     for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(Gb2312ToUtf8(lines[i + 2]), expected[i]) << "line " << i + 2;
+        EXPECT_EQ(DecodeContent(lines[i + 2]), expected[i]) << "line " << i + 2;
 }
 
 TEST(AddSurveyBlock, ReadsOnlyItsBodyLength) {
