@@ -69,9 +69,11 @@ std::string LengthText(RawLength value, const RawUnits& units);
 // kept in single precision. Nothing when the value or its product in feet is NaN or infinite.
 std::optional<std::string> FloatLengthText(float metres, const RawUnits& units);
 
-// Temperature (raw: whole degrees Fahrenheit) in unit 0 (Celsius, rounded) or 1 (Fahrenheit).
+// Temperature (raw: whole degrees Fahrenheit) in unit 0 (Celsius, rounded half away from zero)
+// or any other unit (Fahrenheit, as sent).
 std::string TemperatureText(std::int16_t raw, int unit);
-// Pressure (raw: hundredths of an inch of mercury) in unit 0 (hPa), 1 (mmHg) or 2 (inHg).
+// Pressure (raw: hundredths of an inch of mercury) in unit 0 (hPa), 1 (mmHg) or any other unit
+// (inHg, two decimals). hPa and mmHg add 0.5 and truncate toward zero.
 std::string PressureText(std::int16_t raw, int unit);
 
 // `value` with exactly `decimals` decimals and at least one integer digit, rounded half away
