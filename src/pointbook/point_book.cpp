@@ -54,7 +54,21 @@ CommandResult Failure(common::Error error) {
     return {Outcome::Failed, std::move(error)};
 }
 
+const CommandResult kCancelled{Outcome::Cancelled, std::nullopt};
+
 } // namespace
+
+// Marks the book busy for the length of a loop that runs the progress hook.
+class LongLoop {
+public:
+    explicit LongLoop(PointBook& book) : book_(book) { ++book_.long_loops_; }
+    ~LongLoop() { --book_.long_loops_; }
+    LongLoop(const LongLoop&) = delete;
+    LongLoop& operator=(const LongLoop&) = delete;
+
+private:
+    PointBook& book_;
+};
 
 PointBook::PointBook(Prompts prompts, fs::path program_folder)
     : prompts_(std::move(prompts)), program_folder_(std::move(program_folder)) {
@@ -138,6 +152,9 @@ void PointBook::SetRowCount(int count) {
 }
 
 void PointBook::LoadGridFromLines() {
+    if (Busy())
+        return;
+    const LongLoop loop(*this);
     const std::size_t line_count = lines_.size();
     if (line_count >= kGrowRowsFrom && table_.RowCount() != static_cast<int>(line_count) + 1)
         SetRowCount(static_cast<int>(line_count) + 1);
@@ -168,6 +185,9 @@ void PointBook::LoadGridFromLines() {
 }
 
 void PointBook::SaveGridToLines() {
+    if (Busy())
+        return;
+    const LongLoop loop(*this);
     lines_.clear();
     for (int r = 1; r <= kRecordCapacity; ++r) {
         const PointRow* row = table_.Row(r);
@@ -192,6 +212,8 @@ void PointBook::SaveGridToLines() {
 }
 
 void PointBook::ClearGrid() {
+    if (Busy())
+        return;
     table_.Clear();
     NotifyRows(1, table_.RowCount() - 1);
 }
@@ -353,6 +375,8 @@ const FileAnswer& PointBook::LastChoice(FileDialog dialog) const {
 // ---- Job commands ----
 
 CommandResult PointBook::QuerySaveChanges() {
+    if (Busy())
+        return kCancelled;
     if (!modified_)
         return {};
     const MessageAnswer answer = prompts_.ShowMessage(
@@ -368,10 +392,12 @@ CommandResult PointBook::QuerySaveChanges() {
     case MessageAnswer::Cancel:
         break;
     }
-    return {Outcome::Cancelled, std::nullopt};
+    return kCancelled;
 }
 
 CommandResult PointBook::New() {
+    if (Busy())
+        return kCancelled;
     if (is_new_job_ && !modified_)
         return {};
     if (CommandResult asked = QuerySaveChanges(); !asked.Done())
@@ -391,16 +417,20 @@ CommandResult PointBook::New() {
 }
 
 CommandResult PointBook::Open() {
+    if (Busy())
+        return kCancelled;
     if (CommandResult asked = QuerySaveChanges(); !asked.Done())
         return asked;
     const std::optional<FileAnswer> answer = ChooseFile(
         {FileDialog::Open, kOpenTitle, {kCoordinateFilter, kTextFilter}, kJobExtension, {}});
     if (!answer)
-        return {Outcome::Cancelled, std::nullopt};
+        return kCancelled;
     return OpenFile(answer->path);
 }
 
 CommandResult PointBook::OpenFile(const fs::path& file) {
+    if (Busy())
+        return kCancelled;
     // Read first: a file that cannot be read leaves the current job as it was.
     common::ReadLinesResult read = common::ReadLineFile(file);
     if (read.error)
@@ -437,6 +467,8 @@ CommandResult PointBook::WriteJobFile(const fs::path& file) {
 }
 
 CommandResult PointBook::Save() {
+    if (Busy())
+        return kCancelled;
     if (is_new_job_)
         return SaveAs();
     if (CommandResult written = WriteJobFile(job_path_); !written.Done())
@@ -446,6 +478,8 @@ CommandResult PointBook::Save() {
 }
 
 CommandResult PointBook::SaveAs() {
+    if (Busy())
+        return kCancelled;
     FileRequest request{FileDialog::Save, kSaveAsTitle, {}, kJobExtension, PathFromUtf8(job_name_)};
     if (coordinate_view_)
         request.filters = {kCoordinateFilter, kTextFilter};
@@ -453,7 +487,7 @@ CommandResult PointBook::SaveAs() {
         request.filters = {kTextFilter};
     const std::optional<FileAnswer> answer = ChooseFile(request);
     if (!answer)
-        return {Outcome::Cancelled, std::nullopt};
+        return kCancelled;
     if (CommandResult written = WriteJobFile(answer->path); !written.Done())
         return written;
     SetJobFile(answer->path);
@@ -464,6 +498,8 @@ CommandResult PointBook::SaveAs() {
 }
 
 CommandResult PointBook::OpenFromCommandLine(const std::vector<fs::path>& arguments) {
+    if (Busy())
+        return kCancelled;
     if (arguments.size() != 1 || arguments[0].extension().string() != ".JPT")
         return {};
     const fs::path file = arguments[0];
@@ -503,6 +539,8 @@ void PointBook::ShowReceivedRecords() {
 }
 
 bool PointBook::BeginSend() {
+    if (Busy())
+        return false;
     if (!coordinate_view_)
         return false;
     SaveGridToLines();
@@ -515,6 +553,8 @@ bool PointBook::BeginSend() {
 // ---- Record commands ----
 
 int PointBook::Find(std::string_view search_text) {
+    if (Busy())
+        return 0;
     if (search_text.empty() || lines_.empty())
         return 0;
     const int row = FindPointName(common::Trim(search_text));
@@ -543,6 +583,8 @@ int PointBook::FindPointName(std::string_view name) {
 }
 
 void PointBook::Sort() {
+    if (Busy())
+        return;
     SaveGridToLines();
     ClearGrid();
     LoadGridFromLines();
@@ -550,6 +592,8 @@ void PointBook::Sort() {
 }
 
 bool PointBook::Delete() {
+    if (Busy())
+        return false;
     const MessageAnswer answer = prompts_.ShowMessage(
         {kDeleteQuestion, kTitleConfirm, MessageIcon::Question, MessageButtons::YesNo});
     if (answer != MessageAnswer::Yes)
@@ -561,6 +605,8 @@ bool PointBook::Delete() {
 }
 
 void PointBook::ClearCurrentRow() {
+    if (Busy())
+        return;
     if (PointRow* row = table_.MutableRow(current_row_)) {
         for (auto& cell : row->cells)
             cell.clear();
@@ -569,6 +615,8 @@ void PointBook::ClearCurrentRow() {
 }
 
 void PointBook::Clear() {
+    if (Busy())
+        return;
     ClearGrid();
     ClearLines();
     SetCountText(CountLabel::PointTotal, 0);

@@ -31,7 +31,9 @@ struct PointBookListener {
 };
 
 // Lets the window repaint and handle input in the middle of a long loop (the message loop's turn).
-// Commands may run inside it; the point book keeps no iterator or reference across the call.
+// The point book keeps no iterator or reference across the call. While a loop runs (Busy()), the
+// job and record commands and the table's load, rewrite and clear do nothing (commands answer
+// Cancelled), so a Save clicked during a load cannot write a half-loaded grid over the file.
 using ProgressHook = std::function<void()>;
 
 enum class View { Grid, Text };
@@ -88,6 +90,8 @@ public:
     void SetListener(PointBookListener listener) { listener_ = std::move(listener); }
     void SetProgressHook(ProgressHook hook) { progress_ = std::move(hook); }
     const Prompts& prompts() const { return prompts_; }
+    // True while LoadGridFromLines or SaveGridToLines runs, i.e. inside the progress hook.
+    bool Busy() const { return long_loops_ > 0; }
 
     // ---- Lines (the text view's line list; content bytes) ----
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -246,11 +250,12 @@ private:
     void SetJobFile(const std::filesystem::path& file);
     void StartNewJobName();
     CommandResult WriteJobFile(const std::filesystem::path& file);
-    FilePrompt MakeFilePrompt(const FileRequest& request) const;
+    friend class LongLoop;
 
     Prompts prompts_;
     PointBookListener listener_;
     ProgressHook progress_;
+    int long_loops_ = 0;
     std::filesystem::path program_folder_;
 
     std::vector<std::string> lines_;

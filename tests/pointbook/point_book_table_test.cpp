@@ -369,22 +369,38 @@ TEST_F(PointBookTest, RowNoticesCoverEveryLoadedRowBeforeEachProgressTurn) {
     EXPECT_EQ(next, 1051);
 }
 
-TEST_F(PointBookTest, CommandsRunInsideTheProgressHookDoNotBreakALoad) {
+TEST_F(PointBookTest, CommandsClickedDuringALoadAreRefused) {
+    OpenJob("big.JPT", MakeJobLines(5000));
+    const std::string file_bytes = testing_support::ReadBytes(dir / "big.JPT");
+    book.KeyDown(GridKey::Other);
+    book.ClearGrid();
     int turns = 0;
     book.SetProgressHook([&] {
-        if (++turns == 2)
-            book.Clear(); // the user clicks Clear while the load repaints
+        if (++turns != 2)
+            return;
+        // The user clicks while the load repaints: none of it may act on the half-loaded grid.
+        EXPECT_TRUE(book.Busy());
+        EXPECT_EQ(book.Save().outcome, Outcome::Cancelled);
+        EXPECT_EQ(book.New().outcome, Outcome::Cancelled);
+        EXPECT_EQ(book.QuerySaveChanges().outcome, Outcome::Cancelled);
+        EXPECT_FALSE(book.BeginSend());
+        EXPECT_EQ(book.Find("P1"), 0);
+        book.Clear();
+        book.Sort();
+        book.SaveGridToLines();
+        book.LoadGridFromLines();
     });
-    book.SetLines(MakeJobLines(5000));
     book.LoadGridFromLines();
-    EXPECT_EQ(turns, 2);
-    EXPECT_TRUE(book.Lines().empty());
-    EXPECT_EQ(book.Cell(1, 0), "");
-    EXPECT_EQ(book.Cell(102, 0), "");
+    EXPECT_FALSE(book.Busy());
+    EXPECT_EQ(turns, 50);
+    EXPECT_EQ(book.Lines().size(), 5000u);
+    EXPECT_EQ(book.Cell(5000, 0), "P5000");
     EXPECT_EQ(book.PanelText(0), "");
+    EXPECT_EQ(testing_support::ReadBytes(dir / "big.JPT"), file_bytes);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(PointBookTest, CommandsRunInsideTheProgressHookDoNotBreakARewrite) {
+TEST_F(PointBookTest, CommandsClickedDuringARewriteAreRefused) {
     FillRecords(book, 1000);
     FillRecords(book, 5, 2000);
     int turns = 0;
@@ -393,5 +409,5 @@ TEST_F(PointBookTest, CommandsRunInsideTheProgressHookDoNotBreakARewrite) {
             book.ClearGrid();
     });
     book.SaveGridToLines();
-    EXPECT_EQ(book.Lines().size(), 1000u); // the rows emptied meanwhile are no records
+    EXPECT_EQ(book.Lines().size(), 1005u);
 }
