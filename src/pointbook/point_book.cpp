@@ -45,9 +45,9 @@ fs::path PathFromUtf8(const std::string& text) {
     return fs::path(std::u8string(text.begin(), text.end()));
 }
 
+// Exact, case-sensitive comparisons: ".Jpt" is no job extension.
 bool IsJobExtension(const fs::path& file) {
-    const std::string extension = file.extension().string();
-    return extension == ".JPT" || extension == ".jpt";
+    return file.extension() == fs::path(".JPT") || file.extension() == fs::path(".jpt");
 }
 
 CommandResult Failure(common::Error error) {
@@ -500,7 +500,7 @@ CommandResult PointBook::SaveAs() {
 CommandResult PointBook::OpenFromCommandLine(const std::vector<fs::path>& arguments) {
     if (Busy())
         return kCancelled;
-    if (arguments.size() != 1 || arguments[0].extension().string() != ".JPT")
+    if (arguments.size() != 1 || arguments[0].extension() != fs::path(".JPT"))
         return {};
     const fs::path file = arguments[0];
     common::ReadLinesResult read = common::ReadLineFile(file);

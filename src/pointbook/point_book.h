@@ -24,7 +24,7 @@ struct PointBookListener {
     std::function<void(int first_row, int last_row)> RowsChanged; // grid rows, inclusive
     std::function<void(int old_count, int new_count)> RowCountChanging;
     std::function<void(int old_count, int new_count)> RowCountChanged; // header row included
-    std::function<void()> LinesChanged;
+    std::function<void()> LinesChanged; // a rewrite of the grid notifies once, at its end
     std::function<void()> CursorChanged;
     // Title, status panels, view, enabled commands or the modified flag changed.
     std::function<void()> StateChanged;
