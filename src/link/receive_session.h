@@ -1,0 +1,80 @@
+// The computer's side of a download from the instrument, without I/O: header byte, LINK_READY,
+// body and checksum, LINK_ACK or LINK_NAK, until the instrument's LINK_END. Checked records go
+// to a RecordSink; the session never blocks, never reads a clock and never touches a port.
+//
+// The driver's whole job: call Start once, then feed what happens with the current time
+// (ReceiveBytes, PressCancel, ReportLineError, ReportPortFailure, and HandleDeadline once
+// NextDeadline has passed), and after every call carry out TakeActions() in order. The session
+// is over after its akClose action; later calls do nothing.
+//
+// Rules it keeps:
+// - Bytes that arrive while no byte is expected stay queued. A receive-character event is
+//   handled with RxCount = the bytes queued at that moment, and one is raised right after any
+//   step that left bytes queued.
+// - A body read takes exactly L + 1 bytes and leaves the rest queued. Before its first byte only
+//   the total timeout (20000 + 100 x (L + 1) ms from the start of the read) applies; after it,
+//   also 200 ms from the last byte. A deadline at time t passes before bytes fed at t.
+// - "Write LINK_READY, then purge input" is carried out as purge, then write, so an instrument
+//   that answers at once loses nothing.
+// - Cancel while waiting for bytes closes at once and sends nothing; a cancel or line error
+//   during a body read is held until the read ends. A cancel then finds a queued byte with the
+//   header step (LINK_END, close) or closes at once.
+#pragma once
+
+#include "link/link_action.h"
+#include "link/record_sink.h"
+#include "link/session_core.h"
+#include "link/transfer_unit.h"
+#include "measure/raw_conversion.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace instrument_link {
+
+class ReceiveSession : public SessionCore {
+public:
+    // `unit` and `units` belong to the application and outlive the session. `coordinate_view`
+    // is the main window's CoordinateView, the flag's value until a known header arrives.
+    ReceiveSession(TransferUnit& unit, measure::RawUnits& units, RecordSink sink,
+                   bool coordinate_view);
+
+    // The port is open: purge both queues and wait for a header.
+    void Start(LinkTime now);
+    void ReceiveBytes(std::span<const std::uint8_t> bytes, LinkTime now);
+    void PressCancel(LinkTime now);
+    void ReportLineError(LinkTime now);
+    // A port operation failed: close at once with crPortFailure.
+    void ReportPortFailure(LinkTime now);
+    // Handles every deadline at or before `now`; harmless when none has passed.
+    void HandleDeadline(LinkTime now);
+    // When HandleDeadline is next due; nothing while the session waits only for bytes.
+    std::optional<LinkTime> NextDeadline() const;
+
+private:
+    void RaiseRxChar(LinkTime now);
+    void HandleHeaderByte(LinkTime now);
+    void ReceiveRecordBody(int type, std::size_t body_length, LinkTime now);
+    void TakeBodyBytes(LinkTime now);
+    void FinishRecordBody();
+    void AbandonRecordBody();
+    void EndBodyStep(LinkTime now);
+    bool Waiting() const;
+    StepRunning Running() const;
+
+    TransferUnit& unit_;
+    measure::RawUnits& units_;
+    RecordSink sink_;
+
+    struct BodyRead {
+        int type = 0;
+        std::size_t length = 0;   // body bytes, without the checksum byte
+        std::size_t received = 0; // of length + 1
+        LinkTime total_deadline{0};
+        std::optional<LinkTime> last_byte;
+    } body_;
+};
+
+} // namespace instrument_link

@@ -1,0 +1,45 @@
+// The state of one transfer as plain data: the protocol state, the transfer window's fields and
+// its status texts. The window only displays these; the sessions alone change them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace instrument_link {
+
+// The numbered states are the transfer window's; lsReadBody and lsPause stand for the blocking
+// body read and the fixed pauses, during which no receive-character event is handled.
+enum class LinkState {
+    lsIdle = 0,            // no byte expected: not started, a step running, or ended
+    lsAwaitHeader = 1,     // receive: a record header byte or LINK_END
+    lsAwaitPollAnswer = 3, // send: the instrument's answer to a poll
+    lsAwaitEcho = 4,       // send: the instrument's checksum echo of a frame
+    lsReadBody = 5,        // receive: a record body and its checksum are being read
+    lsPause = 6,           // send: the pause after a negative answer
+};
+
+struct TransferFields {
+    LinkState State = LinkState::lsIdle;
+    bool CloseAllowed = false;   // false while a body is read or a frame is built and written
+    bool CoordinateFlag = false; // coordinate records (true) or measurement text (false)
+    int RxCount = 0;             // bytes queued when the last receive-character event was handled
+    int RecordCount = 0;         // records transferred: the window's Label3
+    int SendIndex = 0;           // send: the line to send next
+    bool CancelRequested = false;
+    std::uint8_t PollByte = 0; // send: the byte the poll timer writes
+    std::string StatusText;    // the window's Label1 (UTF-8)
+};
+
+// The transfer window's texts (UTF-8).
+inline constexpr const char* kTransferCaption = "数据传输";
+inline constexpr const char* kStatusTransferring = "正在与全站仪转输数据，请稍候...";
+inline constexpr const char* kRecordCountCaption = "已传输记录数"; // Label2
+inline constexpr const char* kCancelCaption = "取 消";
+inline constexpr const char* kStatusReceiveEnded = "数据转输终止!";
+inline constexpr const char* kStatusSendComplete = "数据传输结束!";
+inline constexpr const char* kStatusLineError = "通讯错误!请重新连接！";
+// A line that no coordinate frame can carry; the window shows the point name beside it.
+inline constexpr const char* kStatusPointNotSendable = "坐标无法发送!";
+inline constexpr const char* kPortOpenFailure = "无法打开串口！程序无法正常运行！";
+
+} // namespace instrument_link
