@@ -1,1 +1,3 @@
-stationlink_bench(exchange_bench SOURCES exchange_line_readers_bench.cpp LINKS exchange)
+stationlink_bench(exchange_bench
+    SOURCES exchange_line_readers_bench.cpp exchange_writers_bench.cpp
+    LINKS exchange)

@@ -1,0 +1,93 @@
+// Records per second of the export writers, the SCS2002 record reader and the whole-file export
+// and import loops over a full point book (15999 records) in a temporary folder.
+#include "exchange/export_formats.h"
+#include "exchange/export_writers.h"
+#include "exchange/import_formats.h"
+#include "exchange/user_format.h"
+#include "pointbook/point_line.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kLine =
+    pointbook::MakePointLine("PT1234", "TREE", "4321987.123", "512345.678", "123.456");
+
+using Writer = std::string (*)(std::string_view);
+
+void WriteRecords(benchmark::State& state, Writer writer) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writer(kLine));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(WriteRecords, pts, exchange::MakePtsLine);
+BENCHMARK_CAPTURE(WriteRecords, sv300, exchange::MakeSv300Line);
+BENCHMARK_CAPTURE(WriteRecords, cass, exchange::MakeCassLine);
+BENCHMARK_CAPTURE(WriteRecords, comma, exchange::MakeCommaLine);
+BENCHMARK_CAPTURE(WriteRecords, scs2002, exchange::MakeScsRecord);
+BENCHMARK_CAPTURE(WriteRecords, dxf, exchange::MakeDxfPoint);
+
+void WriteUserLines(benchmark::State& state) {
+    const exchange::USER_DEF_FORMAT format{"A", "dat", {4, 0, 1, 2, 3}, 1};
+    long sequence = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exchange::MakeUserLine(++sequence, kLine, format));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(WriteUserLines);
+
+void ReadScsRecords(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            exchange::ReadScsRecord("PT1234", "TREE", "4321987.1234", "512345.678", "123.4"));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ReadScsRecords);
+
+std::filesystem::path BenchFolder() {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "stationlink-exchange-bench";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+const std::vector<std::string> kFullBook(exchange::kImportLimit, kLine);
+
+// A full point book exported to a file through the atomic writer, per format.
+void ExportFile(benchmark::State& state, const char* format_name) {
+    const exchange::ExportFormat& format = *exchange::FindExportFormat(format_name);
+    const std::filesystem::path file = BenchFolder() / (std::string("export.") + format_name);
+    const exchange::USER_DEF_FORMAT user = exchange::DefaultUserFormat();
+    for (auto _ : state)
+        if (exchange::WriteExportFile(file, format, kFullBook, user))
+            state.SkipWithError("export failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kFullBook.size()));
+    std::filesystem::remove(file);
+}
+BENCHMARK_CAPTURE(ExportFile, pts, "pts")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportFile, scs2002, "scs2002")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportFile, dxf, "dxf")->Unit(benchmark::kMillisecond);
+
+// The same book read back from the file the export wrote, per format.
+void ImportFile(benchmark::State& state, const char* format_name) {
+    const std::filesystem::path file = BenchFolder() / (std::string("import.") + format_name);
+    if (exchange::WriteExportFile(file, *exchange::FindExportFormat(format_name), kFullBook,
+                                  exchange::DefaultUserFormat())) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    const exchange::ImportFormat& format = *exchange::FindImportFormat(format_name);
+    for (auto _ : state) {
+        exchange::ImportResult read = exchange::ReadImportFile(file, format);
+        benchmark::DoNotOptimize(read.point_lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kFullBook.size()));
+    std::filesystem::remove(file);
+}
+BENCHMARK_CAPTURE(ImportFile, pts, "pts")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportFile, scs2002, "scs2002")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportFile, comma, "comma")->Unit(benchmark::kMillisecond);
+
+} // namespace
