@@ -1,45 +1,18 @@
 // The convert command's formats and how a name or an extension picks one.
 #include "cli/convert_formats.h"
 
-#include "exchange/line_readers.h"
+#include "exchange/export_formats.h"
+#include "exchange/import_formats.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace cli {
 namespace {
 
-std::vector<ConvertFormat> BuildFormats() {
-    std::vector<ConvertFormat> formats;
-    formats.push_back({"jpt",
-                       "全站仪坐标记录文件(*.JPT)",
-                       {"jpt"},
-                       InputFormat{InputKind::JobFile},
-                       OutputFormat{OutputKind::JobFile}});
-    formats.push_back({"pts",
-                       "拓普康 GTS700/600/800 Points(*.pts)",
-                       {"pts"},
-                       InputFormat{InputKind::LineByLine, exchange::ParsePtsLine},
-                       std::nullopt});
-    formats.push_back({"sv300",
-                       "SV300坐标文件(*.dat)",
-                       {"dat"},
-                       InputFormat{InputKind::LineByLine, exchange::ParseSv300Line},
-                       std::nullopt});
-    formats.push_back({"cass",
-                       "CASS5.X文件(*.DAT)",
-                       {"dat"},
-                       InputFormat{InputKind::LineByLine, exchange::ParseCassLine},
-                       std::nullopt});
-    formats.push_back({"csv",
-                       "文本文件(逗号分隔)(*.TXT)",
-                       {"txt", "csv"},
-                       InputFormat{InputKind::LineByLine, exchange::ParseCommaLine},
-                       std::nullopt});
-    return formats;
-}
-
-bool Serves(const ConvertFormat& format, Direction direction) {
-    return direction == Direction::Input ? format.input.has_value() : format.output.has_value();
+// The comma-separated text is "csv" on the command line, as its extension suggests.
+std::string CommandLineName(std::string_view table_name) {
+    return table_name == exchange::kCommaFile.name ? "csv" : std::string(table_name);
 }
 
 std::string LowerAscii(std::string_view text) {
@@ -50,12 +23,116 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
+// "*.pts" gives "pts"; "*.*" and an empty pattern give none.
+std::vector<std::string> PatternExtensions(std::string_view pattern) {
+    if (!pattern.starts_with("*.") || pattern == "*.*")
+        return {};
+    return {LowerAscii(pattern.substr(2))};
+}
+
+ConvertFormat FormatOfTable(const exchange::FileFormat& file) {
+    ConvertFormat format;
+    format.name = CommandLineName(file.name);
+    format.table_name = file.name;
+    format.caption = *file.caption ? file.caption : "user-defined format (自定义数据格式)";
+    format.extensions = PatternExtensions(file.pattern);
+    if (format.name == "csv")
+        format.extensions.push_back("csv");
+    return format;
+}
+
+std::vector<ConvertFormat> BuildFormats() {
+    std::vector<ConvertFormat> formats;
+    formats.push_back({"jpt",
+                       "jpt",
+                       "job file, one point line a line",
+                       {"jpt"},
+                       InputFormat{InputKind::JobFile},
+                       OutputFormat{OutputKind::JobFile}});
+    for (const exchange::ExportFormat& entry : exchange::kExportFormats) {
+        ConvertFormat format = FormatOfTable(entry.file);
+        format.output = OutputFormat{OutputKind::Export, &entry};
+        formats.push_back(std::move(format));
+    }
+    for (const exchange::ImportFormat& entry : exchange::kImportFormats) {
+        auto known = std::find_if(formats.begin(), formats.end(), [&](const ConvertFormat& f) {
+            return f.table_name == entry.file.name;
+        });
+        if (known == formats.end())
+            known = formats.insert(formats.end(), FormatOfTable(entry.file));
+        known->input = entry.reader ? InputFormat{InputKind::LineByLine, entry.reader}
+                                    : InputFormat{InputKind::Scs2002};
+    }
+    return formats;
+}
+
+bool Serves(const ConvertFormat& format, Direction direction) {
+    return direction == Direction::Input ? format.input.has_value() : format.output.has_value();
+}
+
 const char* DirectionWord(Direction direction) {
     return direction == Direction::Input ? "input" : "output";
 }
 
 const char* OptionFor(Direction direction) {
     return direction == Direction::Input ? "--from" : "--to";
+}
+
+std::string ExtensionOf(std::string_view file) {
+    const std::string base = std::filesystem::path(std::string(file)).filename().string();
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string::npos ? "" : LowerAscii(base.substr(dot + 1));
+}
+
+// "a", "a or b", "a, b or c".
+std::string ListOfNames(const std::vector<const ConvertFormat*>& formats) {
+    std::string names;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == formats.size() ? " or " : ", ";
+        names += formats[i]->name;
+    }
+    return names;
+}
+
+FormatChoice ChooseByName(Direction direction, std::string_view name) {
+    FormatChoice choice;
+    for (const auto& format : ConvertFormats())
+        if ((format.name == name || format.table_name == name) && Serves(format, direction))
+            choice.format = &format;
+    if (!choice.format)
+        choice.usage_error = std::string("unknown ") + DirectionWord(direction) + " format '" +
+                             std::string(name) + "' (" + DirectionWord(direction) +
+                             " formats: " + FormatNames(direction) + ")";
+    return choice;
+}
+
+FormatChoice ChooseByExtension(Direction direction, std::string_view file) {
+    FormatChoice choice;
+    const std::string which = DirectionWord(direction);
+    const std::string hint =
+        std::string("give ") + OptionFor(direction) + " (" + FormatNames(direction) + ")";
+    if (file == "-") {
+        choice.usage_error = "standard " + which + " has no extension; " + hint;
+        return choice;
+    }
+    const std::string extension = ExtensionOf(file);
+    std::vector<const ConvertFormat*> candidates;
+    for (const auto& format : ConvertFormats())
+        if (Serves(format, direction) && !extension.empty() &&
+            std::find(format.extensions.begin(), format.extensions.end(), extension) !=
+                format.extensions.end())
+            candidates.push_back(&format);
+    if (candidates.size() == 1)
+        choice.format = candidates.front();
+    else if (candidates.empty())
+        choice.usage_error = "cannot tell the " + which + " format of '" + std::string(file) +
+                             "' from its extension; " + hint;
+    else
+        choice.usage_error = "the extension ." + extension + " of '" + std::string(file) +
+                             "' stands for several " + which + " formats; give " +
+                             OptionFor(direction) + " " + ListOfNames(candidates);
+    return choice;
 }
 
 } // namespace
@@ -78,51 +155,7 @@ std::string FormatNames(Direction direction) {
 }
 
 FormatChoice ChooseFormat(Direction direction, std::string_view name, std::string_view file) {
-    FormatChoice choice;
-    const std::string which = DirectionWord(direction);
-    if (!name.empty()) {
-        for (const auto& format : ConvertFormats())
-            if (format.name == name && Serves(format, direction))
-                choice.format = &format;
-        if (!choice.format)
-            choice.usage_error = "unknown " + which + " format '" + std::string(name) + "' (" +
-                                 which + " formats: " + FormatNames(direction) + ")";
-        return choice;
-    }
-    if (file == "-") {
-        choice.usage_error = std::string("standard ") + which + " has no extension; give " +
-                             OptionFor(direction) + " (" + FormatNames(direction) + ")";
-        return choice;
-    }
-    const std::string base(std::filesystem::path(std::string(file)).filename().string());
-    const std::size_t dot = base.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : LowerAscii(base.substr(dot + 1));
-    std::vector<const ConvertFormat*> candidates;
-    for (const auto& format : ConvertFormats())
-        if (Serves(format, direction) &&
-            std::find(format.extensions.begin(), format.extensions.end(), extension) !=
-                format.extensions.end())
-            candidates.push_back(&format);
-    if (candidates.size() == 1) {
-        choice.format = candidates.front();
-        return choice;
-    }
-    if (candidates.empty()) {
-        choice.usage_error = "cannot tell the " + which + " format of '" + std::string(file) +
-                             "' from its extension; give " + OptionFor(direction) + " (" +
-                             FormatNames(direction) + ")";
-        return choice;
-    }
-    std::string names;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (i > 0)
-            names += i + 1 == candidates.size() ? " or " : ", ";
-        names += candidates[i]->name;
-    }
-    choice.usage_error = "the extension ." + extension + " of '" + std::string(file) +
-                         "' stands for several " + which + " formats; give " +
-                         OptionFor(direction) + " " + names;
-    return choice;
+    return name.empty() ? ChooseByExtension(direction, file) : ChooseByName(direction, name);
 }
 
 } // namespace cli

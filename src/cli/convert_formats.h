@@ -16,7 +16,8 @@ namespace cli {
 
 struct ConvertFormat {
     std::string name;                    // for --from and --to
-    std::string caption;                 // the dialog entry's caption (UTF-8)
+    std::string table_name;              // the exchange tables' name, also accepted
+    std::string caption;                 // the dialog entry's caption (UTF-8), or a description
     std::vector<std::string> extensions; // lower case, without the dot; chosen by these
     std::optional<InputFormat> input;    // when the format can be read
     std::optional<OutputFormat> output;  // when the format can be written

@@ -1,6 +1,9 @@
-// Streaming a point file from one format into another.
+// Streaming a point file from one format into another: batches of records are read and
+// written in order on this thread and converted on worker threads in between, so memory holds
+// a fixed number of batches whatever the size of the file.
 #include "cli/point_conversion.h"
 
+#include "cli/batch_pipeline.h"
 #include "cli/byte_input.h"
 #include "cli/byte_output.h"
 #include "cli/row_round_trip.h"
@@ -8,44 +11,72 @@
 namespace cli {
 namespace {
 
-// The records the table gives back, for formats that write their count first.
-common::Status CountRecords(const ConversionRequest& request, ByteInput& input,
-                            std::size_t& count) {
-    count = 0;
-    return ReadPointLines(request.from, input, request.limit, [&](std::string&& line) {
-        if (RoundTripPointLine(line))
-            ++count;
-    });
+constexpr std::size_t kRecordsPerBatch = 1024;
+constexpr std::size_t kMostWorkers = 7;
+
+// The point lines of the batch's records that come back out of the table as record rows.
+void KeepRecordRows(const PointSource& source, Batch& batch) {
+    batch.rows.clear();
+    batch.row_ends.clear();
+    for (std::size_t record = 0; record < batch.input.records; ++record) {
+        if (auto row = RoundTripPointLine(source.PointLineOf(batch.input, record))) {
+            batch.rows += *row;
+            batch.row_ends.push_back(batch.rows.size());
+        }
+    }
+}
+
+// One pass over the records; answers the number of record rows.
+common::Status RunPass(PointSource& source, const std::function<void(Batch&)>& render,
+                       const std::function<void(const Batch&)>& write, std::size_t& rows) {
+    if (auto error = source.BeginPass())
+        return error;
+    const BatchSteps steps{
+        [&](Batch& batch) { return source.ReadBatch(batch.input, kRecordsPerBatch); },
+        [&](Batch& batch) { KeepRecordRows(source, batch); },
+        render,
+        write,
+    };
+    rows = RunBatches(steps, SuggestedWorkers(kMostWorkers));
+    return source.PassError();
 }
 
 } // namespace
 
-common::Status ConvertPointFile(const ConversionRequest& request) {
+ConversionResult ConvertPointFile(const ConversionRequest& request) {
     const bool count_first = NeedsRecordCount(request.to);
-    const InputPasses passes =
-        count_first || ReadsTwice(request.from) ? InputPasses::Several : InputPasses::Once;
+    const InputPasses passes = count_first || PointSource::ReadsTwice(request.from)
+                                   ? InputPasses::Several
+                                   : InputPasses::Once;
     ByteInput input;
     if (auto error = input.Open(request.input, passes))
-        return error;
+        return {error};
+    PointSource source(request.from, input, request.limit);
+
     std::size_t count = 0;
     if (count_first)
-        if (auto error = CountRecords(request, input, count))
-            return error;
+        if (auto error = RunPass(
+                source, [](Batch&) {}, [](const Batch&) {}, count))
+            return {error};
+
     ByteOutput output;
     if (auto error = output.Open(request.output))
-        return error;
-    PointWriter writer(request.to, output);
-    writer.Begin(count);
-    auto error = ReadPointLines(request.from, input, request.limit, [&](std::string&& line) {
-        if (auto row = RoundTripPointLine(line))
-            writer.Write(*row);
-    });
-    if (error) {
+        return {error};
+    const PointWriter writer(request.to, request.user_format, count);
+    output.Append(writer.Head());
+    const auto render = [&](Batch& batch) {
+        batch.bytes.clear();
+        for (std::size_t row = 0; row < batch.RowCount(); ++row)
+            writer.AppendRecord(batch.bytes, batch.Row(row), batch.first_index + row);
+    };
+    const auto write = [&](const Batch& batch) { output.Append(batch.bytes); };
+    std::size_t written = 0;
+    if (auto error = RunPass(source, render, write, written)) {
         output.Discard();
-        return error;
+        return {error};
     }
-    writer.End();
-    return output.Commit();
+    output.Append(writer.Tail());
+    return {output.Commit(), source.StoppedAtLimit()};
 }
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include "cli/point_source.h"
 #include "cli/point_writer.h"
 #include "common/error.h"
+#include "exchange/user_format.h"
 
 #include <string>
 
@@ -17,10 +18,17 @@ struct ConversionRequest {
     InputFormat from;
     OutputFormat to;
     RecordLimit limit = RecordLimit::PointBook;
+    exchange::USER_DEF_FORMAT user_format; // for an export to the user-defined format
 };
 
-// Writes the output only when all of it could be made: any failure (a rejected SCS2002 file,
-// a read or write error) leaves a file target as it was and answers the error.
-common::Status ConvertPointFile(const ConversionRequest& request);
+struct ConversionResult {
+    common::Status error;
+    bool stopped_at_limit = false; // records past the point book's 15999 were left out
+};
+
+// Replaces the output only when all of it could be made: any failure (a rejected SCS2002
+// file, a read or write error) leaves a file target as it was and answers the error. A format
+// that writes its record count first reads the input twice (standard input through a copy).
+ConversionResult ConvertPointFile(const ConversionRequest& request);
 
 } // namespace cli

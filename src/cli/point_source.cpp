@@ -1,50 +1,103 @@
-// Streaming the point lines of an opened or imported file.
+// Reading the records of an opened or imported file in batches.
 #include "cli/point_source.h"
 
-#include "common/line_file.h"
+#include <cerrno>
 
 namespace cli {
-namespace {
 
-std::size_t LimitCount(RecordLimit limit) {
-    return limit == RecordLimit::PointBook ? kPointBookLimit : static_cast<std::size_t>(-1);
+std::size_t PointSource::LinesPerRecord() const {
+    return format_.kind == InputKind::Scs2002 ? exchange::kScsLinesPerRecord : 1;
 }
 
-// Every line up to the limit, as it stands or through the format's line reader.
-common::Status ReadLines(const InputFormat& format, ByteInput& input, RecordLimit limit,
-                         const PointLineVisitor& visit) {
-    common::LineStream lines(input.Stream());
-    const std::size_t most = LimitCount(limit);
-    std::string line;
-    for (std::size_t count = 0; count < most && lines.Next(line); ++count) {
-        if (format.kind == InputKind::LineByLine)
-            visit(format.parse_line(line));
-        else
-            visit(std::move(line));
+common::Status PointSource::BeginPass() {
+    if (format_.kind == InputKind::Scs2002)
+        if (auto error = CheckScsShape())
+            return error;
+    if (auto error = input_.BeginPass())
+        return error;
+    lines_.emplace(input_.Stream());
+    truncated_ = stopped_at_limit_ = false;
+    const std::size_t limit =
+        limit_ == RecordLimit::PointBook ? kPointBookLimit : static_cast<std::size_t>(-1);
+    left_ = limit;
+    if (format_.kind == InputKind::Scs2002) {
+        std::string count_line;
+        lines_->Next(count_line);
+        left_ = std::min(scs_records_, limit);
+        stopped_at_limit_ = scs_records_ > limit;
     }
-    if (lines.Failed())
-        return input.ReadError(lines.ErrorNumber());
     return {};
 }
 
-} // namespace
-
-bool ReadsTwice(const InputFormat& format) {
-    return format.kind == InputKind::Scs2002;
+// The whole file's shape decides before any record is taken, as the import reads the whole
+// file first: one pass for the line count and the first and last lines.
+common::Status PointSource::CheckScsShape() {
+    if (scs_checked_)
+        return {};
+    if (auto error = input_.BeginPass())
+        return error;
+    common::LineStream lines(input_.Stream());
+    std::string first, last, line;
+    std::size_t count = 0;
+    while (lines.Next(line)) {
+        if (count++ == 0)
+            first = line;
+        last.swap(line);
+    }
+    if (lines.Failed())
+        return input_.ReadError(lines.ErrorNumber());
+    if (!exchange::IsScsFileShape(first, last, count))
+        return common::Error{kScsMismatch, {}, {}};
+    scs_checked_ = true;
+    scs_records_ = (count - 2) / exchange::kScsLinesPerRecord;
+    return {};
 }
 
-common::Status ReadPointLines(const InputFormat& format, ByteInput& input, RecordLimit limit,
-                              const PointLineVisitor& visit) {
-    if (auto error = input.BeginPass())
-        return error;
-    switch (format.kind) {
-    case InputKind::JobFile:
-    case InputKind::LineByLine:
-        return ReadLines(format, input, limit, visit);
-    case InputKind::Scs2002:
-        break;
+bool PointSource::ReadBatch(RecordBatch& batch, std::size_t most) {
+    const std::size_t per_record = LinesPerRecord();
+    const std::size_t records = std::min(most, left_);
+    if (batch.lines.size() < records * per_record)
+        batch.lines.resize(records * per_record);
+    batch.records = 0;
+    for (std::size_t record = 0; record < records; ++record) {
+        for (std::size_t i = 0; i < per_record; ++i) {
+            if (!lines_->Next(batch.lines[record * per_record + i])) {
+                // Only a file that changed since its shape was checked ends inside a record.
+                truncated_ = i > 0 || format_.kind == InputKind::Scs2002;
+                left_ = 0;
+                return batch.records > 0;
+            }
+        }
+        ++batch.records;
     }
-    return common::Error{"数据格式不符，无法导入！", {}, {}};
+    left_ -= batch.records;
+    if (left_ == 0 && format_.kind != InputKind::Scs2002) {
+        std::string more;
+        stopped_at_limit_ = lines_->Next(more);
+    }
+    return batch.records > 0;
+}
+
+common::Status PointSource::PassError() const {
+    if (lines_ && lines_->Failed())
+        return input_.ReadError(lines_->ErrorNumber());
+    if (truncated_)
+        return input_.ReadError(EIO);
+    return {};
+}
+
+std::string PointSource::PointLineOf(const RecordBatch& batch, std::size_t record) const {
+    switch (format_.kind) {
+    case InputKind::JobFile:
+        return batch.lines[record];
+    case InputKind::LineByLine:
+        return format_.reader(batch.lines[record]);
+    case InputKind::Scs2002: {
+        const std::string* group = &batch.lines[record * exchange::kScsLinesPerRecord];
+        return exchange::ReadScsRecord(group[0], group[1], group[2], group[3], group[4]);
+    }
+    }
+    return {};
 }
 
 } // namespace cli

@@ -1,15 +1,18 @@
-// The point lines the main window holds after it opens the input (a job file) or imports it
-// (a foreign file), streamed one at a time in the order of the point book, so a file of any
-// size is read in constant memory.
+// The records of the input as the main window takes them when it opens the file (a job file)
+// or imports it (a foreign file), read in batches in the order of the point book, so a file
+// of any size is read in constant memory. Turning a record into its point line is a separate,
+// stateless step, so batches can be converted on several threads.
 #pragma once
 
 #include "cli/byte_input.h"
 #include "common/error.h"
+#include "common/line_file.h"
+#include "exchange/import_formats.h"
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -17,28 +20,64 @@ namespace cli {
 enum class InputKind {
     JobFile,    // each line is a point line as it stands
     LineByLine, // each line goes through the format's line reader
-    Scs2002,    // a count line, five lines a record, an end mark; checked as a whole first
+    Scs2002,    // a count line, five lines a record, an end mark; its shape is checked first
 };
 
 struct InputFormat {
     InputKind kind;
-    std::string (*parse_line)(std::string_view line) = nullptr; // for LineByLine
+    exchange::LineReader reader = nullptr; // for LineByLine
 };
 
 // The point book takes this many records; --no-limit lifts it.
-inline constexpr std::size_t kPointBookLimit = 15999;
+inline constexpr std::size_t kPointBookLimit = exchange::kImportLimit;
 enum class RecordLimit { PointBook, None };
 
-using PointLineVisitor = std::function<void(std::string&& point_line)>;
+// The message of the import for an SCS2002 file whose shape does not match.
+inline constexpr const char* kScsMismatch = "数据格式不符，无法导入！";
 
-// Reads the input from its start and hands every point line to `visit`: the first 15999 lines
-// (records of an SCS2002 file) with RecordLimit::PointBook, all of them with None. An SCS2002
-// file is checked before its first record is handed on; a mismatch answers the import's
-// message "数据格式不符，无法导入！". Read errors name the input.
-common::Status ReadPointLines(const InputFormat& format, ByteInput& input, RecordLimit limit,
-                              const PointLineVisitor& visit);
+// Records as read: each takes LinesPerRecord consecutive lines. The strings are reused from
+// batch to batch.
+struct RecordBatch {
+    std::vector<std::string> lines;
+    std::size_t records = 0;
+};
 
-// Whether ReadPointLines reads the input more than once (the input must be rewindable).
-bool ReadsTwice(const InputFormat& format);
+class PointSource {
+public:
+    PointSource(const InputFormat& format, ByteInput& input, RecordLimit limit)
+        : format_(format), input_(input), limit_(limit) {}
+
+    // Whether the records are read in more than one pass (the input must then be rewindable).
+    static bool ReadsTwice(const InputFormat& format) { return format.kind == InputKind::Scs2002; }
+
+    // Starts a pass over the records from the input's start. The first pass over an SCS2002
+    // file first checks the whole file's shape; a mismatch answers an error whose operation is
+    // kScsMismatch. With RecordLimit::PointBook a pass ends after 15999 lines (SCS2002:
+    // records), as the point book keeps only those.
+    common::Status BeginPass();
+    // The next records of the pass, at most `most` of them; false when none is left.
+    bool ReadBatch(RecordBatch& batch, std::size_t most);
+    // The read error that ended the pass early, if any.
+    common::Status PassError() const;
+    // Whether the last pass stopped at the point book's limit with records left over.
+    bool StoppedAtLimit() const { return stopped_at_limit_; }
+
+    // The point line the import makes of record `record` of `batch`. Safe on several threads.
+    std::string PointLineOf(const RecordBatch& batch, std::size_t record) const;
+
+private:
+    std::size_t LinesPerRecord() const;
+    common::Status CheckScsShape();
+
+    const InputFormat& format_;
+    ByteInput& input_;
+    RecordLimit limit_;
+    std::optional<common::LineStream> lines_;
+    std::size_t left_ = 0;   // records the pass may still take
+    bool truncated_ = false; // the file ended inside a record it announced
+    bool stopped_at_limit_ = false;
+    bool scs_checked_ = false;
+    std::size_t scs_records_ = 0;
+};
 
 } // namespace cli

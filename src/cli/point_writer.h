@@ -1,43 +1,46 @@
-// The bytes of an export (or a job Save) written one point line at a time: a file head, one
-// record per point line, a file tail, with the first and last record's own rules. A format that
-// needs the record count before its first record is told it by the caller.
+// The bytes of an export (or of a job Save) made one point line at a time: the format's head,
+// one record per point line, its tail. A record's bytes depend only on its point line, its
+// index and the record count, so records can be made on several threads and written in order.
 #pragma once
 
 #include "cli/byte_output.h"
+#include "exchange/export_formats.h"
+#include "exchange/user_format.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace cli {
 
 enum class OutputKind {
     JobFile, // the point lines themselves, as Save writes them
+    Export,  // an entry of the export table
 };
 
 struct OutputFormat {
     OutputKind kind;
+    const exchange::ExportFormat* format = nullptr; // for Export
 };
 
-// Whether Begin must be given the number of records.
+// Whether the records need the record count (the count line of SCS2002).
 bool NeedsRecordCount(const OutputFormat& format);
 
 class PointWriter {
 public:
-    PointWriter(const OutputFormat& format, ByteOutput& output)
-        : format_(format), output_(output) {}
+    // `count` is the number of records of the file; only formats that need it read it.
+    PointWriter(const OutputFormat& format, const exchange::USER_DEF_FORMAT& user_format,
+                std::size_t count);
 
-    // Writes the head; `count` is the number of records Write will be given (only read for
-    // formats that need it).
-    void Begin(std::size_t count);
-    void Write(std::string_view point_line);
-    // Writes the tail.
-    void End();
+    std::string_view Head() const;
+    std::string_view Tail() const;
+    // Appends the bytes of record `index` (from 0). Safe on several threads.
+    void AppendRecord(std::string& bytes, std::string_view point_line, std::size_t index) const;
 
 private:
     const OutputFormat& format_;
-    ByteOutput& output_;
-    std::size_t count_ = 0;
-    std::size_t index_ = 0; // of the next record, from 0
+    const exchange::USER_DEF_FORMAT& user_format_;
+    std::size_t count_;
 };
 
 } // namespace cli

@@ -1,26 +1,36 @@
-// One point line through a table row and back.
+// One point line through a table row and back: the row as the table's load fills it, then
+// the table's save rule for that row.
 #include "cli/row_round_trip.h"
 
 #include "common/text.h"
 #include "pointbook/point_line.h"
+#include "pointbook/point_table.h"
 
 namespace cli {
+namespace {
+
+using pointbook::Column;
+
+const std::string& CellOf(const pointbook::PointRow& row, Column column) {
+    return row.cells[static_cast<int>(column)];
+}
+
+} // namespace
 
 std::optional<std::string> RoundTripPointLine(std::string_view line) {
-    const std::string name = pointbook::GetPointName(line);
-    const std::string n = pointbook::GetPointN(line);
-    const std::string e = pointbook::GetPointE(line);
-    if (name.empty() || n.empty() || e.empty())
+    const pointbook::PointRow row{{pointbook::GetPointName(line), pointbook::GetPointN(line),
+                                   pointbook::GetPointE(line), pointbook::GetPointZ(line),
+                                   pointbook::GetPointCode(line)}};
+    if (!pointbook::IsRecordRow(row))
         return std::nullopt;
-    std::string z = pointbook::GetPointZ(line);
-    if (z.empty())
-        z = "0.000";
-    const std::string code = pointbook::GetPointCode(line);
-    using common::CutBytes;
+    const std::string& z = CellOf(row, Column::Z);
     return pointbook::MakePointLine(
-        CutBytes(name, pointbook::kNameLimit), CutBytes(code, pointbook::kNameLimit),
-        CutBytes(n, pointbook::kCoordinateLimit), CutBytes(e, pointbook::kCoordinateLimit),
-        CutBytes(z, pointbook::kCoordinateLimit));
+        common::CutCharacters(CellOf(row, Column::Name), pointbook::kNameLimit),
+        common::CutCharacters(CellOf(row, Column::Code), pointbook::kNameLimit),
+        common::CutBytes(CellOf(row, Column::N), pointbook::kCoordinateLimit),
+        common::CutBytes(CellOf(row, Column::E), pointbook::kCoordinateLimit),
+        common::Trim(z).empty() ? std::string_view("0.000")
+                                : common::CutBytes(z, pointbook::kCoordinateLimit));
 }
 
 } // namespace cli

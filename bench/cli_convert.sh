@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Whole-process timings of `stationlink-cli convert --no-limit` (csv -> dxf, pts -> csv,
+# jpt -> dxf) for 15999, 100000 and 1000000 points, side by side with ogr2ogr converting the
+# same points from CSV to DXF and with copying a file of the output's size (the floor), plain
+# and with fsync (the converter's atomic writer syncs before it renames). Prints a Markdown
+# table: best wall time of three runs (one for ogr2ogr on a million points) and peak memory.
+set -eu
+build=$(cd "${1:-build}" && pwd)
+tool=$build/src/cli/stationlink-cli
+measure=$build/bench/cli_measure
+sizes=${CLI_BENCH_SIZES:-15999 100000 1000000}
+for program in "$tool" "$measure"; do
+    [ -x "$program" ] || { echo "cli_convert.sh: $program is not built" >&2; exit 1; }
+done
+have_ogr=1
+command -v ogr2ogr >/dev/null 2>&1 || have_ogr=0
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Points like a site survey: names P1..Pn, a code, N/E in the millions, Z to three decimals.
+make_points() {
+    awk -v n="$1" 'BEGIN {
+        srand(1);
+        for (i = 1; i <= n; i++)
+            printf "P%d,TREE,%.3f,%.3f,%.3f\r\n", i, 4321000 + rand() * 1000,
+                512000 + rand() * 1000, rand() * 100;
+    }'
+}
+
+size_of() { stat -c %s "$1"; }
+mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
+
+echo "| points | conversion | output | stationlink-cli | peak RSS | copy | copy+fsync | ours / copy | ours / copy+fsync | ogr2ogr | ogr2ogr / ours |"
+echo "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+for n in $sizes; do
+    make_points "$n" > "$work/in.csv"
+    "$tool" convert --no-limit "$work/in.csv" "$work/in.pts"
+    "$tool" convert --no-limit "$work/in.csv" "$work/in.jpt"
+    for pair in csv:dxf pts:csv jpt:dxf; do
+        from=${pair%%:*}
+        to=${pair##*:}
+        out=$work/out.$to
+        read -r ours ours_rss < <("$measure" -- "$tool" convert --no-limit "$work/in.$from" "$out")
+        bytes=$(size_of "$out")
+        read -r copy _ < <("$measure" -- cp "$out" "$work/copy")
+        read -r synced _ < <("$measure" -- dd if="$out" of="$work/copy" bs=1M conv=fsync status=none)
+        ogr="-"
+        ogr_ratio="-"
+        if [ "$pair" = csv:dxf ] && [ "$have_ogr" = 1 ]; then
+            { printf 'name,code,N,E,Z\r\n'; cat "$work/in.csv"; } > "$work/ogr.csv"
+            runs=3
+            [ "$n" -ge 1000000 ] && runs=1
+            read -r ogr _ < <("$measure" --runs "$runs" -- sh -c 'rm -f "$1"; exec ogr2ogr -f DXF "$1" "$2" -oo X_POSSIBLE_NAMES=E -oo Y_POSSIBLE_NAMES=N -oo Z_POSSIBLE_NAMES=Z 2>/dev/null' sh "$work/ogr.dxf" "$work/ogr.csv")
+            ogr="$ogr s"
+            ogr_ratio="$(ratio "${ogr% s}" "$ours")x"
+        fi
+        echo "| $n | $from -> $to | $(mib "$bytes") MiB | $ours s | $(mib $((ours_rss * 1024))) MiB | $copy s | $synced s | $(ratio "$ours" "$copy")x | $(ratio "$ours" "$synced")x | $ogr | $ogr_ratio |"
+        rm -f "$out" "$work/copy"
+    done
+done

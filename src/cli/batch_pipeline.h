@@ -1,0 +1,47 @@
+// Batches of records through four steps: read and written in order on the calling thread,
+// converted on worker threads in between. A batch's records are numbered after all earlier
+// batches have been converted, so a step that writes sequence numbers sees the same numbers
+// as a single loop would. A fixed ring of batches bounds the memory, whatever the input's size.
+#pragma once
+
+#include "cli/point_source.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+struct Batch {
+    RecordBatch input; // the input records as read
+    // What the conversion keeps of them: rows side by side in one string, so a batch reuses
+    // its memory instead of allocating every row.
+    std::string rows;
+    std::vector<std::size_t> row_ends; // row i is rows[row_ends[i - 1] (or 0), row_ends[i])
+    std::size_t first_index = 0;       // of row 0 among all rows of the run
+
+    std::size_t RowCount() const { return row_ends.size(); }
+    std::string_view Row(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : row_ends[i - 1];
+        return std::string_view(rows).substr(begin, row_ends[i] - begin);
+    }
+    std::string bytes; // the output made of the rows
+};
+
+struct BatchSteps {
+    std::function<bool(Batch& batch)> read;        // caller's thread; false: no more input
+    std::function<void(Batch& batch)> convert;     // any worker; fills rows
+    std::function<void(Batch& batch)> render;      // any worker, after first_index is set
+    std::function<void(const Batch& batch)> write; // caller's thread, in the input's order
+};
+
+// Runs every batch through the steps with `threads` workers (0: all on the caller's thread).
+// Answers the number of rows of the whole run. The steps must not throw.
+std::size_t RunBatches(const BatchSteps& steps, std::size_t threads);
+
+// Workers worth starting on this machine: one less than its cores, at most `most`.
+std::size_t SuggestedWorkers(std::size_t most);
+
+} // namespace cli
