@@ -13,7 +13,7 @@ namespace exchange {
 struct ExportSettings {
     std::filesystem::path current_directory;
     std::filesystem::path program_directory;
-    ContentDecoder decode; // GB2312 bytes to UTF-8; must be set
+    ContentDecoder decode; // GB2312 bytes to UTF-8; when empty, bytes are shown as they are
 };
 
 // Import ("导入"): the save-changes question, the open dialog with the five import entries,

@@ -76,8 +76,12 @@ pointbook::FileFilter ExportDialogEntry(const ExportFormat& format,
                                         const ContentDecoder& decode) {
     if (!IsUserDefined(format))
         return {format.file.caption, format.file.pattern};
-    return {decode(user_format.FormatName) + "(自定义)",
-            user_format.FileExt.empty() ? std::string("*.*") : "*." + decode(user_format.FileExt)};
+    // Without a decoder only ASCII reads right; that is still better than no entry at all.
+    const auto text = [&](const std::string& content) {
+        return decode ? decode(content) : content;
+    };
+    return {text(user_format.FormatName) + "(自定义)",
+            user_format.FileExt.empty() ? std::string("*.*") : "*." + text(user_format.FileExt)};
 }
 
 common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,

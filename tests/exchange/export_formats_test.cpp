@@ -189,6 +189,14 @@ TEST(ExportTable, HoldsTheSevenDialogEntriesInOrder) {
         "*.*");
 }
 
+TEST(ExportTable, UserEntryWithoutADecoderShowsTheBytes) {
+    const USER_DEF_FORMAT user{"Mine", "csv", {0, 1, 2, 3, 4}, 0};
+    const pointbook::FileFilter entry =
+        exchange::ExportDialogEntry(*exchange::ExportFormatAt(7), user, {});
+    EXPECT_EQ(entry.description, "Mine(自定义)");
+    EXPECT_EQ(entry.pattern, "*.csv");
+}
+
 // Every import format reads back what the export of the same name wrote.
 class RoundTrip : public testing::TestWithParam<const char*> {};
 
