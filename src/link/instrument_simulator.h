@@ -94,6 +94,8 @@ public:
     void AddFault(Fault fault) { faults_.push_back(fault); }
 
     void Start(LinkTime now);
+    // Bytes heard while some of its own bytes are due only later are ignored: it does not
+    // listen while it is still sending.
     void ReceiveBytes(std::span<const std::uint8_t> bytes, LinkTime now);
     void HandleDeadline(LinkTime now);
     // The next time something is due: a byte to send or a retry.
@@ -144,7 +146,8 @@ private:
         LinkTime due;
         std::uint8_t byte;
     };
-    std::vector<TimedByte> outgoing_; // in due order
+    std::vector<TimedByte> outgoing_;   // in due order
+    long long transmitter_free_us_ = 0; // paced output: when the last byte's last bit is out
 };
 
 } // namespace instrument_link

@@ -25,6 +25,10 @@ bool ReceiveSession::Waiting() const {
     return fields_.State == LinkState::lsAwaitHeader;
 }
 
+SessionCore::StepRunning ReceiveSession::Running() const {
+    return fields_.State == LinkState::lsReadBody ? StepRunning::srYes : StepRunning::srNo;
+}
+
 void ReceiveSession::ReceiveBytes(std::span<const std::uint8_t> bytes, LinkTime now) {
     HandleDeadline(now);
     if (Closed())

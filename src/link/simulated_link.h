@@ -68,15 +68,20 @@ private:
         EventKind kind;
     };
     struct InFlight {
-        long long start_us; // transmission start, for purges of the output queue
+        long long start_us; // transmission start: a purge of the output queue drops it before
+        long long end_us;
         LinkTime arrival;
         std::uint8_t byte;
     };
 
     SimulatedLink(SessionRef session, InstrumentSimulator& instrument,
                   SimulatedLinkOptions options);
+    template <typename Call> auto OnSession(Call call) const {
+        return std::visit([&](auto* session) { return call(*session); }, session_);
+    }
     std::optional<LinkTime> NextTime() const;
-    bool StepAt(LinkTime now);
+    void StepAt(LinkTime now);
+    bool StepOnce(LinkTime now);
     void CarryOutActions(LinkTime now);
     void Transmit(std::span<const std::uint8_t> bytes, LinkTime now);
     void PurgeOutput(LinkTime now);
