@@ -3,10 +3,18 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace cli {
 
 common::Status ByteOutput::Open(const std::string& name) {
     if (name == "-") {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY); // CR LF as written, not doubled
+#endif
         OpenStream(stdout);
         return {};
     }
