@@ -1,12 +1,26 @@
-// The desktop program: starts the application and shows the main window.
+// The desktop program: the application object, the main window, the event loop. An error that
+// escapes start-up is shown in the error box and the program ends normally.
+#include "app/error_box.h"
+#include "app/main_window.h"
+#include "app/qt_prompts.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include <exception>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Job1--全站仪坐标记录文件"));
-    window.resize(559, 735);
-    window.show();
-    return application.exec();
+    try {
+        std::vector<std::filesystem::path> arguments;
+        const QStringList words = QCoreApplication::arguments();
+        for (qsizetype i = 1; i < words.size(); ++i)
+            arguments.push_back(app::PathFromText(words[i]));
+        app::TForm1 form1(std::move(arguments),
+                          app::PathFromText(QCoreApplication::applicationDirPath()));
+        form1.show();
+        return application.exec();
+    } catch (const std::exception& error) {
+        app::ShowErrorBox(nullptr, QString::fromUtf8(error.what()));
+    }
+    return 0;
 }

@@ -1,0 +1,96 @@
+// The about box and splash.
+#include "app/about_box.h"
+
+#include "app/screen_placement.h"
+#include "app/window_fonts.h"
+#include "app/window_texts.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+
+namespace app {
+
+TAboutBox::TAboutBox(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), timer1_(this) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QString::fromUtf8(texts::kAboutCaption));
+    setFixedSize(kWidth, kHeight);
+    setFont(SongFont(18));
+    BuildPanel();
+
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer1_.setInterval(kSplashMilliseconds);
+    timer1_.setSingleShot(true);
+    connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    installEventFilter(this);
+    CentreOnScreen(*this);
+}
+
+void TAboutBox::BuildPanel() {
+    panel1_ = new QFrame(this);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel1_->setLineWidth(2);
+    panel1_->setGeometry(0, 0, kWidth, kHeight);
+    panel1_->installEventFilter(this);
+
+    auto* program_icon = new QLabel(panel1_);
+    program_icon->setObjectName(QStringLiteral("ProgramIcon"));
+    program_icon->setPixmap(QPixmap(QStringLiteral(":/icons/program.png")));
+    program_icon->setGeometry(24, 24, 32, 32);
+    program_icon->installEventFilter(this);
+
+    auto* logo = new QLabel(panel1_);
+    logo->setObjectName(QStringLiteral("Logo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
+    logo->setGeometry(kWidth - 24 - 64, 24, 64, 64);
+    logo->installEventFilter(this);
+
+    AddLabel(QString::fromUtf8(texts::kProductName), 26, 40, 36)
+        ->setObjectName(QStringLiteral("ProductName"));
+    AddLabel(QString::fromUtf8(texts::kVersionPrefix) + QStringLiteral(STATIONLINK_VERSION), 16, 96,
+             24)
+        ->setObjectName(QStringLiteral("Version"));
+    AddLabel(QString::fromUtf8(texts::kProductPurpose), 20, 132, 30)
+        ->setObjectName(QStringLiteral("Purpose"));
+
+    auto* bevel = new QFrame(panel1_);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    bevel->setGeometry(24, 190, kWidth - 48, 2);
+    bevel->installEventFilter(this);
+}
+
+QLabel* TAboutBox::AddLabel(const QString& text, int pixels, int top, int height) {
+    auto* label = new QLabel(text, panel1_);
+    label->setFont(SongFont(pixels));
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(0, top, kWidth, height);
+    label->installEventFilter(this);
+    return label;
+}
+
+void TAboutBox::EnableTimer1() {
+    timer1_.start();
+}
+
+void TAboutBox::Panel1Click() {
+    reject();
+}
+
+void TAboutBox::Timer1Timer() {
+    reject();
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        Panel1Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace app

@@ -1,0 +1,42 @@
+// TAboutBox: the borderless box with the program's name, version and purpose. The program
+// shows it as a splash at start-up (closing by itself after 1500 ms) and from Help/About
+// (staying until clicked); a click on any part of it closes it.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QFrame;
+class QLabel;
+
+namespace app {
+
+class TAboutBox : public QDialog {
+public:
+    static constexpr int kWidth = 404;
+    static constexpr int kHeight = 291;
+    static constexpr int kSplashMilliseconds = 1500;
+
+    explicit TAboutBox(QWidget* owner);
+
+    // Starts Timer1 so the box closes by itself: the splash. Without it the box stays.
+    void EnableTimer1();
+    QTimer& Timer1() { return timer1_; }
+    QFrame* Panel1() const { return panel1_; }
+
+    // Closes the box; every part of it sends its clicks here.
+    void Panel1Click();
+    void Timer1Timer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildPanel();
+    QLabel* AddLabel(const QString& text, int pixels, int top, int height);
+
+    QFrame* panel1_ = nullptr;
+    QTimer timer1_;
+};
+
+} // namespace app

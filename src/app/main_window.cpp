@@ -1,0 +1,451 @@
+// The main window: building it, showing the point book's state, and the command handlers.
+#include "app/main_window.h"
+
+#include "app/about_box.h"
+#include "app/command_table.h"
+#include "app/content_text.h"
+#include "app/error_box.h"
+#include "app/modal_window.h"
+#include "app/point_grid.h"
+#include "app/point_table_model.h"
+#include "app/qt_prompts.h"
+#include "app/screen_placement.h"
+#include "app/status_panels.h"
+#include "app/window_fonts.h"
+#include "app/window_texts.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusTipEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace app {
+namespace {
+
+constexpr int kButtonSize = 28;
+constexpr int kButtonTop = 6;
+constexpr int kButtonPicture = 20;
+constexpr QRect kEdit1Place(278, 7, 120, 26);
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+template <typename Command> void TForm1::Run(Command&& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ShowErrorBox(this, QString::fromUtf8(error.what()));
+    }
+}
+
+TForm1::TForm1(std::vector<std::filesystem::path> arguments, std::filesystem::path program_folder,
+               QWidget* parent)
+    : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/program.png")));
+    setFont(SongFont(18));
+    resize(kWidth, kHeight);
+
+    BuildDialogs(program_folder);
+    book_ = std::make_unique<pointbook::PointBook>(
+        MakeQtPrompts(*this, *open_dialog1_, *save_dialog1_), program_folder);
+    book_->SetProgressHook([this] { ProcessPaintEvents(); });
+    BuildMenus();
+    BuildClientArea();
+    ListenToBook();
+    CentreOnScreen(*this);
+    FormCreate(arguments);
+}
+
+TForm1::~TForm1() {
+    // The grid and its model read the point book: they go first.
+    delete grid_;
+    delete model_;
+}
+
+void TForm1::BuildDialogs(const std::filesystem::path& program_folder) {
+    open_dialog1_ = new QFileDialog(this);
+    open_dialog1_->setObjectName(QStringLiteral("OpenDialog1"));
+    save_dialog1_ = new QFileDialog(this);
+    save_dialog1_->setObjectName(QStringLiteral("SaveDialog1"));
+    for (QFileDialog* dialog : {open_dialog1_, save_dialog1_})
+        dialog->setDirectory(PathText(program_folder));
+}
+
+void TForm1::BuildMenus() {
+    main_menu1_ = new QMenuBar(this);
+    main_menu1_->setObjectName(QStringLiteral("MainMenu1"));
+    // Menus keep the desktop's own font, as menus do everywhere else.
+    main_menu1_->setFont(QApplication::font(main_menu1_));
+    setMenuBar(main_menu1_);
+
+    std::vector<QMenu*> menus;
+    for (const MenuInfo& info : Menus()) {
+        QMenu* menu = main_menu1_->addMenu(QString::fromUtf8(info.caption));
+        menu->setObjectName(QString::fromLatin1(info.name));
+        menu->setFont(QApplication::font(menu));
+        menus_[info.name] = menu;
+        menus.push_back(menu);
+    }
+    for (const MenuItemInfo& info : MenuItems()) {
+        QMenu* menu = menus[static_cast<std::size_t>(info.menu)];
+        if (!info.name) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromUtf8(info.caption));
+        action->setObjectName(QString::fromLatin1(info.name));
+        if (info.shortcut.key() != Qt::Key_unknown)
+            action->setShortcut(QKeySequence(info.shortcut));
+        const Handler handler = info.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        actions_[info.name] = action;
+    }
+}
+
+void TForm1::BuildToolbar() {
+    panel1_ = new QFrame;
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel1_->setFixedHeight(kToolbarHeight);
+
+    for (const SpeedButtonInfo& info : SpeedButtons()) {
+        auto* button = new QToolButton(panel1_);
+        button->setObjectName(QString::fromLatin1(info.name));
+        button->setGeometry(info.x, kButtonTop, kButtonSize, kButtonSize);
+        button->setIcon(QIcon(QString::fromLatin1(info.picture)));
+        button->setIconSize(QSize(kButtonPicture, kButtonPicture));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus
+        button->setToolTip(ShortHint(info.hint));
+        button->setStatusTip(LongHint(info.hint));
+        const Handler handler = info.handler;
+        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        buttons_[info.name] = button;
+    }
+    for (const BevelInfo& info : Bevels()) {
+        auto* bevel = new QFrame(panel1_);
+        bevel->setObjectName(QString::fromLatin1(info.name));
+        bevel->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+        bevel->setGeometry(info.x, 4, 2, kToolbarHeight - 8);
+    }
+
+    edit1_ = new QLineEdit(panel1_);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setGeometry(kEdit1Place);
+    edit1_->setToolTip(ShortHint(texts::kHintEdit1));
+    edit1_->setStatusTip(LongHint(texts::kHintEdit1));
+    edit1_->installEventFilter(this);
+}
+
+void TForm1::BuildClientArea() {
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    BuildToolbar();
+    layout->addWidget(panel1_);
+
+    model_ = new PointTableModel(*book_, this);
+    PointGridHooks hooks;
+    hooks.select_cell = [this](int row, int column) {
+        bool moved = false;
+        Run([&] { moved = book_->SelectCell(row, column); });
+        return moved;
+    };
+    hooks.editor.key_down = [this](QKeyEvent& key) { return StringGrid1KeyDown(key); };
+    hooks.editor.is_command_shortcut = [](const QKeyEvent& key) { return IsCommandShortcut(key); };
+    grid_ = new PointGrid(*model_, std::move(hooks), client);
+    layout->addWidget(grid_, 1);
+
+    rich_edit1_ = new QPlainTextEdit(client);
+    rich_edit1_->setObjectName(QStringLiteral("RichEdit1"));
+    rich_edit1_->setReadOnly(true);
+    rich_edit1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rich_edit1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rich_edit1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rich_edit1_->setFont(TimesFont(14));
+    rich_edit1_->hide();
+    layout->addWidget(rich_edit1_, 1);
+
+    setCentralWidget(client);
+    status_bar1_ = new StatusPanels(this);
+    setStatusBar(status_bar1_);
+}
+
+void TForm1::ListenToBook() {
+    pointbook::PointBookListener listener;
+    listener.RowsChanged = [this](int first, int last) { model_->BookRowsChanged(first, last); };
+    listener.RowCountChanging = [this](int old_count, int new_count) {
+        model_->BookRowCountChanging(old_count, new_count);
+    };
+    listener.RowCountChanged = [this](int old_count, int new_count) {
+        model_->BookRowCountChanged(old_count, new_count);
+    };
+    listener.LinesChanged = [this] { text_view_stale_ = true; };
+    listener.CursorChanged = [this] { FollowBookCursor(); };
+    listener.StateChanged = [this] { ShowBookState(); };
+    book_->SetListener(std::move(listener));
+}
+
+void TForm1::FormCreate(const std::vector<std::filesystem::path>& arguments) {
+    {
+        TAboutBox splash(this);
+        splash.EnableTimer1();
+        ExecModal(splash);
+    }
+    // The hint handler is event(); the idle handler runs each time the loop is about to wait.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { AppIdle(); });
+    // The dialog folders, the initial job, the empty grid and its columns and the status panels
+    // are the point book's start-up state and the grid's set-up; the window shows them.
+    ShowBookState();
+    FollowBookCursor();
+    Run([&] { ShowFailure(book_->OpenFromCommandLine(arguments)); });
+}
+
+// ---- Showing the point book ----
+
+void TForm1::ShowBookState() {
+    setWindowTitle(Utf8(book_->Title()));
+    for (int panel = 0; panel < 3; ++panel)
+        status_bar1_->SetPanelText(panel, Utf8(book_->PanelText(panel)));
+    status_bar1_->SetSimplePanel(book_->SimplePanel());
+    status_bar1_->SetSimpleText(Utf8(book_->SimpleText()));
+
+    const bool grid_view = book_->ShownView() == pointbook::View::Grid;
+    if (grid_->isHidden() == grid_view) {
+        rich_edit1_->setVisible(!grid_view);
+        grid_->setVisible(grid_view);
+    }
+    RefreshTextView();
+
+    const bool enabled = book_->CoordinateCommandsEnabled();
+    for (const MenuInfo& info : Menus()) {
+        if (info.availability == Availability::CoordinateViewOnly) {
+            menus_[info.name]->setEnabled(enabled);
+            menus_[info.name]->menuAction()->setEnabled(enabled);
+        }
+    }
+    for (const MenuItemInfo& info : MenuItems()) {
+        if (info.name && info.availability == Availability::CoordinateViewOnly)
+            actions_[info.name]->setEnabled(enabled);
+    }
+    for (const SpeedButtonInfo& info : SpeedButtons()) {
+        if (info.availability == Availability::CoordinateViewOnly)
+            buttons_[info.name]->setEnabled(enabled);
+    }
+    edit1_->setEnabled(enabled);
+}
+
+void TForm1::RefreshTextView() {
+    if (!text_view_stale_ || rich_edit1_->isHidden())
+        return;
+    QString text;
+    bool first = true;
+    for (const std::string& line : book_->Lines()) {
+        if (!first)
+            text += QLatin1Char('\n');
+        text += DecodeContent(line);
+        first = false;
+    }
+    rich_edit1_->setPlainText(text);
+    text_view_stale_ = false;
+}
+
+void TForm1::FollowBookCursor() {
+    // A move the grid itself asked for is shown by the grid once the book agreed.
+    if (grid_->Guard().Asking())
+        return;
+    grid_->FollowCursor(book_->CurrentRow(), book_->CurrentColumn());
+}
+
+// ---- Hint, idle and progress ----
+
+void TForm1::AppHint(const QString& hint) {
+    book_->ShowHint(hint.toStdString());
+}
+
+void TForm1::AppIdle() {
+    try {
+        book_->AppIdle();
+        RefreshTextView();
+    } catch (const std::exception&) {
+        // Nothing to show from inside the event loop's wait; the next command reports.
+    }
+}
+
+void TForm1::ProcessPaintEvents() {
+    // The window repaints, but keys and clicks wait until the loop is done: no command can
+    // start in the middle of another one and find the point book half rewritten.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        AppHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit1_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride && IsCommandShortcut(*key)) {
+            key->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && Edit1KeyDown(*key))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Keys ----
+
+bool TForm1::StringGrid1KeyDown(QKeyEvent& key) {
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    Run([&] { book_->KeyDown(enter ? pointbook::GridKey::Enter : pointbook::GridKey::Other); });
+    return enter;
+}
+
+bool TForm1::Edit1KeyDown(QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    Button_FindClick();
+    return true;
+}
+
+// ---- Commands ----
+
+void TForm1::ShowFailure(const pointbook::CommandResult& result) {
+    if (result.outcome == pointbook::Outcome::Failed && result.error)
+        ShowErrorBox(this, *result.error);
+}
+
+void TForm1::MenuJobNewClick() {
+    Run([&] { ShowFailure(book_->New()); });
+}
+
+void TForm1::MenuJobOpenClick() {
+    Run([&] { ShowFailure(book_->Open()); });
+}
+
+void TForm1::MenuJobSaveClick() {
+    Run([&] { ShowFailure(book_->Save()); });
+}
+
+void TForm1::MenuJobSaveAsClick() {
+    Run([&] { ShowFailure(book_->SaveAs()); });
+}
+
+void TForm1::MenuJobExitClick() {
+    bool may_exit = false;
+    Run([&] {
+        const pointbook::CommandResult result = book_->QueryExit();
+        ShowFailure(result);
+        may_exit = result.Done();
+    });
+    if (!may_exit)
+        return;
+    exiting_ = true;
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!exiting_) {
+        Run([&] {
+            const pointbook::CommandResult result = book_->QueryExit();
+            ShowFailure(result);
+            exiting_ = result.Done();
+        });
+    }
+    if (exiting_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::HelpAboutClick() {
+    TAboutBox about(this);
+    ExecModal(about);
+}
+
+void TForm1::MenuSortRecClick() {
+    Button_SortClick();
+}
+void TForm1::MenuDelRecClick() {
+    Button_DelClick();
+}
+void TForm1::MenuClearRecClick() {
+    Button_ClearClick();
+}
+
+void TForm1::Button_SortClick() {
+    Run([&] { book_->Sort(); });
+}
+
+void TForm1::Button_DelClick() {
+    Run([&] { book_->Delete(); });
+}
+
+void TForm1::Button_ClearClick() {
+    Run([&] { book_->Clear(); });
+}
+
+void TForm1::Button_FindClick() {
+    Run([&] {
+        if (book_->Find(EncodeContent(edit1_->text())) > 0)
+            grid_->setFocus();
+    });
+}
+
+// The commands below open windows of their own (transfer, print, import, export, format);
+// each fills in its handler here.
+
+void TForm1::MenuReceiveClick() {}
+
+void TForm1::Menu_SendClick() {}
+
+void TForm1::MenuJobPrintClick() {}
+
+void TForm1::MenuJobImportClick() {}
+
+void TForm1::MenuJobExportClick() {}
+
+void TForm1::MenuDefDataFormClick() {}
+
+// ---- Lookup for tests and later windows ----
+
+QMenu* TForm1::Menu(const std::string& name) const {
+    const auto found = menus_.find(name);
+    return found == menus_.end() ? nullptr : found->second;
+}
+
+QAction* TForm1::Action(const std::string& name) const {
+    const auto found = actions_.find(name);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+QToolButton* TForm1::SpeedButton(const std::string& name) const {
+    const auto found = buttons_.find(name);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+} // namespace app

@@ -1,0 +1,35 @@
+// The point book's questions as Qt dialogs: message boxes and the window's two file dialog
+// objects, every one shown through ExecModal.
+#pragma once
+
+#include "pointbook/prompts.h"
+
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+namespace app {
+
+// The Qt name filter of a filter entry: "description (pattern)", or the description alone when
+// it already ends in "(pattern)". Patterns separated by ";" are listed with spaces, as Qt wants.
+QString QtNameFilter(const pointbook::FileFilter& filter);
+
+// Sets up `dialog` as the prompt says, shows it and answers the file and the 1-based position
+// of the filter entry that was selected. A save dialog asks before an existing file is replaced
+// and shows itself again when the answer is No.
+std::optional<pointbook::FileAnswer> ChooseFileWith(QFileDialog& dialog,
+                                                    const pointbook::FilePrompt& prompt);
+
+// Shows the message box and answers the button pressed.
+pointbook::MessageAnswer ShowMessageBox(QWidget* owner, const pointbook::MessagePrompt& prompt);
+
+// Prompts over the window's open and save dialogs; all three must outlive the result.
+pointbook::Prompts MakeQtPrompts(QWidget& owner, QFileDialog& open_dialog,
+                                 QFileDialog& save_dialog);
+
+// The path as Qt spells it, and back.
+QString PathText(const std::filesystem::path& path);
+std::filesystem::path PathFromText(const QString& text);
+
+} // namespace app

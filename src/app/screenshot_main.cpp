@@ -1,0 +1,81 @@
+// Writes a picture of the main window holding a small job of Chinese- and Latin-named points,
+// for the documentation: stationlink-screenshot <output.png>. Needs a display (e.g. xvfb-run).
+#include "app/content_text.h"
+#include "app/main_window.h"
+#include "app/modal_window.h"
+#include "app/qt_prompts.h"
+#include "common/line_file.h"
+#include "pointbook/point_line.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+struct SamplePoint {
+    const char* name; // UTF-8; written as content bytes
+    const char* code;
+    const char* n;
+    const char* e;
+    const char* z;
+};
+
+constexpr SamplePoint kSamplePoints[] = {
+    {"控制1", "KZ", "3381234.512", "512345.678", "45.231"},
+    {"控制2", "KZ", "3381301.004", "512402.110", "46.002"},
+    {"BM1", "SZ", "3381275.390", "512377.915", "44.870"},
+    {"导线3", "DX", "3381198.726", "512468.303", "45.559"},
+    {"P101", "", "3381222.061", "512421.774", "45.108"},
+    {"P102", "FW", "3381240.880", "512436.019", "45.296"},
+    {"房角A", "FW", "3381256.417", "512450.662", "45.412"},
+    {"K12", "", "3381290.153", "512389.247", "0.000"},
+};
+
+std::vector<std::string> SampleJobLines() {
+    std::vector<std::string> lines;
+    for (const SamplePoint& point : kSamplePoints) {
+        lines.push_back(pointbook::MakePointLine(app::EncodeContent(QString::fromUtf8(point.name)),
+                                                 app::EncodeContent(QString::fromUtf8(point.code)),
+                                                 point.n, point.e, point.z));
+    }
+    return lines;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: stationlink-screenshot <output.png>\n");
+        return 2;
+    }
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir folder;
+    const std::filesystem::path job = app::PathFromText(folder.path()) / "Survey.JPT";
+    if (const common::Status error = common::WriteLineFile(job, SampleJobLines())) {
+        std::fprintf(stderr, "%s\n", error->Message().c_str());
+        return 1;
+    }
+
+    // No splash in the picture.
+    app::ScopedModalHandler no_splash([](QDialog&) { return int(QDialog::Rejected); });
+    app::TForm1 form1({job}, app::PathFromText(folder.path()));
+    form1.show();
+    form1.activateWindow();
+
+    int status = 0;
+    QTimer::singleShot(800, &form1, [&] {
+        if (!form1.grab().save(output, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", argv[1]);
+            status = 1;
+        }
+        application.quit();
+    });
+    application.exec();
+    return status;
+}

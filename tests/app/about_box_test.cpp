@@ -1,0 +1,80 @@
+// The about box and splash: its size, texts, timer and closing on a click anywhere.
+#include "app/about_box.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList LabelTexts(const QWidget& box) {
+    QStringList texts;
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+TEST(AboutBox, IsABorderlessBoxWithARaisedPanel) {
+    app::TAboutBox box(nullptr);
+    EXPECT_EQ(box.size(), QSize(404, 291));
+    EXPECT_TRUE(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("关于"));
+    EXPECT_EQ(box.Panel1()->geometry(), QRect(0, 0, 404, 291));
+    EXPECT_EQ(box.Panel1()->frameShadow(), QFrame::Raised);
+}
+
+TEST(AboutBox, ShowsTheNameVersionAndPurposeAndNoContactLines) {
+    app::TAboutBox box(nullptr);
+    const QStringList texts = LabelTexts(box);
+    EXPECT_TRUE(texts.contains(QStringLiteral("StationLink")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("版本 ") + QStringLiteral(STATIONLINK_VERSION)));
+    EXPECT_TRUE(texts.contains(QStringLiteral("全站仪数据通讯")));
+    EXPECT_EQ(texts.size(), 3);
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains(QStringLiteral("电话"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("地址"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('@'))) << text.toStdString();
+    }
+}
+
+TEST(AboutBox, TheTimerStaysOffUnlessTheSplashEnablesIt) {
+    app::TAboutBox box(nullptr);
+    EXPECT_FALSE(box.Timer1().isActive());
+    EXPECT_EQ(box.Timer1().interval(), 1500);
+    box.EnableTimer1();
+    EXPECT_TRUE(box.Timer1().isActive());
+}
+
+TEST(AboutBox, TheTimerClosesTheBox) {
+    app::TAboutBox box(nullptr);
+    box.show();
+    box.Timer1().setInterval(1); // the real wait is no business of a test
+    box.EnableTimer1();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }));
+}
+
+TEST(AboutBox, AClickOnAnyPartClosesIt) {
+    std::vector<QWidget*> (*parts)(app::TAboutBox&) = [](app::TAboutBox& box) {
+        std::vector<QWidget*> found{box.Panel1()};
+        for (QWidget* child : box.Panel1()->findChildren<QWidget*>())
+            found.push_back(child);
+        return found;
+    };
+    app::TAboutBox probe(nullptr);
+    const std::size_t count = parts(probe).size();
+    ASSERT_GE(count, 6u); // panel, two pictures, three labels, bevel
+    for (std::size_t i = 0; i < count; ++i) {
+        app::TAboutBox box(nullptr);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QWidget* part = parts(box)[i];
+        QTest::mouseClick(part, Qt::LeftButton, {}, part->rect().center());
+        EXPECT_FALSE(box.isVisible()) << part->objectName().toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// A main window on the offscreen platform with scripted modal windows, started as the program
+// starts it, plus the moves a user makes on the grid.
+#pragma once
+
+#include "app/main_window.h"
+#include "app/point_grid.h"
+#include "app/point_table_model.h"
+#include "modal_script.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testing_support {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::filesystem::path> arguments = {}) {
+        form = std::make_unique<app::TForm1>(std::move(arguments), folder.path());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    pointbook::PointBook& Book() { return form->Book(); }
+    std::string Cell(int row, int column) { return Book().Cell(row, column); }
+    std::pair<int, int> Cursor() { return {Book().CurrentRow(), Book().CurrentColumn()}; }
+    std::pair<int, int> GridCursor() {
+        const QModelIndex current = form->StringGrid1()->currentIndex();
+        return {app::PointTableModel::GridRow(current.row()), current.column()};
+    }
+
+    // Clicks the cell (scrolled into view first) and answers its editor, which has the focus.
+    app::CellEditor* ClickCell(int row, int column) {
+        app::PointGrid* grid = form->StringGrid1();
+        const QModelIndex index = grid->model()->index(app::PointTableModel::ModelRow(row), column);
+        grid->scrollTo(index);
+        grid->setFocus();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        return grid->Editor();
+    }
+
+    // Clicks the cell and replaces its text by typing.
+    app::CellEditor* TypeIntoCell(int row, int column, const QString& text) {
+        app::CellEditor* editor = ClickCell(row, column);
+        if (!editor) {
+            ADD_FAILURE() << "no editor on row " << row << " column " << column;
+            return nullptr;
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+
+    QWidget* FocusWidget() { return QApplication::focusWidget(); }
+
+    // Runs a real event loop until it has waited for input once, as the program does between
+    // keystrokes (QTest::qWait never waits, so idle work would not run).
+    void RunEventLoopUntilIdle() {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    TempDir folder;
+    ModalScript script;
+    std::unique_ptr<app::TForm1> form;
+};
+
+} // namespace testing_support
