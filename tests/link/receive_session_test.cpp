@@ -28,6 +28,20 @@ Bytes BodyOf(const std::string& line) {
     return MakeCoordinateRecord(line)->body;
 }
 
+// A receive session, the serving instrument with its faults, and the link between them.
+struct ReceiveRun {
+    ReceiveRun(ReceiveSession receive, std::vector<ServedRecord> records,
+               std::vector<Fault> faults = {})
+        : session(std::move(receive)), instrument(InstrumentSimulator::Serving(std::move(records))),
+          link(session, instrument) {
+        for (const Fault& fault : faults)
+            instrument.AddFault(fault);
+    }
+    ReceiveSession session;
+    InstrumentSimulator instrument;
+    SimulatedLink link;
+};
+
 // A receive against the simulator, with the lines the sink was given.
 class ReceiveExchange : public ::testing::Test {
 protected:
@@ -82,9 +96,8 @@ TEST_F(ReceiveExchange, StoresEachRecordAndEndsWithTheEndByte) {
 }
 
 TEST_F(ReceiveExchange, PurgesBothQueuesAtStartAndTheInputBeforeAnsweringAHeader) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)});
+    auto& [session, instrument, link] = run;
     link.RunUntil(LinkTime{5});
     const auto& actions = link.Actions();
     ASSERT_EQ(actions.size(), 3u);
@@ -118,10 +131,9 @@ TEST_F(ReceiveExchange, StoresACommaTextRecordAsThePointLineOfItsFields) {
 }
 
 TEST_F(ReceiveExchange, AnswersAWrongChecksumWithNakAndStoresTheRecordSentAgain) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkWrongChecksum, 0, 1});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)},
+                   {{FaultKind::fkWrongChecksum, 0, 1}});
+    auto& [session, instrument, link] = run;
     link.RunUntil(LinkTime{10});
     EXPECT_EQ(session.Fields().RecordCount, 0);
     EXPECT_TRUE(stored.empty());
@@ -143,10 +155,8 @@ TEST_F(ReceiveExchange, AnswersAWrongChecksumWithNakAndStoresTheRecordSentAgain)
 }
 
 TEST_F(ReceiveExchange, DiscardsTwoBytesArrivingTogetherWithoutAnAnswer) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkBurst, 0, 1});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)}, {{FaultKind::fkBurst, 0, 1}});
+    auto& [session, instrument, link] = run;
     ASSERT_TRUE(link.RunToClose());
 
     // The header and the first body byte together are purged; the instrument tries again.
@@ -166,10 +176,8 @@ TEST_F(ReceiveExchange, DiscardsTwoBytesArrivingTogetherWithoutAnAnswer) {
 }
 
 TEST_F(ReceiveExchange, IgnoresAByteThatOpensNoRecord) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkGarbage, 0, 1});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)}, {{FaultKind::fkGarbage, 0, 1}});
+    auto& [session, instrument, link] = run;
     ASSERT_TRUE(link.RunToClose());
     EXPECT_EQ(Chunks(link.Line()), (std::vector<Chunk>{
                                        {5, I, {0x55}},
@@ -184,10 +192,9 @@ TEST_F(ReceiveExchange, IgnoresAByteThatOpensNoRecord) {
 }
 
 TEST_F(ReceiveExchange, AcceptsABodyThatStartsLateWithinTheTotalTimeout) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkLateBody, 0, 1, 0, LinkTime{15000}});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)},
+                   {{FaultKind::fkLateBody, 0, 1, 0, LinkTime{15000}}});
+    auto& [session, instrument, link] = run;
     ASSERT_TRUE(link.RunToClose());
     std::vector<Chunk> chunks = Chunks(link.Line());
     ASSERT_GE(chunks.size(), 4u);
@@ -197,10 +204,9 @@ TEST_F(ReceiveExchange, AcceptsABodyThatStartsLateWithinTheTotalTimeout) {
 }
 
 TEST_F(ReceiveExchange, RejectsABodyThatMissesTheTotalTimeoutAndPurgesItsLateBytes) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkLateBody, 0, 1, 0, LinkTime{24000}});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)},
+                   {{FaultKind::fkLateBody, 0, 1, 0, LinkTime{24000}}});
+    auto& [session, instrument, link] = run;
     link.RunUntil(LinkTime{24005});
     // 20000 ms plus 100 ms for each of the 33 bytes, from the read's start at 5.
     EXPECT_EQ(Chunks(link.Line()), (std::vector<Chunk>{
@@ -216,10 +222,9 @@ TEST_F(ReceiveExchange, RejectsABodyThatMissesTheTotalTimeoutAndPurgesItsLateByt
 }
 
 TEST_F(ReceiveExchange, AnswersABodyThatStopsShort200MsAfterItsLastByte) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkStopShort, 0, 1, 10});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)},
+                   {{FaultKind::fkStopShort, 0, 1, 10}});
+    auto& [session, instrument, link] = run;
     ASSERT_TRUE(link.RunToClose());
     std::vector<Chunk> chunks = Chunks(link.Line());
     ASSERT_GE(chunks.size(), 5u);
@@ -262,10 +267,9 @@ TEST_F(ReceiveExchange, CoordinatesThenOneMeasurementRecordLeaveTheMeasurementVi
 }
 
 TEST_F(ReceiveExchange, TheLastAnsweredHeaderDecidesTheViewEvenWhenItsBodyFails) {
-    ReceiveSession session = MakeSession(false);
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkStopShort, 0, 1, 3});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(false), {*MakeCoordinateRecord(kLineA1)},
+                   {{FaultKind::fkStopShort, 0, 1, 3}});
+    auto& [session, instrument, link] = run;
     link.PressCancelAt(LinkTime{100});
     ASSERT_TRUE(link.RunToClose());
     EXPECT_TRUE(stored.empty());
@@ -273,10 +277,9 @@ TEST_F(ReceiveExchange, TheLastAnsweredHeaderDecidesTheViewEvenWhenItsBodyFails)
 }
 
 TEST_F(ReceiveExchange, KeepsABodyThatFollowsTheReadyByteAtOnce) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkInstantAnswer, 0, 1});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)},
+                   {{FaultKind::fkInstantAnswer, 0, 1}});
+    auto& [session, instrument, link] = run;
     ASSERT_TRUE(link.RunToClose());
     EXPECT_EQ(Chunks(link.Line()), (std::vector<Chunk>{
                                        {5, I, {AA}},
@@ -289,10 +292,8 @@ TEST_F(ReceiveExchange, KeepsABodyThatFollowsTheReadyByteAtOnce) {
 }
 
 TEST_F(ReceiveExchange, StoresARecordAgainWhenItsAckWasLost) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkLostAck, 0, 1});
-    SimulatedLink link(session, instrument);
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)}, {{FaultKind::fkLostAck, 0, 1}});
+    auto& [session, instrument, link] = run;
     ASSERT_TRUE(link.RunToClose());
     EXPECT_EQ(stored, (std::vector<std::string>{kLineA1Decoded, kLineA1Decoded}));
     EXPECT_EQ(session.Fields().RecordCount, 2);
@@ -321,99 +322,110 @@ TEST_F(ReceiveExchange, PacedAt19200BaudABodyArrivesOverSeventeenMilliseconds) {
 
 // ---- Cancel, line error, port failure ----
 
-TEST_F(ReceiveExchange, CancelWhileWaitingForAHeaderClosesAtOnceAndSendsNothing) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    SimulatedLink link(session, instrument);
-    link.PressCancelAt(LinkTime{3});
-    ASSERT_TRUE(link.RunToClose());
-    EXPECT_EQ(link.ClosedAt(), LinkTime{3});
-    EXPECT_EQ(link.Closing()->reason, CloseReason::crCancelled);
-    EXPECT_EQ(link.Closing()->hold, LinkTime{0});
-    EXPECT_TRUE(SentBy(link.Line(), C).empty());
-    EXPECT_EQ(session.Fields().StatusText, kStatusTransferring);
-    // Later bytes reach a closed session and change nothing.
-    link.RunUntil(LinkTime{100});
-    EXPECT_TRUE(SentBy(link.Line(), C).empty());
-    EXPECT_TRUE(session.TakeActions().empty());
+enum class Interrupt { inCancel, inLineError, inPortFailure };
+
+struct ReceiveInterruption {
+    const char* what;
+    std::vector<Fault> faults;
+    Interrupt event;
+    long long at;
+    Bytes sent;          // everything the computer wrote
+    long long closed_at; // when the session closed
+    CloseReason reason;
+    std::size_t stored;
+};
+
+TEST_F(ReceiveExchange, CancelLineErrorAndPortFailureEndTheReceiveAsTheStateRequires) {
+    const Fault late_body{FaultKind::fkLateBody, 0, 1, 0, LinkTime{3000}};
+    const Fault trailing_byte{FaultKind::fkTrailingByte, 0, 1};
+    const ReceiveInterruption cases[] = {
+        {"cancel while waiting for a header: closes at once, sends nothing",
+         {},
+         Interrupt::inCancel,
+         3,
+         {},
+         3,
+         CloseReason::crCancelled,
+         0},
+        {"cancel during a body read: the read ends, then it closes without end byte",
+         {late_body},
+         Interrupt::inCancel,
+         1000,
+         {BB, ACK},
+         3005,
+         CloseReason::crCancelled,
+         1},
+        {"cancel during a body read meets a byte queued after it: end byte",
+         {late_body, trailing_byte},
+         Interrupt::inCancel,
+         1000,
+         {BB, ACK, EE},
+         3005,
+         CloseReason::crCancelled,
+         1},
+        {"line error while waiting: closes at once",
+         {},
+         Interrupt::inLineError,
+         12,
+         {BB, ACK},
+         12,
+         CloseReason::crLineError,
+         1},
+        {"line error during a body read: handled when the read ends",
+         {late_body},
+         Interrupt::inLineError,
+         1000,
+         {BB, ACK},
+         3005,
+         CloseReason::crLineError,
+         1},
+        {"port failure during a body read: closes at once",
+         {late_body},
+         Interrupt::inPortFailure,
+         1000,
+         {BB},
+         1000,
+         CloseReason::crPortFailure,
+         0},
+    };
+    for (const ReceiveInterruption& c : cases) {
+        SCOPED_TRACE(c.what);
+        stored.clear();
+        ReceiveRun run(MakeSession(),
+                       {*MakeCoordinateRecord(kLineA1), *MakeCoordinateRecord(kLineB7)}, c.faults);
+        auto& [session, instrument, link] = run;
+        if (c.event == Interrupt::inCancel)
+            link.PressCancelAt(LinkTime{c.at});
+        else if (c.event == Interrupt::inLineError)
+            link.ReportLineErrorAt(LinkTime{c.at});
+        else
+            link.ReportPortFailureAt(LinkTime{c.at});
+        ASSERT_TRUE(link.RunToClose());
+        EXPECT_EQ(SentBy(link.Line(), C), c.sent);
+        EXPECT_EQ(link.ClosedAt(), LinkTime{c.closed_at});
+        EXPECT_EQ(link.Closing()->reason, c.reason);
+        EXPECT_EQ(link.Closing()->hold,
+                  c.reason == CloseReason::crCancelled ? LinkTime{0} : LinkTime{2000});
+        EXPECT_EQ(session.Fields().StatusText,
+                  c.reason == CloseReason::crCancelled ? kStatusTransferring : kStatusLineError);
+        EXPECT_EQ(stored.size(), c.stored);
+        // Later bytes reach a closed session and change nothing.
+        link.RunUntil(LinkTime{c.closed_at + 100});
+        EXPECT_EQ(SentBy(link.Line(), C), c.sent);
+        EXPECT_TRUE(session.TakeActions().empty());
+    }
 }
 
-TEST_F(ReceiveExchange, CancelDuringABodyReadWaitsForTheReadThenClosesWithoutEndByte) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkLateBody, 0, 1, 0, LinkTime{3000}});
-    SimulatedLink link(session, instrument);
+TEST_F(ReceiveExchange, ACancelHeldByABodyReadShowsInTheFieldsMeanwhile) {
+    ReceiveRun run(MakeSession(), {*MakeCoordinateRecord(kLineA1)},
+                   {{FaultKind::fkLateBody, 0, 1, 0, LinkTime{3000}}});
+    auto& [session, instrument, link] = run;
     link.PressCancelAt(LinkTime{1000});
     link.RunUntil(LinkTime{1000});
     EXPECT_FALSE(session.Closed());
     EXPECT_TRUE(session.Fields().CancelRequested);
-    ASSERT_TRUE(link.RunToClose());
-    EXPECT_EQ(Chunks(link.Line()), (std::vector<Chunk>{
-                                       {5, I, {AA}},
-                                       {5, C, {BB}},
-                                       {3005, I, Join({kFrameA1, {kFrameA1Sum}})},
-                                       {3005, C, {ACK}},
-                                   }));
-    EXPECT_EQ(link.ClosedAt(), LinkTime{3005});
-    EXPECT_EQ(link.Closing()->reason, CloseReason::crCancelled);
-    EXPECT_EQ(stored.size(), 1u);
-}
-
-TEST_F(ReceiveExchange, CancelDuringABodyReadFindsAByteQueuedAfterItAndSendsTheEndByte) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkLateBody, 0, 1, 0, LinkTime{3000}});
-    instrument.AddFault({FaultKind::fkTrailingByte, 0, 1});
-    SimulatedLink link(session, instrument);
-    link.PressCancelAt(LinkTime{1000});
-    ASSERT_TRUE(link.RunToClose());
-    EXPECT_EQ(Chunks(link.Line()), (std::vector<Chunk>{
-                                       {5, I, {AA}},
-                                       {5, C, {BB}},
-                                       {3005, I, Join({kFrameA1, {kFrameA1Sum, 0x55}})},
-                                       {3005, C, {ACK, EE}},
-                                   }));
-    EXPECT_EQ(link.Closing()->reason, CloseReason::crCancelled);
-    EXPECT_EQ(session.Fields().RxCount, 1);
-}
-
-TEST_F(ReceiveExchange, LineErrorWhileWaitingClosesWithItsStatusHeldTwoSeconds) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving(
-        {*MakeCoordinateRecord(kLineA1), *MakeCoordinateRecord(kLineB7)});
-    SimulatedLink link(session, instrument);
-    link.ReportLineErrorAt(LinkTime{12});
-    ASSERT_TRUE(link.RunToClose());
-    EXPECT_EQ(link.ClosedAt(), LinkTime{12});
-    EXPECT_EQ(link.Closing()->reason, CloseReason::crLineError);
-    EXPECT_EQ(link.Closing()->hold, LinkTime{2000});
-    EXPECT_EQ(session.Fields().StatusText, kStatusLineError);
-    EXPECT_EQ(stored, (std::vector<std::string>{kLineA1Decoded}));
-}
-
-TEST_F(ReceiveExchange, LineErrorDuringABodyReadIsHandledWhenTheReadEnds) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkLateBody, 0, 1, 0, LinkTime{500}});
-    SimulatedLink link(session, instrument);
-    link.ReportLineErrorAt(LinkTime{100});
-    ASSERT_TRUE(link.RunToClose());
-    EXPECT_EQ(link.ClosedAt(), LinkTime{505});
-    EXPECT_EQ(link.Closing()->reason, CloseReason::crLineError);
-    EXPECT_EQ(SentBy(link.Line(), C), (Bytes{BB, ACK}));
-}
-
-TEST_F(ReceiveExchange, PortFailureClosesAtOnceEvenDuringABodyRead) {
-    ReceiveSession session = MakeSession();
-    auto instrument = InstrumentSimulator::Serving({*MakeCoordinateRecord(kLineA1)});
-    instrument.AddFault({FaultKind::fkLateBody, 0, 1, 0, LinkTime{500}});
-    SimulatedLink link(session, instrument);
-    link.ReportPortFailureAt(LinkTime{100});
-    ASSERT_TRUE(link.RunToClose());
-    EXPECT_EQ(link.ClosedAt(), LinkTime{100});
-    EXPECT_EQ(link.Closing()->reason, CloseReason::crPortFailure);
-    EXPECT_EQ(std::string(CloseReasonName(link.Closing()->reason)), "port-failure");
-    EXPECT_EQ(SentBy(link.Line(), C), (Bytes{BB}));
+    EXPECT_FALSE(session.Fields().CloseAllowed);
+    EXPECT_EQ(std::string(CloseReasonName(CloseReason::crCancelled)), "cancelled");
 }
 
 // ---- The session fed directly, byte by byte ----
