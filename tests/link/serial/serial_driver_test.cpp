@@ -99,7 +99,7 @@ TEST_F(DriverOnPseudoTerminal, ReceiveAnswersARecordAndClosesThePortOnTheEndByte
 }
 
 TEST_F(DriverOnPseudoTerminal, TraceShowsEveryByteAndStateChangeInOrder) {
-    ReceiveSession& session = StartReceive();
+    StartReceive();
     hand.Send({AA});
     hand.Expect(1);
     hand.Send(kRecordA1);
@@ -157,7 +157,7 @@ TEST_F(DriverOnPseudoTerminal, ABodyThatStopsArrivingIsAnsweredNakOnItsDeadline)
 }
 
 TEST_F(DriverOnPseudoTerminal, CancelWhileWaitingClosesAtOnceAndSendsNothing) {
-    ReceiveSession& session = StartReceive();
+    StartReceive();
     RunEventsFor(50ms);
     driver.PressCancel();
     ASSERT_TRUE(WaitForClose());
@@ -180,7 +180,7 @@ TEST_F(DriverOnPseudoTerminal, PausedPortEventsLeaveTheBytesQueuedUntilResumed) 
 }
 
 TEST_F(DriverOnPseudoTerminal, TheDeviceGoingAwayClosesWithPortFailure) {
-    ReceiveSession& session = StartReceive();
+    StartReceive();
     hand.Send({AA});
     ASSERT_EQ(hand.Expect(1), Bytes{BB});
     terminal.Close();
@@ -223,7 +223,7 @@ TEST_F(DriverOnPseudoTerminal, ReceivesEveryRecordTheSimulatorServes) {
     bool ended = false;
     QObject::connect(&runner, &InstrumentRunner::ExchangeEnded, [&] { ended = true; });
 
-    ReceiveSession& session = StartReceive();
+    StartReceive();
     runner.RunOn(terminal);
     ASSERT_TRUE(WaitForClose());
     EXPECT_EQ(closed->reason, CloseReason::crEndByte);

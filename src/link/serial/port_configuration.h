@@ -1,0 +1,33 @@
+// Opening a QSerialPort with the settings file's port settings: every value applied one by one
+// after the port is open, so a value the device refuses (a pseudo-terminal refuses several) is
+// noted and skipped instead of failing the open. Also the operating-system steps QSerialPort has
+// no call for: the exact flow settings, low-latency mode and waiting until output has left.
+#pragma once
+
+#include "common/error.h"
+#include "link/port_settings.h"
+
+#include <QSerialPort>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace instrument_link {
+
+// The write timeout of a write of `count` bytes: 1000 ms plus 100 ms per byte.
+std::chrono::milliseconds WriteTimeout(std::size_t count);
+
+// Opens the device that settings.Port names (SerialDeviceName) for reading and writing, then
+// applies baud rate (or the custom rate), data bits, parity, stop bits, the four flow settings,
+// DTR off and RTS as ControlRTS says, and asks for low-latency mode. Everything the port refuses
+// is appended to `notes` (one line each, UTF-8) and otherwise ignored. Fails only when the
+// device cannot be opened; the port is then closed.
+common::Status OpenConfiguredPort(QSerialPort& port, const PortSettings& settings,
+                                  std::vector<std::string>& notes);
+
+// Blocks until the bytes handed to the operating system have left the port, or `timeout` has
+// passed; answers whether they left. Without a way to ask, answers true at once.
+bool WaitForOutputSent(QSerialPort& port, std::chrono::milliseconds timeout);
+
+} // namespace instrument_link

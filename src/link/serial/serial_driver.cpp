@@ -1,0 +1,301 @@
+// The serial driver: port events and the deadline timer in, session actions out.
+#include "link/serial/serial_driver.h"
+
+#include "link/serial/port_configuration.h"
+
+#include <utility>
+
+namespace instrument_link {
+namespace {
+
+// Calls `call` with the session that runs; the caller has checked that one does.
+template <class Ref, class Call> decltype(auto) WithSession(Ref& ref, Call call) {
+    if (auto* receive = std::get_if<ReceiveSession*>(&ref))
+        return call(**receive);
+    return call(*std::get<SendSession*>(ref));
+}
+
+QSerialPort::Direction QtDirection(PurgeQueues queues) {
+    switch (queues) {
+    case PurgeQueues::pqInput:
+        return QSerialPort::Input;
+    case PurgeQueues::pqOutput:
+        return QSerialPort::Output;
+    case PurgeQueues::pqBoth:
+        break;
+    }
+    return QSerialPort::AllDirections;
+}
+
+const char* PortErrorName(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::ReadError:
+        return "read error";
+    case QSerialPort::WriteError:
+        return "write error";
+    case QSerialPort::ResourceError:
+        return "device gone";
+    case QSerialPort::TimeoutError:
+        return "timeout";
+    case QSerialPort::UnsupportedOperationError:
+        return "unsupported operation";
+    default:
+        return "port error";
+    }
+}
+
+} // namespace
+
+SerialDriver::SerialDriver(QObject* parent) : QObject(parent) {
+    MakeDeadlineTimer(deadline_timer_);
+    write_timer_.setSingleShot(true);
+    connect(&port_, &QSerialPort::readyRead, this, &SerialDriver::HandleReadyRead);
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialDriver::HandlePortError);
+    connect(&port_, &QSerialPort::bytesWritten, this, &SerialDriver::HandleBytesWritten);
+    connect(&write_timer_, &QTimer::timeout, this, &SerialDriver::HandleWriteTimeout);
+    connect(&deadline_timer_, &QTimer::timeout, this,
+            [this] { Drive([](auto& session, LinkTime now) { session.HandleDeadline(now); }); });
+}
+
+SerialDriver::~SerialDriver() {
+    Close();
+}
+
+common::Status SerialDriver::Open(const PortSettings& settings) {
+    std::vector<std::string> notes;
+    port_gone_ = false;
+    common::Status error = OpenConfiguredPort(port_, settings, notes);
+    for (std::string& note : notes)
+        tracer_.Text(TraceKind::tkNote, std::move(note));
+    if (error) {
+        tracer_.Text(TraceKind::tkNote,
+                     "cannot open " + error->file.string() + ": " + error->reason);
+        return error;
+    }
+    tracer_.Text(TraceKind::tkNote, "opened " + port_.portName().toStdString() + " at " +
+                                        std::to_string(port_.baudRate()) + " baud");
+    return std::nullopt;
+}
+
+void SerialDriver::Run(ReceiveSession& session) {
+    Begin(&session);
+}
+
+void SerialDriver::Run(SendSession& session) {
+    Begin(&session);
+}
+
+void SerialDriver::Begin(SessionRef session) {
+    StopSession();
+    session_ = session;
+    closing_.reset();
+    held_event_ = PortEvent::peNone;
+    traced_state_.reset();
+    traced_records_ = 0;
+    traced_status_.clear();
+    const bool port_usable = port_.isOpen() && !port_gone_;
+    Drive([](auto& running, LinkTime now) { running.Start(now); });
+    if (!port_usable)
+        HandlePortEvent(PortEvent::pePortFailure);
+}
+
+void SerialDriver::PressCancel() {
+    tracer_.Text(TraceKind::tkNote, "cancel");
+    Drive([](auto& session, LinkTime now) { session.PressCancel(now); });
+}
+
+void SerialDriver::SetPortEventsPaused(bool paused) {
+    paused_ = paused;
+    if (paused || !Running())
+        return;
+    if (port_.bytesAvailable() > 0)
+        HandleReadyRead();
+    if (held_event_ != PortEvent::peNone && Running())
+        HandlePortEvent(std::exchange(held_event_, PortEvent::peNone));
+}
+
+void SerialDriver::Close() {
+    StopSession();
+    DrainAndClosePort();
+}
+
+void SerialDriver::StopSession() {
+    deadline_timer_.stop();
+    write_timer_.stop();
+    session_ = std::monostate{};
+}
+
+template <class Step> void SerialDriver::Drive(Step step) {
+    if (!Running())
+        return;
+    const LinkTime now = clock_.Now();
+    CarryOutActions(WithSession(session_, [&](auto& session) {
+        step(session, now);
+        return session.TakeActions();
+    }));
+    TraceFieldChanges();
+    if (closing_) {
+        FinishSession(*closing_);
+        return;
+    }
+    if (held_event_ != PortEvent::peNone && !paused_) {
+        HandlePortEvent(std::exchange(held_event_, PortEvent::peNone));
+        return;
+    }
+    ArmTimerAt(deadline_timer_, clock_,
+               WithSession(session_, [](auto& session) { return session.NextDeadline(); }));
+    emit FieldsChanged();
+}
+
+void SerialDriver::CarryOutActions(std::vector<LinkAction> actions) {
+    carrying_out_ = true;
+    for (LinkAction& action : actions) {
+        switch (action.kind) {
+        case ActionKind::akWrite:
+            WriteBytes(action.bytes);
+            break;
+        case ActionKind::akPurge:
+            Purge(action.queues);
+            break;
+        case ActionKind::akClose:
+            closing_ = action.close;
+            tracer_.Text(TraceKind::tkState,
+                         std::string("closed ") + CloseReasonName(action.close.reason));
+            break;
+        }
+    }
+    carrying_out_ = false;
+}
+
+void SerialDriver::WriteBytes(const std::vector<std::uint8_t>& bytes) {
+    if (!port_.isOpen() || port_gone_ || bytes.empty())
+        return;
+    port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    // Hand the bytes to the system now: the answer leaves within the turn, and a later purge
+    // of the output queue finds them where the system's own queue is.
+    port_.flush();
+    tracer_.Bytes(TraceKind::tkSent, bytes);
+    if (port_.bytesToWrite() > 0 && !write_timer_.isActive())
+        write_timer_.start(WriteTimeout(static_cast<std::size_t>(port_.bytesToWrite())));
+}
+
+void SerialDriver::Purge(PurgeQueues queues) {
+    tracer_.Text(TraceKind::tkPurged, PurgeQueuesName(queues));
+    if (port_.isOpen() && !port_gone_)
+        port_.clear(QtDirection(queues));
+}
+
+void SerialDriver::TraceFieldChanges() {
+    if (!tracer_.Enabled() || !Running())
+        return;
+    const TransferFields& fields = WithSession(
+        session_, [](auto& session) -> const TransferFields& { return session.Fields(); });
+    if (traced_state_ != fields.State) {
+        traced_state_ = fields.State;
+        tracer_.Text(TraceKind::tkState, LinkStateName(fields.State));
+    }
+    if (traced_records_ != fields.RecordCount) {
+        traced_records_ = fields.RecordCount;
+        tracer_.Text(TraceKind::tkState, "records " + std::to_string(fields.RecordCount));
+    }
+    if (traced_status_ != fields.StatusText) {
+        traced_status_ = fields.StatusText;
+        tracer_.Text(TraceKind::tkState, "status " + fields.StatusText);
+    }
+}
+
+void SerialDriver::FinishSession(const LinkClose& close) {
+    StopSession();
+    DrainAndClosePort();
+    emit FieldsChanged();
+    emit SessionClosed(close);
+}
+
+void SerialDriver::DrainAndClosePort() {
+    if (!port_.isOpen())
+        return;
+    if (!port_gone_) {
+        port_.flush();
+        const auto timeout = WriteTimeout(static_cast<std::size_t>(port_.bytesToWrite()));
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        auto remaining = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+        };
+        while (port_.bytesToWrite() > 0 && remaining().count() > 0)
+            port_.waitForBytesWritten(static_cast<int>(remaining().count()));
+        const bool sent = port_.bytesToWrite() == 0 &&
+                          WaitForOutputSent(port_, std::max(remaining(), LinkTime{0}));
+        if (!sent)
+            tracer_.Text(TraceKind::tkNote, "closing with bytes not sent within the write timeout");
+    }
+    port_.close();
+    tracer_.Text(TraceKind::tkNote, "port closed");
+}
+
+void SerialDriver::HandleReadyRead() {
+    if (!Running() || paused_)
+        return; // the bytes stay queued
+    const QByteArray data = port_.readAll();
+    if (data.isEmpty())
+        return;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.data()),
+                                              static_cast<std::size_t>(data.size()));
+    tracer_.Bytes(TraceKind::tkReceived, bytes);
+    Drive([bytes](auto& session, LinkTime now) { session.ReceiveBytes(bytes, now); });
+}
+
+void SerialDriver::HandlePortError(QSerialPort::SerialPortError error) {
+    // While the port is being configured, OpenConfiguredPort reports what was refused.
+    if (error == QSerialPort::NoError || !Running())
+        return;
+    tracer_.Text(TraceKind::tkNote, std::string("port error (") + PortErrorName(error) +
+                                        "): " + port_.errorString().toStdString());
+    PortEvent event = PortEvent::peNone;
+    if (error == QSerialPort::ResourceError) {
+        port_gone_ = true;
+        event = PortEvent::pePortFailure;
+    } else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError) {
+        event = PortEvent::peLineError;
+    }
+    port_.clearError();
+    if (event == PortEvent::peNone)
+        return;
+    if (carrying_out_ || paused_) {
+        if (held_event_ != PortEvent::pePortFailure)
+            held_event_ = event;
+        return;
+    }
+    HandlePortEvent(event);
+}
+
+void SerialDriver::HandleBytesWritten() {
+    if (!Running())
+        return;
+    if (port_.bytesToWrite() == 0)
+        write_timer_.stop();
+    else // progress: the rest gets its own time
+        write_timer_.start(WriteTimeout(static_cast<std::size_t>(port_.bytesToWrite())));
+}
+
+void SerialDriver::HandleWriteTimeout() {
+    if (!Running() || port_.bytesToWrite() == 0)
+        return;
+    tracer_.Text(TraceKind::tkNote, std::to_string(port_.bytesToWrite()) +
+                                        " bytes did not leave within the write timeout");
+    if (paused_) {
+        if (held_event_ == PortEvent::peNone)
+            held_event_ = PortEvent::peLineError;
+        return;
+    }
+    HandlePortEvent(PortEvent::peLineError);
+}
+
+void SerialDriver::HandlePortEvent(PortEvent event) {
+    if (event == PortEvent::pePortFailure)
+        Drive([](auto& session, LinkTime now) { session.ReportPortFailure(now); });
+    else if (event == PortEvent::peLineError)
+        Drive([](auto& session, LinkTime now) { session.ReportLineError(now); });
+}
+
+} // namespace instrument_link

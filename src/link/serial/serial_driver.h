@@ -1,0 +1,108 @@
+// Runs one receive or send session on a QSerialPort, on the caller's event loop: readyRead feeds
+// the session the bytes that arrived, its actions are carried out at once (writes, purges,
+// close), and one single-shot timer is armed at its next deadline. No thread, no nested event
+// loop: the caller's window repaints and its cancel button answers while a transfer runs.
+//
+// Port errors while a session runs: ReadError and WriteError (and a write that does not leave
+// within the write timeout) are fed as line errors, ResourceError (the device went away) as a
+// port failure; any other error, and every error while the port is being configured, is only
+// reported to the trace.
+#pragma once
+
+#include "common/error.h"
+#include "link/link_action.h"
+#include "link/port_settings.h"
+#include "link/receive_session.h"
+#include "link/send_session.h"
+#include "link/serial/link_clock.h"
+#include "link/serial/link_trace.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+
+#include <optional>
+#include <variant>
+
+namespace instrument_link {
+
+class SerialDriver : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SerialDriver(QObject* parent = nullptr);
+    ~SerialDriver() override;
+
+    // Every byte, purge, state change and refused setting goes to `hook` from now on.
+    void SetTrace(TraceHook hook) { tracer_.SetHook(std::move(hook)); }
+
+    // Opens the port settings.Port names and applies every setting (see OpenConfiguredPort);
+    // a setting the port refuses is traced and skipped. Fails when the port cannot be opened.
+    common::Status Open(const PortSettings& settings);
+    bool IsOpen() const { return port_.isOpen(); }
+
+    // Runs `session` on the open port: starts it now, then feeds it until it closes. The
+    // session is the caller's and must outlive the run; SessionClosed tells when it is over.
+    void Run(ReceiveSession& session);
+    void Run(SendSession& session);
+    bool Running() const { return !std::holds_alternative<std::monostate>(session_); }
+
+    // The transfer window's cancel button.
+    void PressCancel();
+
+    // While paused, port events wait: arriving bytes stay queued and port errors are held;
+    // deadlines still run. Resuming handles what waited, in order.
+    void SetPortEventsPaused(bool paused);
+    bool PortEventsPaused() const { return paused_; }
+
+    // Ends a run without waiting for its session (the window is going away): what was written
+    // still goes out, then the port closes. SessionClosed is not emitted.
+    void Close();
+
+    // The port itself, for the caller's own checks (its handle, its settings).
+    const QSerialPort& Port() const { return port_; }
+
+signals:
+    // The session's fields may have changed (the window's status text and record count).
+    void FieldsChanged();
+    // The session closed; the port has been closed after its last byte went out.
+    void SessionClosed(const instrument_link::LinkClose& close);
+
+private:
+    enum class PortEvent { peNone, peLineError, pePortFailure };
+    using SessionRef = std::variant<std::monostate, ReceiveSession*, SendSession*>;
+
+    void Begin(SessionRef session);
+    template <class Step> void Drive(Step step);
+    void CarryOutActions(std::vector<LinkAction> actions);
+    void WriteBytes(const std::vector<std::uint8_t>& bytes);
+    void Purge(PurgeQueues queues);
+    void TraceFieldChanges();
+    void FinishSession(const LinkClose& close);
+    void StopSession();
+    void DrainAndClosePort();
+
+    void HandleReadyRead();
+    void HandlePortError(QSerialPort::SerialPortError error);
+    void HandleBytesWritten();
+    void HandleWriteTimeout();
+    void HandlePortEvent(PortEvent event);
+
+    QSerialPort port_;
+    QTimer deadline_timer_;
+    QTimer write_timer_;
+    LinkClock clock_;
+    LinkTracer tracer_{clock_};
+    SessionRef session_;
+    bool paused_ = false;
+    bool carrying_out_ = false; // inside CarryOutActions: port errors wait until it is done
+    bool port_gone_ = false;
+    PortEvent held_event_ = PortEvent::peNone;
+    std::optional<LinkClose> closing_;
+    // What the trace last showed of the session's fields.
+    std::optional<LinkState> traced_state_;
+    int traced_records_ = 0;
+    std::string traced_status_;
+};
+
+} // namespace instrument_link
