@@ -38,3 +38,9 @@ test-sanitize: deps
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
+
+# A picture of the main window with a small job, for the README (needs xvfb-run).
+.PHONY: screenshot
+screenshot: build
+	@mkdir -p docs/screenshots
+	@xvfb-run -a -s "-screen 0 1024x900x24" $(BUILD)/src/app/stationlink-screenshot docs/screenshots/main-window.png

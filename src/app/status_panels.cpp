@@ -29,7 +29,8 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     const char* names[] = {"Panel0", "Panel1", "Panel2"};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         panels_[i] = MakePanel(this, names[i]);
-        addWidget(panels_[i]);
+        // The last panel stretches into what is left, up to its width.
+        addWidget(panels_[i], i + 1 == panels_.size() ? 1 : 0);
         panels_[i]->setFixedWidth(kPanelWidths[i]);
     }
     // The last panel gives way when the window is narrower than the three: the bar never
