@@ -1,1 +1,2 @@
 stationlink_fuzzer(fuzz_measure_record_text SOURCES measure_record_text_fuzz.cpp LINKS measure)
+stationlink_fuzzer(fuzz_raw_conversion SOURCES raw_conversion_fuzz.cpp LINKS measure)

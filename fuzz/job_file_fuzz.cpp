@@ -1,0 +1,106 @@
+// Job files from arbitrary bytes, opened into the point book as the Open command opens them.
+// A coordinate job fills row i + 1 with the fields of line i, for at most 15999 lines; a
+// command run from the progress hook during the load changes nothing; rewriting the grid gives
+// point lines only, and saving, opening and rewriting that job again gives the same lines.
+// Any other extension keeps every line as text. The first input byte picks the extension.
+#include "common/line_file.h"
+#include "point_line_check.h"
+#include "pointbook/point_book.h"
+#include "pointbook/point_line.h"
+#include "scratch_folder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using pointbook::Column;
+using pointbook::PointBook;
+
+pointbook::Prompts SavingTo(const std::filesystem::path& file) {
+    pointbook::Prompts prompts;
+    prompts.ChooseFile = [file](const pointbook::FilePrompt&) {
+        return std::optional<pointbook::FileAnswer>(pointbook::FileAnswer{file, 1});
+    };
+    prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
+        return pointbook::MessageAnswer::No;
+    };
+    return prompts;
+}
+
+void CheckGridHoldsLines(const PointBook& book) {
+    const std::vector<std::string>& lines = book.Lines();
+    fuzz_check::Require(book.RowCount() >= static_cast<int>(lines.size()) + 1,
+                        "the grid has a row for every line");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        const std::string& line = lines[i];
+        fuzz_check::Require(book.Cell(row, int(Column::Name)) == pointbook::GetPointName(line) &&
+                                book.Cell(row, int(Column::N)) == pointbook::GetPointN(line) &&
+                                book.Cell(row, int(Column::E)) == pointbook::GetPointE(line) &&
+                                book.Cell(row, int(Column::Z)) == pointbook::GetPointZ(line) &&
+                                book.Cell(row, int(Column::Code)) == pointbook::GetPointCode(line),
+                            "row i + 1 holds the fields of line i");
+    }
+}
+
+void CheckCoordinateJob(PointBook& book, const std::vector<std::string>& file_lines,
+                        const std::filesystem::path& folder) {
+    const std::size_t kept =
+        std::min(file_lines.size(), static_cast<std::size_t>(pointbook::kRecordCapacity));
+    fuzz_check::Require(book.ShownView() == pointbook::View::Grid && book.CoordinateView(),
+                        "a job file opens in the grid view");
+    fuzz_check::Require(
+        book.Lines().size() == kept &&
+            std::equal(book.Lines().begin(), book.Lines().end(), file_lines.begin()),
+        "a job keeps its first 15999 lines as they stand");
+    CheckGridHoldsLines(book);
+    fuzz_check::Require(book.Table().CountRecordRows() <= static_cast<int>(kept),
+                        "no more record rows than lines");
+
+    // Save As rewrites the grid into point lines and writes them.
+    fuzz_check::Require(book.SaveAs().Done(), "a job in a writable folder is saved");
+    const std::vector<std::string> saved = book.Lines();
+    fuzz_check::Require(saved.size() == static_cast<std::size_t>(book.Table().CountRecordRows()),
+                        "the rewrite keeps one line per record row");
+    for (const std::string& line : saved)
+        fuzz_check::RequireRebuildablePointLine(line);
+
+    PointBook reopened(SavingTo(folder / "again.JPT"), folder);
+    fuzz_check::Require(reopened.OpenFile(folder / "saved.JPT").Done(), "a saved job opens");
+    reopened.SaveGridToLines();
+    fuzz_check::Require(reopened.Lines() == saved, "a saved job opens to the same records");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::filesystem::path folder = fuzz_check::EmptyScratchFolder("job");
+    const bool coordinate_job = (data[0] & 1) == 0;
+    const std::filesystem::path file = folder / (coordinate_job ? "job.JPT" : "job.txt");
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    fuzz_check::WriteScratchFile(file, bytes);
+    const std::vector<std::string> file_lines = common::SplitLines(bytes);
+
+    PointBook book(SavingTo(folder / "saved.JPT"), folder);
+    // What a click during the load's repaint would do: every command must do nothing.
+    book.SetProgressHook([&book] {
+        book.Clear();
+        book.SaveGridToLines();
+        (void)book.Open();
+    });
+    fuzz_check::Require(book.OpenFile(file).Done(), "a readable job file opens");
+    book.SetProgressHook({});
+    if (coordinate_job) {
+        CheckCoordinateJob(book, file_lines, folder);
+    } else {
+        fuzz_check::Require(book.ShownView() == pointbook::View::Text && book.Lines() == file_lines,
+                            "a text job keeps every line");
+    }
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The four delimited line readers, and the one reader under every order of the five fields, on
+// arbitrary lines: each gives a well-formed point line whose coordinates are "0", empty or a
+// number within -1000000..10000000, and the named readers agree with their layouts.
+//
+// The range holds only for lines without control bytes other than blanks: a field's value is
+// read before it is trimmed, and a control byte before the digits (",5,1,\x01\x06155551555")
+// makes the text no number, so it is taken, and trimming then leaves the digits.
+#include "common/number.h"
+#include "exchange/line_readers.h"
+#include "point_line_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+using exchange::DelimitedLayout;
+using exchange::FieldRole;
+
+void RequireCoordinateInRange(std::string_view coordinate) {
+    const double value = common::ParseNumber(coordinate);
+    fuzz_check::Require(value >= -1000000 && value <= 10000000,
+                        "a coordinate read from a line lies within -1000000..10000000");
+}
+
+bool HasControlBytes(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 32 && !(byte >= '\t' && byte <= '\r');
+    });
+}
+
+void CheckReadLine(std::string_view read, std::string_view line) {
+    fuzz_check::RequireRebuildablePointLine(read);
+    if (HasControlBytes(line))
+        return;
+    RequireCoordinateInRange(pointbook::GetPointN(read));
+    RequireCoordinateInRange(pointbook::GetPointE(read));
+    RequireCoordinateInRange(pointbook::GetPointZ(read));
+}
+
+// The layout numbered `selector`: one of the 120 orders of the five roles, with or without a
+// leading sequence number.
+DelimitedLayout LayoutFor(std::uint8_t selector) {
+    std::array<FieldRole, exchange::kFieldCount> roles{FieldRole::Name, FieldRole::Code,
+                                                       FieldRole::N, FieldRole::E, FieldRole::Z};
+    for (int step = selector % 120; step > 0; --step)
+        std::next_permutation(roles.begin(), roles.end());
+    return {roles, (selector & 0x80) != 0};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    const std::string pts = exchange::ParsePtsLine(line);
+    const std::string sv300 = exchange::ParseSv300Line(line);
+    const std::string cass = exchange::ParseCassLine(line);
+    const std::string comma = exchange::ParseCommaLine(line);
+    for (const std::string* read : {&pts, &sv300, &cass, &comma})
+        CheckReadLine(*read, line);
+    fuzz_check::Require(pts == exchange::ParseDelimitedLine(line, exchange::kPtsLayout) &&
+                            comma == exchange::ParseDelimitedLine(line, exchange::kCommaLayout),
+                        "a named reader reads as its layout");
+    // CASS and comma text differ only in the order of N and E.
+    fuzz_check::Require(pointbook::GetPointN(cass) == pointbook::GetPointE(comma) &&
+                            pointbook::GetPointName(cass) == pointbook::GetPointName(comma),
+                        "CASS reads E where comma text reads N");
+
+    if (size > 0)
+        CheckReadLine(exchange::ParseDelimitedLine(line.substr(1), LayoutFor(data[0])), line);
+    return 0;
+}
