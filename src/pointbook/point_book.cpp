@@ -26,7 +26,6 @@ constexpr const char* kDeleteQuestion = "确定要删除该记录吗?";
 constexpr const char* kOpenTitle = "打开";
 constexpr const char* kSaveAsTitle = "另存为";
 constexpr const char* kJobExtension = "JPT";
-constexpr const char* kEmptyZ = "0.000";
 
 constexpr std::size_t kLoadProgressAbove = 1000; // lines
 constexpr std::size_t kLoadCursorStep = 100;     // rows between cursor moves of a long load
@@ -169,9 +168,7 @@ void PointBook::LoadGridFromLines() {
         PointRow* cells = table_.MutableRow(row);
         if (!cells)
             break;
-        const std::string& line = lines_[i];
-        cells->cells = {GetPointName(line), GetPointN(line), GetPointE(line), GetPointZ(line),
-                        GetPointCode(line)};
+        *cells = LoadRowFromLine(lines_[i]);
         if (show_progress && i % kLoadCursorStep == 0) {
             NotifyRows(first_unnotified, row);
             first_unnotified = row + 1;
@@ -191,16 +188,9 @@ void PointBook::SaveGridToLines() {
     lines_.clear();
     for (int r = 1; r <= kRecordCapacity; ++r) {
         const PointRow* row = table_.Row(r);
-        if (row && IsRecordRow(*row)) {
-            const auto& cells = row->cells;
-            const std::string& z = cells[static_cast<int>(Column::Z)];
-            lines_.push_back(MakePointLine(
-                common::CutCharacters(cells[static_cast<int>(Column::Name)], kNameLimit),
-                common::CutCharacters(cells[static_cast<int>(Column::Code)], kNameLimit),
-                common::CutBytes(cells[static_cast<int>(Column::N)], kCoordinateLimit),
-                common::CutBytes(cells[static_cast<int>(Column::E)], kCoordinateLimit),
-                common::Trim(z).empty() ? std::string_view(kEmptyZ)
-                                        : common::CutBytes(z, kCoordinateLimit)));
+        if (row) {
+            if (std::optional<std::string> line = MakeRecordRowLine(*row))
+                lines_.push_back(std::move(*line));
         }
         if (lines_.size() == kSaveProgressAt) {
             SetPanelText(0, kProcessingText);

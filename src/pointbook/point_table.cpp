@@ -2,6 +2,7 @@
 #include "pointbook/point_table.h"
 
 #include "common/text.h"
+#include "pointbook/point_line.h"
 
 namespace pointbook {
 namespace {
@@ -11,6 +12,24 @@ const std::string kEmpty;
 bool IsRecordRow(const PointRow& row) {
     return !common::Trim(row.cells[0]).empty() && !common::Trim(row.cells[1]).empty() &&
            !common::Trim(row.cells[2]).empty();
+}
+
+PointRow LoadRowFromLine(std::string_view line) {
+    return {{GetPointName(line), GetPointN(line), GetPointE(line), GetPointZ(line),
+             GetPointCode(line)}};
+}
+
+std::optional<std::string> MakeRecordRowLine(const PointRow& row) {
+    if (!IsRecordRow(row))
+        return std::nullopt;
+    const auto& cells = row.cells;
+    const std::string& z = cells[static_cast<int>(Column::Z)];
+    return MakePointLine(common::CutCharacters(cells[static_cast<int>(Column::Name)], kNameLimit),
+                         common::CutCharacters(cells[static_cast<int>(Column::Code)], kNameLimit),
+                         common::CutBytes(cells[static_cast<int>(Column::N)], kCoordinateLimit),
+                         common::CutBytes(cells[static_cast<int>(Column::E)], kCoordinateLimit),
+                         common::Trim(z).empty() ? std::string_view("0.000")
+                                                 : common::CutBytes(z, kCoordinateLimit));
 }
 
 PointTable::PointTable() : rows_(kInitialRowCount - 1) {}

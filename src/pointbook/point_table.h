@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ struct PointRow {
 
 // A record row: name, N and E all non-empty after trimming bytes <= 32.
 bool IsRecordRow(const PointRow& row);
+
+// The row a point line fills when the table is loaded from the lines.
+PointRow LoadRowFromLine(std::string_view line);
+
+// The point line a row gives when the table is written back, or nothing when it is no record
+// row: names and codes cut to 8 bytes, coordinates to 11 characters, an empty Z as "0.000".
+std::optional<std::string> MakeRecordRowLine(const PointRow& row);
 
 class PointTable {
 public:
