@@ -6,6 +6,7 @@
 #include "app/content_text.h"
 #include "app/error_box.h"
 #include "app/modal_window.h"
+#include "app/point_book_printer.h"
 #include "app/point_grid.h"
 #include "app/point_table_model.h"
 #include "app/qt_prompts.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -423,7 +425,17 @@ void TForm1::MenuReceiveClick() {}
 
 void TForm1::Menu_SendClick() {}
 
-void TForm1::MenuJobPrintClick() {}
+void TForm1::MenuJobPrintClick() {
+    Run([&] {
+        if (!printer_)
+            printer_ = std::make_unique<QPrinter>();
+        const auto layout = book_->CoordinateView() ? pointbook::PrintLayout::kPointList
+                                                    : pointbook::PrintLayout::kTextLines;
+        const auto error = RunPrintCommand(*printer_, book_->Lines(), layout, book_->Title(), this);
+        if (error)
+            ShowErrorBox(this, *error);
+    });
+}
 
 void TForm1::MenuJobImportClick() {}
 

@@ -20,6 +20,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QPrinter;
 class QToolButton;
 
 namespace app {
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<pointbook::PointBook> book_;
     QFileDialog* open_dialog1_ = nullptr;
     QFileDialog* save_dialog1_ = nullptr;
+    std::unique_ptr<QPrinter> printer_; // PrintDialog1's printer, made on the first print
     QFrame* panel1_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     PointTableModel* model_ = nullptr;

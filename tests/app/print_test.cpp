@@ -1,0 +1,413 @@
+// Printing through Qt's PDF output, read back with poppler's pdftotext and pdfinfo: the pages,
+// the print command with its dialog, and the command from the main window's menu and toolbar.
+#include "app/modal_window.h"
+#include "app/point_book_printer.h"
+#include "app/qt_prompts.h"
+#include "pointbook/point_line.h"
+#include "support/temp_dir.h"
+#include "window_fixture.h"
+
+#include "common/line_file.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace app;
+using pointbook::MakePointLine;
+using pointbook::PrintLayout;
+using testing_support::TempDir;
+
+namespace {
+
+const std::string kChineseName = "\xB5\xE3\xBA\xC5"; // 点号
+const QString kBannerTitle = QString::fromUtf8("全站仪坐标记录文件");
+const char* kCaption = "Job1--全站仪坐标记录文件";
+
+QString RunTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    // The CJK font maps some ideographs and their radicals to one glyph, and the extracted
+    // text may name the radical; compatibility normalisation folds them back.
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC);
+}
+
+// The text of one page (0 for all), laid out as printed.
+QString PdfText(const std::filesystem::path& pdf, int page = 0) {
+    QStringList arguments = {QStringLiteral("-layout")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                  << QString::number(page);
+    arguments << PathText(pdf) << QStringLiteral("-");
+    return RunTool(QStringLiteral("pdftotext"), arguments);
+}
+
+QString PdfInfo(const std::filesystem::path& pdf, const QString& key) {
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {PathText(pdf)});
+    const QRegularExpression field(QStringLiteral("^%1:\\s*(.*)$").arg(key),
+                                   QRegularExpression::MultilineOption);
+    return field.match(info).captured(1).trimmed();
+}
+
+int PdfPages(const std::filesystem::path& pdf) {
+    return PdfInfo(pdf, QStringLiteral("Pages")).toInt();
+}
+
+// Runs of blanks as one: the default font is proportional, so the extracted text keeps the
+// order of the words but not the number of spaces between them.
+QString OneBlank(const QString& text) {
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return QString(text).replace(blanks, QStringLiteral(" "));
+}
+
+// True when every text of `parts` occurs in `text`, each after the one before, with runs of
+// blanks on either side taken as one.
+::testing::AssertionResult InOrder(const QString& printed, const QStringList& parts) {
+    const QString text = OneBlank(printed);
+    qsizetype from = 0;
+    for (const QString& written : parts) {
+        const QString part = OneBlank(written);
+        const qsizetype at = text.indexOf(part, from);
+        if (at < 0)
+            return ::testing::AssertionFailure()
+                   << "\"" << part.toStdString() << "\" missing after offset " << from << " in\n"
+                   << text.toStdString();
+        from = at + part.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The record numbers at the start of the printed rows, in order.
+std::vector<int> RecordNumbers(const QString& text) {
+    std::vector<int> numbers;
+    const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+P\\d+\\b"),
+                                 QRegularExpression::MultilineOption);
+    for (auto match = row.globalMatch(text); match.hasNext();)
+        numbers.push_back(match.next().captured(1).toInt());
+    return numbers;
+}
+
+std::vector<std::string> PointLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i)
+        lines.push_back(MakePointLine("P" + std::to_string(i), "", std::to_string(i), "2", "3"));
+    return lines;
+}
+
+void PrintToPdf(QPrinter& printer, const std::filesystem::path& pdf) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PathText(pdf));
+}
+
+// A PDF writer whose printer runs out of paper after its first page.
+class OnePageWriter : public QPdfWriter {
+public:
+    using QPdfWriter::QPdfWriter;
+    bool newPage() override { return false; }
+};
+
+// Answers every window with `answer`, counting them.
+ModalHandler Answer(QDialog::DialogCode answer, int* shown) {
+    return [answer, shown](QDialog&) {
+        ++*shown;
+        return int(answer);
+    };
+}
+
+// Picks the PDF entry and the file name in the print dialog as a user would, then accepts it.
+ModalHandler PrintToFileInDialog(const std::filesystem::path& pdf, int* shown) {
+    return [pdf, shown](QDialog& dialog) {
+        ++*shown;
+        auto* print_dialog = dynamic_cast<QPrintDialog*>(&dialog);
+        if (!print_dialog)
+            return int(QDialog::Rejected);
+        dialog.show(); // fills the list of printers, as exec() would
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file_name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !file_name)
+            return int(QDialog::Rejected);
+        printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+        file_name->setText(PathText(pdf));
+        dialog.accept();
+        return dialog.result();
+    };
+}
+
+} // namespace
+
+TEST(PrintPointBook, PdfShowsBannerHeaderAndNumberedPointsInOrder) {
+    TempDir folder;
+    const auto pdf = folder / "points.pdf";
+    QPrinter printer;
+    PrintToPdf(printer, pdf);
+    const std::vector<std::string> lines = {
+        MakePointLine(kChineseName, "K1", "100.000", "200.000", "3.5"),
+        MakePointLine("A2", "", "1.5", "2.5", "3.5"),
+        MakePointLine("A3", "TREE", "-1", "-2", ""),
+    };
+    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::kPointList));
+
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(InOrder(text, {QString(58, '*'),          kBannerTitle,
+                               QString(58, '*'),          QStringLiteral("NO."),
+                               QStringLiteral("PT"),      QStringLiteral("CODE"),
+                               QStringLiteral("N"),       QStringLiteral("E"),
+                               QStringLiteral("Z"),       QStringLiteral("1"),
+                               QString::fromUtf8("点号"), QStringLiteral("K1"),
+                               QStringLiteral("100.000"), QStringLiteral("200.000"),
+                               QStringLiteral("2"),       QStringLiteral("A2"),
+                               QStringLiteral("3"),       QStringLiteral("A3"),
+                               QStringLiteral("TREE"),    QStringLiteral("-2")}));
+    EXPECT_FALSE(OneBlank(text).contains("* " + kBannerTitle));
+}
+
+TEST(PrintPointBook, LaterPagesCarryTheFramedBannerAndTheNumbersGoOn) {
+    TempDir folder;
+    const auto pdf = folder / "long.pdf";
+    QPrinter printer;
+    PrintToPdf(printer, pdf);
+    const auto lines = PointLines(150);
+    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::kPointList));
+
+    const int pages = PdfPages(pdf);
+    ASSERT_GE(pages, 2);
+    std::vector<int> numbers;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = PdfText(pdf, page);
+        const QString title_row =
+            page == 1 ? kBannerTitle
+                      : "*" + QString(17, ' ') + kBannerTitle + QString(21, ' ') + "*";
+        EXPECT_TRUE(InOrder(
+            text, {QString(58, '*'), title_row, QString(58, '*'), QStringLiteral("NO.  PT")}));
+        EXPECT_EQ(OneBlank(text).contains("* " + kBannerTitle), page > 1);
+        const auto on_page = RecordNumbers(text);
+        EXPECT_FALSE(on_page.empty());
+        numbers.insert(numbers.end(), on_page.begin(), on_page.end());
+    }
+    ASSERT_EQ(numbers.size(), lines.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], static_cast<int>(i + 1));
+}
+
+TEST(PrintPointBook, MeasurementTextPrintsItsLinesUnchangedWithoutBanner) {
+    TempDir folder;
+    const auto pdf = folder / "text.pdf";
+    QPrinter printer;
+    PrintToPdf(printer, pdf);
+    const std::vector<std::string> lines = {std::string(60, '-'), "\xB5\xE3\xBA\xC5: A1",
+                                            "HR: 12.3456", "", "SD: 100.000"};
+    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::kTextLines));
+
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(InOrder(text, {QString(60, '-'), QString::fromUtf8("点号: A1"),
+                               QStringLiteral("HR: 12.3456"), QStringLiteral("SD: 100.000")}));
+    EXPECT_FALSE(text.contains(kBannerTitle));
+    EXPECT_FALSE(text.contains(QStringLiteral("NO.")));
+}
+
+TEST(PrintPointBook, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+    TempDir folder;
+    testing_support::WriteBytes(folder / "plain", "x");
+    QPrinter printer;
+    PrintToPdf(printer, folder / "plain" / "points.pdf");
+    const auto error = PrintPointBook(printer, PointLines(3), PrintLayout::kPointList);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->operation, "无法写入文件");
+    EXPECT_EQ(testing_support::CountEntries(folder.path()), 1);
+}
+
+TEST(PrintPointBook, APrinterThatCannotBeginReportsIt) {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat); // with no file to print into
+    const auto error = PrintPointBook(printer, PointLines(3), PrintLayout::kPointList);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(), "无法打印：打印机无法开始打印作业");
+}
+
+TEST(PaintPrintPages, AFailedPageTurnEndsTheJobWithThePagesSoFar) {
+    TempDir folder;
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    common::Status error;
+    {
+        OnePageWriter writer(&document);
+        error = PaintPrintPages(writer, PointLines(150), PrintLayout::kPointList);
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(), "无法打印：打印机无法开始新的一页");
+    const auto pdf = folder / "partial.pdf";
+    testing_support::WriteBytes(pdf, document.data().toStdString());
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_TRUE(InOrder(PdfText(pdf), {kBannerTitle, QStringLiteral("1    P1")}));
+}
+
+TEST(RunPrintCommand, PrintsToAPdfFileChosenInThePrintDialog) {
+    TempDir folder;
+    const auto pdf = folder / "job.pdf";
+    int shown = 0;
+    ScopedModalHandler handler(PrintToFileInDialog(pdf, &shown));
+    QPrinter printer;
+    ASSERT_FALSE(
+        RunPrintCommand(printer, PointLines(3), PrintLayout::kPointList, kCaption, nullptr));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")),
+              QString::fromUtf8("打印全站仪坐标文件Job1--全站仪坐标记录文件"));
+    EXPECT_TRUE(InOrder(PdfText(pdf),
+                        {kBannerTitle, QStringLiteral("1    P1"), QStringLiteral("3    P3")}));
+}
+
+TEST(RunPrintCommand, CancellingTheDialogPrintsNothingButKeepsTheTitle) {
+    TempDir folder;
+    const auto pdf = folder / "job.pdf";
+    int shown = 0;
+    ScopedModalHandler handler(Answer(QDialog::Rejected, &shown));
+    QPrinter printer;
+    PrintToPdf(printer, pdf);
+    const std::vector<std::string> lines = {"line"};
+    EXPECT_FALSE(
+        RunPrintCommand(printer, lines, PrintLayout::kTextLines, "Job2--全站仪测量文件", nullptr));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(printer.docName(), QString::fromUtf8("打印文件Job2--全站仪测量文件"));
+}
+
+TEST(RunPrintCommand, AnEmptyBookOpensNoDialogInEitherView) {
+    TempDir folder;
+    const auto pdf = folder / "job.pdf";
+    int shown = 0;
+    ScopedModalHandler handler(Answer(QDialog::Accepted, &shown));
+    for (auto layout : {PrintLayout::kPointList, PrintLayout::kTextLines}) {
+        QPrinter printer;
+        PrintToPdf(printer, pdf);
+        printer.setDocName(QStringLiteral("before"));
+        EXPECT_FALSE(RunPrintCommand(printer, {}, layout, kCaption, nullptr));
+        EXPECT_EQ(printer.docName(), QStringLiteral("before"));
+    }
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST(RunPrintCommand, APrintErrorIsReturnedForTheErrorBox) {
+    TempDir folder;
+    testing_support::WriteBytes(folder / "plain", "x");
+    ScopedModalHandler handler([](QDialog&) { return int(QDialog::Accepted); });
+    QPrinter printer;
+    PrintToPdf(printer, folder / "plain" / "job.pdf");
+    const auto error =
+        RunPrintCommand(printer, PointLines(2), PrintLayout::kPointList, kCaption, nullptr);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Message().find("job.pdf"), std::string::npos);
+}
+
+// ---- From the main window ----
+
+namespace {
+
+using testing_support::WindowTest;
+
+// Sets the printer behind the print dialog directly, as the dialog would on OK.
+testing_support::ModalScript::Step AcceptPrinterFile(const std::filesystem::path& pdf) {
+    return [pdf](QDialog& dialog) {
+        auto* print_dialog = dynamic_cast<QPrintDialog*>(&dialog);
+        EXPECT_NE(print_dialog, nullptr) << "expected the print dialog";
+        if (!print_dialog)
+            return int(QDialog::Rejected);
+        PrintToPdf(*print_dialog->printer(), pdf);
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+TEST_F(WindowTest, MenuPrintPrintsTheJobsLinesAsTheyStand) {
+    const auto job = folder / "Site.JPT";
+    ASSERT_FALSE(common::WriteLineFile(job, {MakePointLine(kChineseName, "KZ", "10.5", "20.5", "3"),
+                                             MakePointLine("A2", "", "11", "21", "4"),
+                                             MakePointLine("A3", "", "12", "22", "5")}));
+    Start({job});
+    // A record typed since the job was opened is not in the lines yet, so it is not printed.
+    ClickCell(4, 0);
+    for (const char* text : {"NEW4", "13", "23"}) {
+        QTest::keyClicks(FocusWidget(), QString::fromLatin1(text));
+        QTest::keyClick(FocusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(Cell(4, 2), "23");
+
+    const auto pdf = folder / "site.pdf";
+    int shown = 0;
+    script.Then(PrintToFileInDialog(pdf, &shown));
+    form->Action("MenuJobPrint")->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(script.Exhausted());
+
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")),
+              QString::fromUtf8("打印全站仪坐标文件Site.JPT--全站仪坐标记录文件"));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(InOrder(text, {kBannerTitle, QStringLiteral("NO.  PT"), QStringLiteral("1"),
+                               QString::fromUtf8("点号"), QStringLiteral("2    A2"),
+                               QStringLiteral("3    A3")}));
+    EXPECT_FALSE(text.contains(QStringLiteral("NEW4")));
+}
+
+TEST_F(WindowTest, ThePrintButtonPrintsAMeasurementJobAsPlainLines) {
+    const auto job = folder / "Survey.TXT";
+    ASSERT_FALSE(common::WriteLineFile(job, {std::string(60, '-'), "HR: 12.3456", "SD: 1.5"}));
+    Start();
+    script.AcceptFile(job, 2);
+    form->Action("MenuJobOpen")->trigger();
+    ASSERT_FALSE(Book().CoordinateView());
+
+    const auto pdf = folder / "survey.pdf";
+    script.Then(AcceptPrinterFile(pdf));
+    form->SpeedButton("Button_Print")->click();
+    EXPECT_TRUE(script.Exhausted());
+
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QString::fromUtf8("打印文件Survey.TXT"));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(InOrder(
+        text, {QString(60, '-'), QStringLiteral("HR: 12.3456"), QStringLiteral("SD: 1.5")}));
+    EXPECT_FALSE(text.contains(kBannerTitle));
+}
+
+TEST_F(WindowTest, PrintingAnEmptyJobShowsNothing) {
+    Start();
+    form->Action("MenuJobPrint")->trigger(); // an unscripted window would fail the test
+    form->SpeedButton("Button_Print")->click();
+    EXPECT_TRUE(script.boxes.empty());
+}
+
+TEST_F(WindowTest, APrintFailureIsShownInTheErrorBox) {
+    const auto job = folder / "Site.JPT";
+    ASSERT_FALSE(common::WriteLineFile(job, {MakePointLine("A1", "", "1", "2", "3")}));
+    Start({job});
+    testing_support::WriteBytes(folder / "plain", "x");
+    script.Then(AcceptPrinterFile(folder / "plain" / "site.pdf"));
+    script.Press(QMessageBox::Ok);
+    form->Action("MenuJobPrint")->trigger();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(script.boxes[0].text.rfind("无法写入文件“", 0), 0u) << script.boxes[0].text;
+    EXPECT_NE(script.boxes[0].text.find("site.pdf"), std::string::npos);
+    EXPECT_EQ(Book().Lines().size(), 1u);
+}
