@@ -107,6 +107,29 @@ TEST_F(SendExchange, FollowsTheTextAnswerWithA49ByteFrameInUnchangedCase) {
     EXPECT_EQ(session.Fields().RecordCount, 2);
 }
 
+TEST_F(SendExchange, ALowerCaseNameGoesOutUpperCasedInACoordinateFrame) {
+    SendRun run(unit, {MakePointLine("a1", "tree", "12.3", "-12.345", "123")});
+    auto& [session, instrument, link] = run;
+    ASSERT_TRUE(link.RunToClose());
+    EXPECT_EQ(Chunks(link.Line())[2], (Chunk{105, C, kFrameA1}));
+    EXPECT_EQ(instrument.Accepted()[0].point_line, kLineA1Decoded);
+}
+
+TEST_F(SendExchange, APurgeOfTheOutputDropsThePollsStillWaitingButNotTheOneGoingOut) {
+    // At 10 baud a byte takes a second, so polls pile up behind the first one.
+    TransferUnit fresh;
+    SendSession session(fresh, {kLineA1}, false);
+    auto instrument = InstrumentSimulator::Accepting({});
+    instrument.AddFault({FaultKind::fkSilence, 0, 1, 0, LinkTime{60000}});
+    SimulatedLink link(session, instrument, SimulatedLinkOptions{10});
+    link.RunUntil(LinkTime{3100});
+    EXPECT_EQ(Chunks(link.Line()), (std::vector<Chunk>{
+                                       {1100, C, {AA}},
+                                       {2100, C, {AA}},
+                                       {3100, C, {AA}},
+                                   }));
+}
+
 TEST_F(SendExchange, AWrongEchoIsAnsweredNakAndTheSameLineGoesAgain100MsLater) {
     SendRun run(unit, {kLineA1}, {{FaultKind::fkWrongEcho, 0, 1}});
     auto& [session, instrument, link] = run;
