@@ -88,6 +88,6 @@ void ImportFile(benchmark::State& state, const char* format_name) {
 }
 BENCHMARK_CAPTURE(ImportFile, pts, "pts")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ImportFile, scs2002, "scs2002")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ImportFile, comma, "comma")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportFile, csv, "csv")->Unit(benchmark::kMillisecond);
 
 } // namespace

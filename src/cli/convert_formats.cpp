@@ -10,11 +10,6 @@
 namespace cli {
 namespace {
 
-// The comma-separated text is "csv" on the command line, as its extension suggests.
-std::string CommandLineName(std::string_view table_name) {
-    return table_name == exchange::kCommaFile.name ? "csv" : std::string(table_name);
-}
-
 std::string LowerAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
@@ -32,7 +27,7 @@ std::vector<std::string> PatternExtensions(std::string_view pattern) {
 
 ConvertFormat FormatOfTable(const exchange::FileFormat& file) {
     ConvertFormat format;
-    format.name = CommandLineName(file.name);
+    format.name = file.name;
     format.table_name = file.name;
     format.caption = *file.caption ? file.caption : "user-defined format (自定义数据格式)";
     format.extensions = PatternExtensions(file.pattern);

@@ -41,7 +41,7 @@ extern const std::array<ExportFormat, 7> kExportFormats;
 
 // The table's entry of a 1-based dialog index, or nullptr outside 1..7.
 const ExportFormat* ExportFormatAt(int index);
-// The entry of a command-line name ("pts", "scs2002", "sv300", "cass", "comma", "dxf",
+// The entry of a command-line name ("pts", "scs2002", "sv300", "cass", "csv", "dxf",
 // "user"), or nullptr.
 const ExportFormat* FindExportFormat(std::string_view name);
 

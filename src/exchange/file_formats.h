@@ -19,7 +19,7 @@ inline constexpr FileFormat kPtsFile{"pts", "拓普康 GTS700/600/800 Points(*.p
 inline constexpr FileFormat kScsFile{"scs2002", "SCS2002 坐标文件(*.dat)", "*.dat"};
 inline constexpr FileFormat kSv300File{"sv300", "SV300坐标文件(*.dat)", "*.dat"};
 inline constexpr FileFormat kCassFile{"cass", "CASS5.X文件(*.DAT)", "*.DAT"};
-inline constexpr FileFormat kCommaFile{"comma", "文本文件(逗号分隔)(*.TXT)", "*.TXT"};
+inline constexpr FileFormat kCommaFile{"csv", "文本文件(逗号分隔)(*.TXT)", "*.TXT"};
 inline constexpr FileFormat kDxfFile{"dxf", "AutoCAD DXF 文件(*.DXF)", "*.DXF"};
 // The user-defined format's caption and pattern come from its definition.
 inline constexpr FileFormat kUserFile{"user", "", ""};

@@ -28,7 +28,7 @@ extern const std::array<ImportFormat, 5> kImportFormats;
 
 // The table's entry of a 1-based dialog index, or nullptr outside 1..5.
 const ImportFormat* ImportFormatAt(int index);
-// The entry of a command-line name ("pts", "scs2002", "sv300", "cass", "comma"), or nullptr.
+// The entry of a command-line name ("pts", "scs2002", "sv300", "cass", "csv"), or nullptr.
 const ImportFormat* FindImportFormat(std::string_view name);
 
 // The point book takes at most this many records; an import keeps the first ones.

@@ -64,9 +64,11 @@ std::optional<fs::path> FindSettingsFile(const fs::path& current_directory,
 bool LoadUserFormat(USER_DEF_FORMAT& format, const fs::path& current_directory,
                     const fs::path& program_directory) {
     const std::optional<fs::path> file = FindSettingsFile(current_directory, program_directory);
-    if (!file)
-        return false;
-    const common::ReadLinesResult read = common::ReadLineFile(*file);
+    return file && LoadUserFormatFile(format, *file);
+}
+
+bool LoadUserFormatFile(USER_DEF_FORMAT& format, const fs::path& file) {
+    const common::ReadLinesResult read = common::ReadLineFile(file);
     if (read.error)
         return false;
     const std::vector<std::string>& lines = read.lines;

@@ -56,6 +56,9 @@ FindSettingsFile(const std::filesystem::path& current_directory,
 bool LoadUserFormat(USER_DEF_FORMAT& format, const std::filesystem::path& current_directory,
                     const std::filesystem::path& program_directory);
 
+// The same reading rules applied to one named settings file.
+bool LoadUserFormatFile(USER_DEF_FORMAT& format, const std::filesystem::path& file);
+
 // Rewrites the settings file in the current directory through the atomic writer: every blank
 // line and every line of an earlier definition removed, the other lines (other sections) kept
 // in order, the definition appended as its last five lines (an empty line first). A settings

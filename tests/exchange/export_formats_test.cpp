@@ -58,14 +58,14 @@ const FileCase kFiles[] = {
     {"empty scs2002 has no count line and no end mark", "scs2002", {}, ""},
     {"empty sv300", "sv300", {}, ""},
     {"empty cass", "cass", {}, ""},
-    {"empty comma text", "comma", {}, ""},
+    {"empty comma text", "csv", {}, ""},
     {"empty user format", "user", {}, ""},
     {"empty dxf is head and tail", "dxf", {}, kDxfHead + kDxfTail},
     {"pts", "pts", kTwoRecords, "P1,120.456,350.123,45.600,TREE\r\nP2,-0.000,12.5,0.000,\r\n"},
     {"sv300 numbers its lines", "sv300", kTwoRecords,
      "1,P1,TREE,350.123,120.456,45.600\r\n2,P2,,12.5,-0.000,0.000\r\n"},
     {"cass", "cass", kTwoRecords, "P1,TREE,120.456,350.123,45.600\r\nP2,,-0.000,12.5,0.000\r\n"},
-    {"comma text", "comma", kTwoRecords,
+    {"comma text", "csv", kTwoRecords,
      "P1,TREE,350.123,120.456,45.600\r\nP2,,12.5,-0.000,0.000\r\n"},
     {"default user format", "user", kTwoRecords,
      "P1,350.123,120.456,45.600,TREE\r\nP2,12.5,-0.000,0.000\r\n"},
@@ -88,7 +88,7 @@ const FileCase kFiles[] = {
          "40\r\n0.2\r\n1\r\nP1\r\n" +
          kDxfTail},
     {"GB2312 names as bytes",
-     "comma",
+     "csv",
      {MakePointLine("\xB5\xE3\xD2\xBB", "\xCA\xF7", "1", "2", "3")},
      "\xB5\xE3\xD2\xBB,\xCA\xF7,1,2,3\r\n"},
 };
@@ -157,7 +157,7 @@ TEST(ExportFile, StreamsRecordsHandedOutOneAtATime) {
 }
 
 TEST(ExportTable, HoldsTheSevenDialogEntriesInOrder) {
-    const char* names[] = {"pts", "scs2002", "sv300", "cass", "comma", "dxf", "user"};
+    const char* names[] = {"pts", "scs2002", "sv300", "cass", "csv", "dxf", "user"};
     const char* captions[] = {"拓普康 GTS700/600/800 Points(*.pts)",
                               "SCS2002 坐标文件(*.dat)",
                               "SV300坐标文件(*.dat)",
@@ -216,7 +216,7 @@ TEST_P(RoundTrip, GivesBackTheRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ImportFormats, RoundTrip,
-                         testing::Values("pts", "scs2002", "sv300", "cass", "comma"));
+                         testing::Values("pts", "scs2002", "sv300", "cass", "csv"));
 
 TEST(RoundTrip, ScsRewritesCoordinatesWithThreeDecimals) {
     TempDir folder;

@@ -146,7 +146,7 @@ TEST(ImportFile, ReadsLinesEndedAnyWay) {
     TempDir folder;
     WriteBytes(folder / "a.TXT", "P1,TREE,1,2,3\r\nP2,,4,5,6\nP3,X,7,8,9\r\r\n");
     const ImportResult read =
-        exchange::ReadImportFile(folder / "a.TXT", *exchange::FindImportFormat("comma"));
+        exchange::ReadImportFile(folder / "a.TXT", *exchange::FindImportFormat("csv"));
     ASSERT_EQ(read.outcome, ImportResult::Outcome::Imported);
     EXPECT_EQ(read.point_lines,
               (std::vector<std::string>{MakePointLine("P1", "TREE", "1", "2", "3"),
@@ -176,7 +176,7 @@ TEST(ImportFile, TellsAMismatchedScsFile) {
 }
 
 TEST(ImportTable, HoldsTheFiveDialogEntriesInOrder) {
-    const char* names[] = {"pts", "scs2002", "sv300", "cass", "comma"};
+    const char* names[] = {"pts", "scs2002", "sv300", "cass", "csv"};
     const char* captions[] = {"拓普康 GTS700/600/800 Points(*.pts)", "SCS2002 坐标文件(*.dat)",
                               "SV300坐标文件(*.dat)", "CASS5.X文件(*.DAT)",
                               "文本文件(逗号分隔)(*.TXT)"};
