@@ -55,20 +55,20 @@ class Canvas:
         self.polygon([(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny),
                       (x0 - nx, y0 - ny)], colour)
 
-    def disc(self, cx, cy, radius, colour):
-        r = radius * SCALE
+    def fill_where(self, inside, colour):
+        """Sets every pixel whose centre, in icon pixels, satisfies inside(x, y)."""
         for y in range(self.big):
             for x in range(self.big):
-                if (x + 0.5 - cx * SCALE) ** 2 + (y + 0.5 - cy * SCALE) ** 2 <= r * r:
+                if inside((x + 0.5) / SCALE, (y + 0.5) / SCALE):
                     self.plot(x, y, colour)
 
+    def disc(self, cx, cy, radius, colour):
+        self.fill_where(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2, colour)
+
     def ring(self, cx, cy, radius, width, colour):
-        outer, inner = radius * SCALE, (radius - width) * SCALE
-        for y in range(self.big):
-            for x in range(self.big):
-                d = (x + 0.5 - cx * SCALE) ** 2 + (y + 0.5 - cy * SCALE) ** 2
-                if inner * inner <= d <= outer * outer:
-                    self.plot(x, y, colour)
+        inner = radius - width
+        self.fill_where(
+            lambda x, y: inner ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2, colour)
 
     def png(self):
         rows = []
