@@ -12,8 +12,10 @@
 #include "app/qt_prompts.h"
 #include "app/screen_placement.h"
 #include "app/status_panels.h"
+#include "app/user_format_dialog.h"
 #include "app/window_fonts.h"
 #include "app/window_texts.h"
+#include "exchange/exchange_commands.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -439,11 +441,23 @@ void TForm1::MenuJobPrintClick() {
     });
 }
 
-void TForm1::MenuJobImportClick() {}
+void TForm1::MenuJobImportClick() {
+    Run([&] { ShowFailure(exchange::MenuJobImportClick(*book_)); });
+}
 
-void TForm1::MenuJobExportClick() {}
+void TForm1::MenuJobExportClick() {
+    Run([&] {
+        ShowFailure(
+            exchange::MenuJobExportClick(*book_, ExportSettingsFor(book_->ProgramFolder())));
+    });
+}
 
-void TForm1::MenuDefDataFormClick() {}
+void TForm1::MenuDefDataFormClick() {
+    Run([&] {
+        TForm4 form4(this, std::filesystem::current_path(), book_->ProgramFolder());
+        ExecModal(form4);
+    });
+}
 
 // ---- Lookup for tests and later windows ----
 
