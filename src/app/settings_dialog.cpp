@@ -1,0 +1,127 @@
+// The settings dialog and the names of its port list.
+#include "app/settings_dialog.h"
+
+#include "app/error_box.h"
+#include "app/screen_placement.h"
+#include "app/window_fonts.h"
+#include "link/serial/serial_device_name.h"
+#include "link/settings_file.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <system_error>
+#include <tuple>
+#include <utility>
+
+namespace app {
+namespace {
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// LabelN and its drop-down list ComboBoxN on one row of the group box, `top` pixels down.
+std::pair<QLabel*, QComboBox*> AddLabelledList(QGroupBox& group, const char* caption, int number,
+                                               int top) {
+    auto* label = new QLabel(Utf8(caption), &group);
+    label->setObjectName(QStringLiteral("Label%1").arg(number));
+    label->setGeometry(20, top + 2, 64, 24);
+    auto* list = new QComboBox(&group);
+    list->setObjectName(QStringLiteral("ComboBox%1").arg(number));
+    list->setGeometry(92, top, 156, 26);
+    label->setBuddy(list);
+    return {label, list};
+}
+
+bool DeviceExists(const std::string& port) {
+    std::error_code error;
+    return std::filesystem::exists(instrument_link::SerialDeviceName(port), error);
+}
+
+} // namespace
+
+std::vector<std::string> ListedPortNames(const std::vector<instrument_link::ListedPort>& system,
+                                         const std::string& stored) {
+    std::vector<std::string> names;
+    for (const instrument_link::ListedPort& port : system) {
+        const bool numbered = instrument_link::ComPortNumber(port.name).has_value();
+        names.push_back(numbered || port.location.empty() ? port.name : port.location);
+    }
+    if (!stored.empty() && std::find(names.begin(), names.end(), stored) == names.end() &&
+        DeviceExists(stored))
+        names.push_back(stored);
+    return names;
+}
+
+TForm3::TForm3(QWidget* owner, instrument_link::PortSettings& port,
+               std::filesystem::path current_directory, std::filesystem::path program_directory,
+               std::vector<instrument_link::ListedPort> system_ports)
+    : QDialog(owner), port_(port), current_directory_(std::move(current_directory)),
+      program_directory_(std::move(program_directory)) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(Utf8("通讯设置"));
+    // A dialog border with the close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(SongFont(15));
+    setFixedSize(kWidth, kHeight);
+    BuildForm();
+    FormCreate(system_ports);
+    CentreOnScreen(*this);
+}
+
+void TForm3::BuildForm() {
+    group_box1_ = new QGroupBox(Utf8("设  置"), this);
+    group_box1_->setObjectName(QStringLiteral("GroupBox1"));
+    group_box1_->setGeometry(16, 12, 268, 152);
+
+    std::tie(label1_, combo_box1_) = AddLabelledList(*group_box1_, "串  口", 1, 40);
+    std::tie(label2_, combo_box2_) = AddLabelledList(*group_box1_, "波特率", 2, 94);
+    for (const instrument_link::BaudRateEntry& entry : instrument_link::BaudRateTable)
+        combo_box2_->addItem(Utf8(entry.item));
+
+    button1_ = new QPushButton(Utf8("确 定"), this);
+    button1_->setObjectName(QStringLiteral("Button1"));
+    button1_->setGeometry(106, 184, 88, 30);
+    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void TForm3::FormCreate(const std::vector<instrument_link::ListedPort>& system_ports) {
+    instrument_link::LoadPortSettings(current_directory_, program_directory_, port_);
+
+    for (const std::string& name : ListedPortNames(system_ports, port_.Port))
+        combo_box1_->addItem(QString::fromStdString(name));
+    combo_box1_->setCurrentIndex(combo_box1_->findText(QString::fromStdString(port_.Port)));
+
+    // A rate the list does not hold (38400 from the file) shows as 9600 and stays on the port.
+    const std::optional<int> position = instrument_link::BaudRatePosition(port_.Baud);
+    combo_box2_->setCurrentIndex(position.value_or(instrument_link::kDefaultBaudPosition));
+
+    // Only the user's choices run the handler, not the selections made here.
+    connect(combo_box1_, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+    connect(combo_box2_, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+}
+
+void TForm3::ComboBox1Change() {
+    // No selected port gives the empty name, which the port takes as COM1.
+    port_.Port = instrument_link::UsablePortName(combo_box1_->currentText().toStdString());
+    const int position = combo_box2_->currentIndex();
+    if (position >= 0 && position < static_cast<int>(instrument_link::BaudRateTable.size()))
+        port_.Baud = instrument_link::BaudRateTable[static_cast<std::size_t>(position)].rate;
+}
+
+void TForm3::Button1Click() {
+    const common::Status stored = instrument_link::StoreSettings(
+        instrument_link::PortSettingsPath(program_directory_), port_);
+    if (stored) {
+        ShowErrorBox(this, *stored);
+        return;
+    }
+    accept();
+}
+
+} // namespace app

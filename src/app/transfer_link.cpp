@@ -1,0 +1,66 @@
+// The transfer window's link over the serial driver.
+#include "app/transfer_link.h"
+
+#include <utility>
+
+namespace app {
+
+void TransferLink::ReportFieldsChanged() const {
+    if (events_.FieldsChanged)
+        events_.FieldsChanged();
+}
+
+void TransferLink::ReportSessionClosed(const instrument_link::LinkClose& close) const {
+    if (events_.SessionClosed)
+        events_.SessionClosed(close);
+}
+
+SerialTransferLink::SerialTransferLink() {
+    QObject::connect(&driver_, &instrument_link::SerialDriver::FieldsChanged, &driver_,
+                     [this] { ReportFieldsChanged(); });
+    QObject::connect(
+        &driver_, &instrument_link::SerialDriver::SessionClosed, &driver_,
+        [this](const instrument_link::LinkClose& close) { ReportSessionClosed(close); });
+    wait_timer_.setSingleShot(true);
+    wait_timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wait_timer_, &QTimer::timeout, &wait_timer_, [this] {
+        if (std::function<void()> done = std::exchange(wait_done_, {}))
+            done();
+    });
+}
+
+SerialTransferLink::~SerialTransferLink() {
+    wait_timer_.stop();
+    driver_.Close();
+}
+
+common::Status SerialTransferLink::Open(const instrument_link::PortSettings& settings) {
+    return driver_.Open(settings);
+}
+
+void SerialTransferLink::Run(instrument_link::ReceiveSession& session) {
+    driver_.Run(session);
+}
+
+void SerialTransferLink::Run(instrument_link::SendSession& session) {
+    driver_.Run(session);
+}
+
+void SerialTransferLink::PressCancel() {
+    driver_.PressCancel();
+}
+
+void SerialTransferLink::SetPortEventsPaused(bool paused) {
+    driver_.SetPortEventsPaused(paused);
+}
+
+void SerialTransferLink::StartWait(instrument_link::LinkTime wait, std::function<void()> done) {
+    wait_done_ = std::move(done);
+    wait_timer_.start(wait);
+}
+
+void SerialTransferLink::Close() {
+    driver_.Close();
+}
+
+} // namespace app

@@ -1,0 +1,212 @@
+// The communication settings dialog on the offscreen platform: what it loads, lists and stores.
+#include "app/settings_dialog.h"
+
+#include "link/settings_file.h"
+#include "modal_script.h"
+#include "support/temp_dir.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using instrument_link::BaudRate;
+using instrument_link::ListedPort;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+const std::vector<ListedPort> kTwoPorts = {{"COM1", "/dev/ttyS0", "", "", ""},
+                                           {"COM2", "/dev/ttyS1", "", "", ""}};
+
+const std::string kStoredSection = "[ComPort1]\r\n"
+                                   "Port=COM2\r\n"
+                                   "BaudRate=38400\r\n"
+                                   "StopBits=1\r\n"
+                                   "DataBits=8\r\n"
+                                   "Parity=None\r\n"
+                                   "FlowControl=None\r\n";
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    std::unique_ptr<app::TForm3> Make(std::vector<ListedPort> ports = kTwoPorts) {
+        return std::make_unique<app::TForm3>(nullptr, port, current.path(), program.path(),
+                                             std::move(ports));
+    }
+    std::filesystem::path SettingsFile() const { return program / "Commpara"; }
+    QStringList Items(QComboBox* list) const {
+        QStringList items;
+        for (int index = 0; index < list->count(); ++index)
+            items << list->itemText(index);
+        return items;
+    }
+
+    TempDir current;
+    TempDir program;
+    instrument_link::PortSettings port;
+    testing_support::ModalScript script;
+};
+
+TEST_F(SettingsDialogTest, ShowsItsCaptionListsAndCloseBoxOnly) {
+    auto form3 = Make();
+    EXPECT_EQ(form3->windowTitle().toStdString(), "通讯设置");
+    EXPECT_EQ(form3->size(), QSize(300, 235));
+    EXPECT_EQ(form3->GroupBox1()->title().toStdString(), "设  置");
+    EXPECT_EQ(form3->Label1()->text().toStdString(), "串  口");
+    EXPECT_EQ(form3->Label2()->text().toStdString(), "波特率");
+    EXPECT_EQ(form3->Button1()->text().toStdString(), "确 定");
+    EXPECT_FALSE(form3->ComboBox1()->isEditable());
+    EXPECT_FALSE(form3->ComboBox2()->isEditable());
+    EXPECT_EQ(Items(form3->ComboBox2()),
+              (QStringList{"600", "1200", "2400", "4800", "9600", "19200"}));
+    const Qt::WindowFlags flags = form3->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(SettingsDialogTest, FirstRunShows1200AndConfirmWritesSixKeys) {
+    auto form3 = Make();
+    EXPECT_EQ(form3->ComboBox2()->currentText().toStdString(), "1200");
+    EXPECT_EQ(form3->ComboBox1()->currentText().toStdString(), "COM1");
+    form3->show();
+    QTest::mouseClick(form3->Button1(), Qt::LeftButton);
+    EXPECT_EQ(form3->result(), QDialog::Accepted);
+    EXPECT_FALSE(form3->isVisible());
+    EXPECT_EQ(ReadBytes(SettingsFile()), "[ComPort1]\r\n"
+                                         "Port=COM1\r\n"
+                                         "BaudRate=1200\r\n"
+                                         "StopBits=1\r\n"
+                                         "DataBits=8\r\n"
+                                         "Parity=None\r\n"
+                                         "FlowControl=None\r\n");
+}
+
+TEST_F(SettingsDialogTest, ARateOutsideTheListShows9600AndIsWrittenBackUnchanged) {
+    WriteBytes(SettingsFile(), kStoredSection);
+    auto form3 = Make();
+    EXPECT_EQ(port.Baud, BaudRate::br38400);
+    EXPECT_EQ(port.Port, "COM2");
+    EXPECT_EQ(form3->ComboBox2()->currentText().toStdString(), "9600");
+    EXPECT_EQ(form3->ComboBox1()->currentText().toStdString(), "COM2");
+    form3->Button1Click();
+    EXPECT_EQ(ReadBytes(SettingsFile()), kStoredSection);
+}
+
+TEST_F(SettingsDialogTest, AStoredPortThatIsGoneIsNotSelectedAndABaudChoiceSetsCom1) {
+    const std::string gone = (program / "ttyUSB-gone").string();
+    WriteBytes(SettingsFile(), "[ComPort1]\r\nPort=" + gone + "\r\nBaudRate=4800\r\n");
+    auto form3 = Make();
+    EXPECT_EQ(port.Port, gone);
+    EXPECT_EQ(form3->ComboBox1()->currentIndex(), -1);
+    EXPECT_EQ(Items(form3->ComboBox1()), (QStringList{"COM1", "COM2"}));
+    form3->ComboBox2()->setCurrentIndex(5);
+    EXPECT_EQ(port.Port, "COM1");
+    EXPECT_EQ(port.Baud, BaudRate::br19200);
+}
+
+TEST_F(SettingsDialogTest, AStoredDeviceTheSystemDoesNotReportIsListedAndSelected) {
+    // A pseudo-terminal is never reported; any existing device path stands for it here.
+    const std::filesystem::path device = program / "pts-7";
+    WriteBytes(device, "");
+    WriteBytes(SettingsFile(), "[ComPort1]\r\nPort=" + device.string() + "\r\n");
+    auto form3 = Make();
+    EXPECT_EQ(Items(form3->ComboBox1()),
+              (QStringList{"COM1", "COM2", QString::fromStdString(device.string())}));
+    EXPECT_EQ(form3->ComboBox1()->currentIndex(), 2);
+}
+
+TEST_F(SettingsDialogTest, ChoicesApplyAtOnceAndTheCloseBoxKeepsThemWithoutStoring) {
+    auto form3 = Make();
+    form3->show();
+    form3->ComboBox1()->setCurrentIndex(1);
+    EXPECT_EQ(port.Port, "COM2");
+    EXPECT_EQ(port.Baud, BaudRate::br1200);
+    form3->ComboBox2()->setCurrentIndex(4);
+    EXPECT_EQ(port.Baud, BaudRate::br9600);
+    form3->close();
+    EXPECT_EQ(form3->result(), QDialog::Rejected);
+    EXPECT_EQ(port.Port, "COM2");
+    EXPECT_EQ(port.Baud, BaudRate::br9600);
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(SettingsDialogTest, TheUserFormatSectionSurvivesAStore) {
+    const std::string user_format = "[UserDefFormat1]\r\n"
+                                    "FormatName=\xD7\xD4\xB6\xA8\xD2\xE5\r\n"
+                                    "FileExt=dat\r\n";
+    WriteBytes(SettingsFile(), user_format);
+    auto form3 = Make();
+    form3->ComboBox1()->setCurrentIndex(1);
+    form3->Button1Click();
+    EXPECT_EQ(ReadBytes(SettingsFile()), user_format + "[ComPort1]\r\n"
+                                                       "Port=COM2\r\n"
+                                                       "BaudRate=1200\r\n"
+                                                       "StopBits=1\r\n"
+                                                       "DataBits=8\r\n"
+                                                       "Parity=None\r\n"
+                                                       "FlowControl=None\r\n");
+}
+
+TEST_F(SettingsDialogTest, ASettingsFileInEitherDirectoryLoadsTheProgramDirectorysFile) {
+    struct Case {
+        bool in_current;
+        bool in_program;
+        BaudRate expected;
+    };
+    const Case cases[] = {
+        {false, false, BaudRate::br1200},
+        {true, false, BaudRate::br1200}, // found, but the program's directory has none
+        {false, true, BaudRate::br2400},
+        {true, true, BaudRate::br2400},
+    };
+    for (const Case& test : cases) {
+        std::filesystem::remove(current / "Commpara");
+        std::filesystem::remove(SettingsFile());
+        if (test.in_current)
+            WriteBytes(current / "Commpara", "[ComPort1]\r\nBaudRate=4800\r\n");
+        if (test.in_program)
+            WriteBytes(SettingsFile(), "[ComPort1]\r\nBaudRate=2400\r\n");
+        port = {};
+        auto form3 = Make();
+        EXPECT_EQ(port.Baud, test.expected) << test.in_current << test.in_program;
+    }
+}
+
+TEST_F(SettingsDialogTest, ASettingsFileThatCannotBeWrittenIsShownAndTheDialogStaysOpen) {
+    std::filesystem::create_directory(SettingsFile()); // a folder where the file should be
+    auto form3 = Make();
+    form3->show();
+    script.Press(QMessageBox::Ok);
+    QTest::mouseClick(form3->Button1(), Qt::LeftButton);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_NE(script.boxes[0].text.find("Commpara"), std::string::npos) << script.boxes[0].text;
+    EXPECT_TRUE(form3->isVisible());
+    // The close box then goes on with the choices.
+    form3->close();
+    EXPECT_EQ(form3->result(), QDialog::Rejected);
+}
+
+TEST(ListedPortNames, NumberedDevicesAsComOthersByPathThenAnExistingStoredPort) {
+    TempDir folder;
+    const std::filesystem::path device = folder / "pts-3";
+    WriteBytes(device, "");
+    const std::vector<ListedPort> system = {{"COM1", "/dev/ttyS0", "", "", ""},
+                                            {"ttyUSB0", "/dev/ttyUSB0", "", "", ""}};
+    EXPECT_EQ(app::ListedPortNames(system, device.string()),
+              (std::vector<std::string>{"COM1", "/dev/ttyUSB0", device.string()}));
+    EXPECT_EQ(app::ListedPortNames(system, "/dev/ttyUSB0"),
+              (std::vector<std::string>{"COM1", "/dev/ttyUSB0"}));
+    EXPECT_EQ(app::ListedPortNames(system, (folder / "gone").string()),
+              (std::vector<std::string>{"COM1", "/dev/ttyUSB0"}));
+}
+
+} // namespace

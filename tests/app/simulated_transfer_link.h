@@ -1,0 +1,127 @@
+// A transfer window's link to the instrument simulator on a virtual clock: the session and the
+// simulator joined by SimulatedLink, the window's fixed waits on the same clock, and the clock
+// moved on by the test a millisecond at a time, so two-second waits cost no real time.
+#pragma once
+
+#include "app/transfer_link.h"
+#include "app/transfer_window.h"
+#include "link/simulated_link.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+using instrument_link::LinkTime;
+
+class SimulatedTransferLink final : public app::TransferLink {
+public:
+    explicit SimulatedTransferLink(instrument_link::InstrumentSimulator& instrument)
+        : instrument_(instrument) {}
+
+    common::Status Open(const instrument_link::PortSettings& settings) override {
+        opened = settings;
+        return open_error;
+    }
+    void Run(instrument_link::ReceiveSession& session) override {
+        Begin(std::make_unique<instrument_link::SimulatedLink>(session, instrument_));
+    }
+    void Run(instrument_link::SendSession& session) override {
+        Begin(std::make_unique<instrument_link::SimulatedLink>(session, instrument_));
+    }
+    void PressCancel() override {
+        ++cancels;
+        if (!link_)
+            return;
+        link_->PressCancelAt(now_);
+        link_->RunUntil(now_);
+        Report();
+    }
+    void SetPortEventsPaused(bool paused) override { paused_ = paused; }
+    // The port reports a line error now.
+    void ReportLineError() {
+        if (!link_)
+            return;
+        link_->ReportLineErrorAt(now_);
+        link_->RunUntil(now_);
+        Report();
+    }
+    void StartWait(LinkTime wait, std::function<void()> done) override {
+        waits.push_back({now_, wait});
+        wait_due_ = now_ + wait;
+        wait_done_ = std::move(done);
+    }
+    void Close() override { closed = true; }
+
+    // Moves the clock on by one millisecond at a time up to `until`: the line runs (unless port
+    // events are paused), what the session did is reported, then a wait that has ended ends.
+    void AdvanceTo(LinkTime until) {
+        while (now_ < until) {
+            now_ += LinkTime{1};
+            if (link_ && !paused_)
+                link_->RunUntil(now_);
+            Report();
+            if (wait_done_ && wait_due_ <= now_)
+                std::exchange(wait_done_, {})();
+        }
+    }
+    void Advance(LinkTime by) { AdvanceTo(now_ + by); }
+
+    LinkTime Now() const { return now_; }
+    bool Paused() const { return paused_; }
+    // The line as the simulated link recorded it; nothing before a session runs.
+    const instrument_link::SimulatedLink* Line() const { return link_.get(); }
+
+    struct StartedWait {
+        LinkTime at;
+        LinkTime length;
+    };
+    std::vector<StartedWait> waits; // every fixed wait the window started, in order
+    std::optional<instrument_link::PortSettings> opened;
+    common::Status open_error; // what Open answers
+    int cancels = 0;
+    bool closed = false;
+
+private:
+    void Begin(std::unique_ptr<instrument_link::SimulatedLink> link) {
+        link_ = std::move(link);
+        link_->RunUntil(now_);
+        Report();
+    }
+    void Report() {
+        if (!link_ || close_reported_)
+            return;
+        ReportFieldsChanged();
+        if (std::optional<instrument_link::LinkClose> closing = link_->Closing()) {
+            close_reported_ = true;
+            ReportSessionClosed(*closing);
+        }
+    }
+
+    instrument_link::InstrumentSimulator& instrument_;
+    std::unique_ptr<instrument_link::SimulatedLink> link_;
+    LinkTime now_{0};
+    bool paused_ = false;
+    bool close_reported_ = false;
+    LinkTime wait_due_{0};
+    std::function<void()> wait_done_;
+};
+
+// Shows `form2` as ExecModal would, lets FormShow run from its timer, then moves the clock on
+// until the window has closed or `limit` has passed. Answers whether it closed.
+inline bool RunUntilWindowCloses(app::TForm2& form2, SimulatedTransferLink& link,
+                                 LinkTime limit = LinkTime{600000}) {
+    form2.show();
+    for (int turn = 0; turn < 1000 && form2.State() == app::TransferWindowState::twCreated; ++turn)
+        QCoreApplication::processEvents();
+    while (form2.isVisible() && link.Now() < limit)
+        link.Advance(LinkTime{1});
+    return !form2.isVisible();
+}
+
+} // namespace testing_support

@@ -1,0 +1,373 @@
+// The transfer window against the instrument simulator on a virtual clock: the settings dialog,
+// the port, the session's status and count, cancelling, the fixed waits and the flag handed back.
+#include "app/settings_dialog.h"
+#include "app/transfer_window.h"
+
+#include "link/instrument_simulator.h"
+#include "modal_script.h"
+#include "pointbook/point_line.h"
+#include "simulated_transfer_link.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace il = instrument_link;
+using il::CloseReason;
+using il::InstrumentSimulator;
+using il::LinkTime;
+using il::Sender;
+using testing_support::SimulatedTransferLink;
+
+const std::string kLineA1 = pointbook::MakePointLine("A1", "TREE", "12.3", "-12.345", "123");
+const std::string kLineA1Stored =
+    pointbook::MakePointLine("A1", "TREE", "12.300", "-12.345", "123.000");
+const std::string kLineB7 = pointbook::MakePointLine("B7", "", "100.5", "200.25", "-3");
+const std::string kLineB7Stored =
+    pointbook::MakePointLine("B7", "", "100.500", "200.250", "-3.000");
+const std::string kLineC2 = pointbook::MakePointLine("C2", "WALL", "1", "2", "3");
+
+// Angles and slope distance as the instrument writes them (47 text bytes).
+const std::string kDistanceText = "P12     TREE      12.345 90.1020123.4530  1.500";
+
+il::ServedRecord Coordinates(const std::string& line) {
+    return *il::MakeCoordinateRecord(line);
+}
+
+il::ServedRecord DistanceMeasurement() {
+    return il::MakeRawRecord(4,
+                             std::vector<std::uint8_t>(kDistanceText.begin(), kDistanceText.end()));
+}
+
+il::Fault SilenceBefore(int record, LinkTime delay) {
+    il::Fault fault;
+    fault.kind = il::FaultKind::fkSilence;
+    fault.record = record;
+    fault.delay = delay;
+    return fault;
+}
+
+class TransferWindowTest : public ::testing::Test {
+protected:
+    TransferWindowTest() : book(prompts.Make(), folder.path()) {}
+
+    // A window over the book on the simulated link to an instrument serving `records`.
+    void MakeReceive(std::vector<il::ServedRecord> records, std::vector<il::Fault> faults = {}) {
+        instrument.emplace(InstrumentSimulator::Serving(std::move(records)));
+        for (const il::Fault& fault : faults)
+            instrument->AddFault(fault);
+        Make();
+    }
+    // A window sending `lines` to an instrument that takes every frame.
+    void MakeSend(std::vector<std::string> lines) {
+        book.SetLines(std::move(lines));
+        book.SetTransferDirection(1);
+        instrument.emplace(InstrumentSimulator::Accepting({}));
+        Make();
+    }
+    void Make() {
+        form2 = std::make_unique<app::TForm2>(nullptr, book, run, folder.path(), folder.path());
+        auto simulated = std::make_unique<SimulatedTransferLink>(*instrument);
+        link = simulated.get();
+        form2->UseLink(std::move(simulated));
+    }
+    // The settings dialog closed with its close box, then the window shown.
+    void Start() {
+        CloseSettingsDialog();
+        Show();
+    }
+    void CloseSettingsDialog() {
+        script.Then([](QDialog& dialog) {
+            EXPECT_NE(dynamic_cast<app::TForm3*>(&dialog), nullptr) << "expected TForm3";
+            return int(QDialog::Rejected);
+        });
+    }
+    // Shows the window and lets FormShow run.
+    void Show() {
+        form2->show();
+        for (int turn = 0; turn < 1000 && State() == app::TransferWindowState::twCreated; ++turn)
+            QCoreApplication::processEvents();
+        ASSERT_NE(State(), app::TransferWindowState::twCreated);
+    }
+    void Run(LinkTime limit = LinkTime{600000}) {
+        ASSERT_TRUE(testing_support::RunUntilWindowCloses(*form2, *link, limit));
+    }
+    // Runs until the session has closed for `reason`; answers when.
+    LinkTime RunToClosing(CloseReason reason) {
+        AdvanceUntil([&] { return form2->Closing().has_value(); });
+        EXPECT_EQ(form2->Closing()->reason, reason);
+        return link->Now();
+    }
+    // The final status held for two seconds, then FormClose's two seconds.
+    void ExpectHoldThenCloseWait(LinkTime ended) {
+        Run();
+        EXPECT_EQ(WaitStarts(), (std::vector<LinkTime>{ended, ended + LinkTime{2000}}));
+        EXPECT_EQ(link->Now(), ended + LinkTime{4000});
+    }
+    // Moves the clock on until `condition` holds (or a minute has passed).
+    void AdvanceUntil(const std::function<bool()>& condition) {
+        const LinkTime limit = link->Now() + LinkTime{60000};
+        while (!condition() && link->Now() < limit)
+            link->Advance(LinkTime{1});
+        ASSERT_TRUE(condition()) << "still not so at " << link->Now().count() << " ms";
+    }
+
+    app::TransferWindowState State() const { return form2->State(); }
+    std::string Label1() const { return form2->Label1()->text().toStdString(); }
+    std::string Label3() const { return form2->Label3()->text().toStdString(); }
+    std::vector<std::uint8_t> SentBytes() const {
+        std::vector<std::uint8_t> bytes;
+        if (link->Line())
+            for (const il::LineByte& byte : link->Line()->Line())
+                if (byte.from == Sender::sdComputer)
+                    bytes.push_back(byte.byte);
+        return bytes;
+    }
+    std::vector<LinkTime> WaitStarts() const {
+        std::vector<LinkTime> starts;
+        for (const auto& wait : link->waits) {
+            EXPECT_EQ(wait.length, LinkTime{2000});
+            starts.push_back(wait.at);
+        }
+        return starts;
+    }
+
+    testing_support::TempDir folder;
+    testing_support::ScriptedPrompts prompts;
+    pointbook::PointBook book;
+    app::TransferRun run;
+    testing_support::ModalScript script;
+    std::optional<InstrumentSimulator> instrument;
+    std::unique_ptr<app::TForm2> form2;
+    SimulatedTransferLink* link = nullptr;
+};
+
+TEST_F(TransferWindowTest, LooksAsDesigned) {
+    MakeReceive({});
+    EXPECT_EQ(form2->windowTitle().toStdString(), "数据传输");
+    EXPECT_EQ(form2->size(), QSize(331, 153));
+    const Qt::WindowFlags flags = form2->windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(Label1(), "正在与全站仪转输数据，请稍候...");
+    EXPECT_EQ(form2->Label2()->text().toStdString(), "已传输记录数");
+    EXPECT_EQ(Label3(), "0");
+    EXPECT_EQ(form2->Button1()->text().toStdString(), "取 消");
+}
+
+TEST_F(TransferWindowTest, CancelWhileWaitingForTheFirstHeaderClosesAndSendsNothing) {
+    MakeReceive({Coordinates(kLineA1)}, {SilenceBefore(0, LinkTime{30000})});
+    Start();
+    link->Advance(LinkTime{500});
+    QTest::mouseClick(form2->Button1(), Qt::LeftButton);
+    ASSERT_TRUE(form2->Closing());
+    EXPECT_EQ(form2->Closing()->reason, CloseReason::crCancelled);
+    EXPECT_EQ(State(), app::TransferWindowState::twClosing);
+    Run();
+    EXPECT_EQ(link->Now(), LinkTime{2500});
+    EXPECT_EQ(WaitStarts(), (std::vector<LinkTime>{LinkTime{500}}));
+    EXPECT_TRUE(SentBytes().empty());
+    EXPECT_EQ(Label1(), "正在与全站仪转输数据，请稍候...");
+    EXPECT_TRUE(book.Lines().empty());
+    EXPECT_EQ(form2->result(), QDialog::Rejected);
+}
+
+TEST_F(TransferWindowTest, APortThatCannotBeOpenedShowsTheWarningAndClosesWithoutATransfer) {
+    book.SetCoordinateView(false);
+    MakeReceive({Coordinates(kLineA1)});
+    link->open_error = common::Error{"open", "/dev/ttyS0", "Device or resource busy"};
+    CloseSettingsDialog();
+    script.Press(QMessageBox::Ok);
+    Show();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "警告");
+    EXPECT_EQ(script.boxes[0].text, "无法打开串口！程序无法正常运行！");
+    EXPECT_EQ(script.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(script.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(State(), app::TransferWindowState::twClosing);
+    Run();
+    EXPECT_EQ(link->Now(), LinkTime{2000});
+    EXPECT_EQ(form2->Fields(), nullptr);
+    EXPECT_EQ(link->Line(), nullptr);
+    EXPECT_FALSE(book.CoordinateView());
+}
+
+TEST_F(TransferWindowTest, TheSettingsDialogWorksOnThePortTheWindowOpens) {
+    MakeReceive({});
+    script.Then([](QDialog& dialog) {
+        auto* form3 = dynamic_cast<app::TForm3*>(&dialog);
+        EXPECT_NE(form3, nullptr);
+        if (form3)
+            form3->ComboBox2()->setCurrentIndex(3); // 4800, then the close box
+        return int(QDialog::Rejected);
+    });
+    Show();
+    ASSERT_TRUE(link->opened);
+    EXPECT_EQ(link->opened->Baud, il::BaudRate::br4800);
+    EXPECT_EQ(form2->ComPort1().Baud, il::BaudRate::br4800);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Commpara"));
+    Run();
+}
+
+TEST_F(TransferWindowTest, ReceivedCoordinatesStreamIntoTheBookAndTheFlagGoesBackOnClose) {
+    book.SetCoordinateView(false);
+    MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)});
+    Start();
+    AdvanceUntil([&] { return Label3() == "1"; });
+    EXPECT_EQ(book.Lines(), (std::vector<std::string>{kLineA1Stored}));
+    const LinkTime ended = RunToClosing(CloseReason::crEndByte);
+    EXPECT_EQ(Label1(), "数据转输终止!");
+    EXPECT_EQ(Label3(), "2");
+    // The status stays for FormClose's wait; the flag goes back only at its end.
+    link->Advance(LinkTime{1999});
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_FALSE(book.CoordinateView());
+    Run();
+    EXPECT_EQ(link->Now(), ended + LinkTime{2000});
+    EXPECT_EQ(WaitStarts(), (std::vector<LinkTime>{ended}));
+    EXPECT_TRUE(book.CoordinateView());
+    EXPECT_EQ(book.Lines(), (std::vector<std::string>{kLineA1Stored, kLineB7Stored}));
+}
+
+TEST_F(TransferWindowTest, AMeasurementRecordLastHandsBackTheTextView) {
+    MakeReceive({Coordinates(kLineA1), DistanceMeasurement()});
+    Start();
+    Run();
+    EXPECT_FALSE(book.CoordinateView());
+    ASSERT_EQ(book.Lines().size(), 3u);
+    EXPECT_EQ(book.Lines()[0], kLineA1Stored);
+    EXPECT_EQ(book.Lines()[1], std::string(60, '-'));
+    EXPECT_EQ(book.Lines()[2],
+              "Pt.:P12 Tgt.h:1.500m HAR:123.4530 ZA:90.1020 Sdist:12.345m Code:TREE");
+    EXPECT_EQ(Label3(), "2");
+}
+
+TEST_F(TransferWindowTest, ALineErrorKeepsTheRecordsHoldsItsStatusAndClosesAfterBothWaits) {
+    MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)}, {SilenceBefore(1, LinkTime{30000})});
+    Start();
+    AdvanceUntil([&] { return Label3() == "1"; });
+    link->Advance(LinkTime{100});
+    const LinkTime failed = link->Now();
+    link->ReportLineError();
+    EXPECT_EQ(form2->Closing()->reason, CloseReason::crLineError);
+    EXPECT_EQ(Label1(), "通讯错误!请重新连接！");
+    EXPECT_EQ(State(), app::TransferWindowState::twHolding);
+    EXPECT_TRUE(link->Paused());
+    ExpectHoldThenCloseWait(failed);
+    EXPECT_EQ(book.Lines(), (std::vector<std::string>{kLineA1Stored}));
+    EXPECT_TRUE(book.CoordinateView());
+}
+
+TEST_F(TransferWindowTest, SendingThreeLinesEndsWithTheCompletionStatusAndTwoWaits) {
+    MakeSend({kLineA1, kLineB7, kLineC2});
+    Start();
+    const LinkTime ended = RunToClosing(CloseReason::crSendComplete);
+    EXPECT_EQ(Label1(), "数据传输结束!");
+    EXPECT_EQ(Label3(), "3");
+    ExpectHoldThenCloseWait(ended);
+    std::vector<std::string> names;
+    for (const il::AcceptedFrame& frame : instrument->Accepted())
+        names.push_back(pointbook::GetPointName(frame.point_line));
+    EXPECT_EQ(names, (std::vector<std::string>{"A1", "B7", "C2"}));
+    EXPECT_EQ(SentBytes().back(), il::LINK_END);
+    EXPECT_EQ(book.Lines(), (std::vector<std::string>{kLineA1, kLineB7, kLineC2}));
+    EXPECT_TRUE(book.CoordinateView());
+}
+
+TEST_F(TransferWindowTest, DuringTheFixedWaitsTheButtonCloseRequestsAndEscDoNothing) {
+    MakeSend({kLineA1});
+    Start();
+    for (app::TransferWindowState waiting :
+         {app::TransferWindowState::twHolding, app::TransferWindowState::twClosing}) {
+        AdvanceUntil([&] { return State() == waiting; });
+        link->Advance(LinkTime{10});
+        QTest::mouseClick(form2->Button1(), Qt::LeftButton);
+        form2->close();
+        QTest::keyClick(form2.get(), Qt::Key_Escape);
+        EXPECT_EQ(State(), waiting);
+        EXPECT_TRUE(form2->isVisible());
+        EXPECT_TRUE(link->Paused());
+    }
+    EXPECT_EQ(link->cancels, 0);
+    Run();
+    EXPECT_EQ(Label1(), "数据传输结束!");
+}
+
+TEST_F(TransferWindowTest, APointWithoutAFrameEndsTheSendNamingThePoint) {
+    // 点2, its north beyond what a coordinate frame holds.
+    const std::string unsendable =
+        pointbook::MakePointLine("\xB5\xE3\x32", "", "99999999", "1", "1");
+    MakeSend({kLineA1, unsendable, kLineC2});
+    Start();
+    const LinkTime ended = RunToClosing(CloseReason::crPointNotSendable);
+    EXPECT_EQ(Label1(), "点号 点2 坐标超出范围，无法发送！");
+    EXPECT_EQ(Label3(), "1");
+    ExpectHoldThenCloseWait(ended);
+    EXPECT_EQ(instrument->Accepted().size(), 1u);
+    EXPECT_EQ(SentBytes().back(), il::LINK_END);
+}
+
+TEST_F(TransferWindowTest, CloseRequestsAndEscWhileWaitingGoThroughFormCloseQuery) {
+    MakeReceive({Coordinates(kLineA1)}, {SilenceBefore(0, LinkTime{30000})});
+    Start();
+    link->Advance(LinkTime{300});
+    QTest::keyClick(form2.get(), Qt::Key_Escape);
+    EXPECT_EQ(State(), app::TransferWindowState::twRunning);
+    EXPECT_EQ(link->cancels, 0);
+    EXPECT_TRUE(form2->FormCloseQuery());
+    form2->close(); // Alt+F4
+    EXPECT_EQ(link->cancels, 1);
+    EXPECT_EQ(form2->Closing()->reason, CloseReason::crCancelled);
+    Run();
+    EXPECT_EQ(link->Now(), LinkTime{2300});
+    EXPECT_TRUE(SentBytes().empty());
+}
+
+TEST_F(TransferWindowTest, ACancelDuringABodyReadWaitsForTheRead) {
+    il::Fault late;
+    late.kind = il::FaultKind::fkLateBody;
+    late.delay = LinkTime{1000};
+    MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)}, {late});
+    Start();
+    AdvanceUntil([&] { return form2->Fields()->State == il::LinkState::lsReadBody; });
+    link->Advance(LinkTime{100});
+    EXPECT_FALSE(form2->FormCloseQuery());
+    form2->close();
+    EXPECT_EQ(link->cancels, 0); // refused: the close never reached the session
+    QTest::mouseClick(form2->Button1(), Qt::LeftButton);
+    EXPECT_EQ(link->cancels, 1);
+    EXPECT_EQ(State(), app::TransferWindowState::twRunning);
+    EXPECT_FALSE(form2->Closing());
+    Run();
+    EXPECT_EQ(form2->Closing()->reason, CloseReason::crCancelled);
+    EXPECT_EQ(book.Lines(), (std::vector<std::string>{kLineA1Stored}));
+}
+
+TEST_F(TransferWindowTest, ASecondTransferCountsFromZeroOnTheSameRecordBuffer) {
+    for (int transfer = 0; transfer < 2; ++transfer) {
+        MakeReceive({Coordinates(kLineA1)});
+        EXPECT_EQ(Label3(), "0");
+        Start();
+        Run();
+        EXPECT_EQ(form2->Fields()->RecordCount, 1);
+        EXPECT_EQ(Label3(), "1");
+        form2.reset();
+    }
+    EXPECT_EQ(book.Lines().size(), 2u);
+    // The buffer is the run's: the last body is still in it.
+    EXPECT_EQ(run.Unit.RecordBuffer[0], 0x0B);
+}
+
+} // namespace
