@@ -2,6 +2,10 @@
 #include "cli/command_table.h"
 
 #include "cli/convert_command.h"
+#include "cli/ports_command.h"
+#include "cli/receive_command.h"
+#include "cli/send_command.h"
+#include "cli/simulate_command.h"
 
 #include <vector>
 
@@ -10,6 +14,10 @@ namespace {
 
 constexpr Command kCommands[] = {
     {"convert", "convert point files between the job file and the exchange formats", RunConvert},
+    {"receive", "take records from the instrument over a serial port into a file", RunReceive},
+    {"send", "send a job file's point records to the instrument over a serial port", RunSend},
+    {"simulate", "play the instrument on a pseudo-terminal or a serial port", RunSimulate},
+    {"ports", "list the serial ports the system reports", RunPorts},
 };
 
 } // namespace

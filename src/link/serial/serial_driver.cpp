@@ -2,6 +2,7 @@
 #include "link/serial/serial_driver.h"
 
 #include "link/serial/port_configuration.h"
+#include "link/serial/serial_device_name.h"
 
 #include <utility>
 
@@ -72,7 +73,7 @@ common::Status SerialDriver::Open(const PortSettings& settings) {
                      "cannot open " + error->file.string() + ": " + error->reason);
         return error;
     }
-    tracer_.Text(TraceKind::tkNote, "opened " + port_.portName().toStdString() + " at " +
+    tracer_.Text(TraceKind::tkNote, "opened " + SerialDeviceName(settings.Port) + " at " +
                                         std::to_string(port_.baudRate()) + " baud");
     return std::nullopt;
 }

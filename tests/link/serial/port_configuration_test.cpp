@@ -23,6 +23,7 @@ constexpr speed_t kRateAsNumber = 0010000;
 #endif
 
 struct SectionCase {
+    const char* name;
     const char* keys; // the lines of [ComPort1] after Port=
     speed_t speed;
     bool two_stop_bits;
@@ -32,18 +33,25 @@ struct SectionCase {
 };
 
 const SectionCase kSections[] = {
-    {"", B1200, false, false, false, false}, // only the port: the designed defaults
-    {"BaudRate=9600\r\nStopBits=1\r\nDataBits=8\r\nParity=None\r\nFlowControl=None\r\n", B9600,
+    {"OnlyThePort", "", B1200, false, false, false, false}, // only the port: the designed defaults
+    {"AllSixKeys",
+     "BaudRate=9600\r\nStopBits=1\r\nDataBits=8\r\nParity=None\r\nFlowControl=None\r\n", B9600,
      false, false, false, false},
-    {"BaudRate=600\r\n", B600, false, false, false, false},
-    {"BaudRate=19200\r\nStopBits=2\r\n", B19200, true, false, false, false},
-    {"BaudRate=38400\r\nFlowControl=Hardware\r\n", B38400, false, true, false, false},
-    {"BaudRate=115200\r\nFlowControl=Software\r\n", B115200, false, false, true, true},
-    {"BaudRate=bogus\r\n", B9600, false, false, false, false}, // unrecognised: 9600
+    {"Rate600", "BaudRate=600\r\n", B600, false, false, false, false},
+    {"TwoStopBits", "BaudRate=19200\r\nStopBits=2\r\n", B19200, true, false, false, false},
+    {"Hardware", "BaudRate=38400\r\nFlowControl=Hardware\r\n", B38400, false, true, false, false},
+    {"Software", "BaudRate=115200\r\nFlowControl=Software\r\n", B115200, false, false, true, true},
+    {"UnrecognisedRate", "BaudRate=bogus\r\n", B9600, false, false, false,
+     false}, // unrecognised: 9600
 #if defined(__linux__)
-    {"BaudRate=Custom\r\nCustomBaudRate=31250\r\n", kRateAsNumber, false, false, false, false},
+    {"CustomRate", "BaudRate=Custom\r\nCustomBaudRate=31250\r\n", kRateAsNumber, false, false,
+     false, false},
 #endif
 };
+
+void PrintTo(const SectionCase& section, std::ostream* out) {
+    *out << section.name;
+}
 
 class SettingsFromSection : public ::testing::TestWithParam<SectionCase> {};
 
@@ -76,7 +84,10 @@ TEST_P(SettingsFromSection, ReachTheTerminal) {
     EXPECT_EQ(applied.c_oflag & OPOST, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ComPort1, SettingsFromSection, ::testing::ValuesIn(kSections));
+INSTANTIATE_TEST_SUITE_P(ComPort1, SettingsFromSection, ::testing::ValuesIn(kSections),
+                         [](const ::testing::TestParamInfo<SectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PortConfiguration, OneWayXonXoffIsSetExactly) {
     PseudoTerminal terminal;

@@ -1,0 +1,89 @@
+// The receive command: options, the output file, the session on the port, the summary.
+#include "cli/receive_command.h"
+
+#include "cli/link_options.h"
+#include "cli/transfer_run.h"
+#include "common/atomic_file.h"
+#include "common/line_file.h"
+#include "link/receive_session.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kCommand = "receive";
+
+std::string MakeSummary(const instrument_link::TransferFields& fields, std::size_t lines,
+                        const std::string& output) {
+    return "received " + std::to_string(fields.RecordCount) + " records: " + std::to_string(lines) +
+           (fields.CoordinateFlag ? " point lines" : " lines of measurement text") +
+           " written to " + output;
+}
+
+} // namespace
+
+std::string MakeReceiveHelp() {
+    return "Usage: stationlink-cli receive --port PORT [--baud RATE] [--trace FILE] OUTPUT\n"
+           "\n"
+           "Takes records from the instrument over a serial port, as the desktop program's\n"
+           "Receive does: each record's header is answered, its checksum checked, the record\n"
+           "stored and acknowledged, until the instrument sends its end byte. Coordinate\n"
+           "records become point lines, measurement records their text. The stored lines go\n"
+           "to OUTPUT, each followed by CR LF; OUTPUT is replaced only when it is written\n"
+           "whole, and a target that cannot be written fails before the port is opened.\n"
+           "\n"
+           "Once the port is open and purged, a line starting with \"listening\" goes to\n"
+           "standard error; at the end a one-line summary goes to standard output.\n"
+           "\n" +
+           TransferOptionsHelp() +
+           "\n"
+           "SIGINT or SIGTERM cancel as the cancel button does: what was stored is written\n"
+           "and the exit status is 130 (a record being read is finished first; a second\n"
+           "signal stops at once).\n"
+           "\n"
+           "Exit status: 0 after the instrument's end byte, 1 failure (the port cannot be\n"
+           "opened, a line error, the device went away, OUTPUT cannot be written), 2 usage\n"
+           "error, 130 cancelled.\n";
+}
+
+int RunReceive(const CommandContext& context) {
+    const TransferCommandLine line =
+        ReadTransferCommandLine(context, kCommand, "OUTPUT", MakeReceiveHelp());
+    if (line.exit_code)
+        return *line.exit_code;
+    const std::string& output_name = line.file;
+
+    common::AtomicFile output;
+    if (common::Status error = output.Open(output_name))
+        return ReportFailure(context, kCommand, error->Message());
+
+    instrument_link::TransferUnit unit;
+    measure::RawUnits units;
+    std::vector<std::string> lines;
+    instrument_link::RecordSink sink;
+    sink.AppendLines = [&lines](int, const std::vector<std::string>& record_lines) {
+        lines.insert(lines.end(), record_lines.begin(), record_lines.end());
+    };
+    instrument_link::ReceiveSession session(unit, units, sink, true);
+    const TransferOutcome outcome = RunTransfer(
+        context, {kCommand, line.settings, line.options.trace},
+        [&session](instrument_link::SerialDriver& driver) { driver.Run(session); },
+        "listening on " + line.settings.Port + " at " +
+            std::to_string(instrument_link::BitsPerSecond(line.settings)) +
+            " baud; waiting for the instrument to send");
+    if (outcome.exit_code != kExitSuccess)
+        return outcome.exit_code;
+
+    common::Status error = output.Write(common::JoinLines(lines));
+    if (!error)
+        error = output.Commit();
+    if (error)
+        return ReportFailure(context, kCommand, error->Message());
+    std::fprintf(context.out, "%s\n",
+                 MakeSummary(session.Fields(), lines.size(), output_name).c_str());
+    const TransferVerdict verdict = JudgeTransfer(outcome, instrument_link::CloseReason::crEndByte);
+    if (!verdict.message.empty())
+        ReportFailure(context, kCommand, verdict.message);
+    return verdict.exit_code;
+}
+
+} // namespace cli

@@ -1,0 +1,93 @@
+// The send command: options, the job's lines through the point table, the session on the port.
+#include "cli/send_command.h"
+
+#include "cli/link_options.h"
+#include "cli/transfer_run.h"
+#include "common/line_file.h"
+#include "link/send_session.h"
+#include "pointbook/point_book.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kCommand = "send";
+
+// Loading and writing back the table asks nothing; a question would be a fault.
+pointbook::Prompts SilentPrompts() {
+    pointbook::Prompts prompts;
+    prompts.ChooseFile = [](const pointbook::FilePrompt&) { return std::nullopt; };
+    prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
+        return pointbook::MessageAnswer::Ok;
+    };
+    return prompts;
+}
+
+} // namespace
+
+std::vector<std::string> SendableLines(std::vector<std::string> job_lines) {
+    pointbook::PointBook book(SilentPrompts(), {});
+    book.SetLines(std::move(job_lines));
+    book.LoadGridFromLines();
+    book.SaveGridToLines();
+    return book.Lines();
+}
+
+std::string MakeSendHelp() {
+    return "Usage: stationlink-cli send --port PORT [--baud RATE] [--trace FILE] JOB\n"
+           "\n"
+           "Sends the point records of the job file JOB to the instrument over a serial port,\n"
+           "as the desktop program's Send does: the lines pass through the point table first\n"
+           "(rows without a name, N or E are dropped, an empty Z becomes 0.000, at most 15999\n"
+           "records), then each is framed as the instrument asks (coordinate or text frame)\n"
+           "after a poll, its checksum echo checked and the line sent again until it matches.\n"
+           "A job without records sends nothing and the port is not opened.\n"
+           "\n"
+           "Once the port is open, a line starting with \"sending\" goes to standard error; at\n"
+           "the end a one-line summary goes to standard output.\n"
+           "\n" +
+           TransferOptionsHelp() +
+           "\n"
+           "SIGINT or SIGTERM cancel as the cancel button does (exit status 130).\n"
+           "\n"
+           "Exit status: 0 after the last record was accepted and the end byte sent (or with\n"
+           "nothing to send), 1 failure (JOB cannot be read, the port cannot be opened, a\n"
+           "point that cannot be framed, which is named; a line error; the device went\n"
+           "away), 2 usage error, 130 cancelled.\n";
+}
+
+int RunSend(const CommandContext& context) {
+    const TransferCommandLine line =
+        ReadTransferCommandLine(context, kCommand, "JOB", MakeSendHelp());
+    if (line.exit_code)
+        return *line.exit_code;
+
+    common::ReadLinesResult job = common::ReadLineFile(line.file);
+    if (job.error)
+        return ReportFailure(context, kCommand, job.error->Message());
+    std::vector<std::string> lines = SendableLines(std::move(job.lines));
+    if (lines.empty()) {
+        std::fprintf(context.out, "sent 0 records: %s holds no point records\n", line.file.c_str());
+        return kExitSuccess;
+    }
+
+    instrument_link::TransferUnit unit;
+    const std::size_t total = lines.size();
+    instrument_link::SendSession session(unit, std::move(lines), true);
+    const TransferOutcome outcome = RunTransfer(
+        context, {kCommand, line.settings, line.options.trace},
+        [&session](instrument_link::SerialDriver& driver) { driver.Run(session); },
+        "sending " + std::to_string(total) + " records on " + line.settings.Port + " at " +
+            std::to_string(instrument_link::BitsPerSecond(line.settings)) +
+            " baud; polling the instrument");
+    if (outcome.exit_code != kExitSuccess)
+        return outcome.exit_code;
+    std::fprintf(context.out, "sent %d of %zu records from %s\n", session.Fields().RecordCount,
+                 total, line.file.c_str());
+    const TransferVerdict verdict =
+        JudgeTransfer(outcome, instrument_link::CloseReason::crSendComplete);
+    if (!verdict.message.empty())
+        ReportFailure(context, kCommand, verdict.message);
+    return verdict.exit_code;
+}
+
+} // namespace cli

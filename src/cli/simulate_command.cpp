@@ -1,0 +1,275 @@
+// The simulate command: the instrument simulator, its line, and the files it serves or keeps.
+#include "cli/simulate_command.h"
+
+#include "cli/link_options.h"
+#include "cli/trace_log.h"
+#include "cli/transfer_run.h"
+#include "common/atomic_file.h"
+#include "common/line_file.h"
+#include "common/text.h"
+#include "link/instrument_simulator.h"
+#include "link/serial/instrument_runner.h"
+#include "link/serial/port_configuration.h"
+#include "link/serial/pseudo_terminal.h"
+#include "link/serial/termination_signals.h"
+#include "pointbook/point_line.h"
+
+#include <QEventLoop>
+
+#include <charconv>
+#include <memory>
+
+namespace cli {
+namespace {
+
+using instrument_link::InstrumentSimulator;
+
+constexpr const char* kCommand = "simulate";
+constexpr LinkOption kAccepted[] = {
+    LinkOption::loPort,   LinkOption::loBaud,        LinkOption::loTrace,
+    LinkOption::loServe,  LinkOption::loAccept,      LinkOption::loKind,
+    LinkOption::loAnswer, LinkOption::loAnswerDelay, LinkOption::loHelp};
+constexpr int kLongestAnswerDelay = 60000;
+
+struct SimulatorChoice {
+    std::optional<InstrumentSimulator> simulator;
+    int exit_code = kExitSuccess; // the message has been printed when this is not success
+};
+
+bool IsKind(const std::optional<std::string>& word) {
+    return !word || *word == "coord" || *word == "text";
+}
+
+// The usage error of the options, or "".
+std::string CheckOptions(const LinkOptions& options) {
+    if (!options.files.empty())
+        return "unexpected argument " + options.files.front();
+    if (options.serve.has_value() == options.accept.has_value())
+        return "one of --serve FILE and --accept OUTPUT is needed";
+    if (options.kind && !options.serve)
+        return "--kind goes with --serve";
+    if (options.answer && !options.accept)
+        return "--answer goes with --accept";
+    if (!IsKind(options.kind))
+        return "--kind takes coord or text";
+    if (!IsKind(options.answer))
+        return "--answer takes coord or text";
+    return "";
+}
+
+std::optional<int> ParseAnswerDelay(const std::string& text) {
+    int delay = -1;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), delay);
+    if (error != std::errc() || end != text.data() + text.size() || delay < 0 ||
+        delay > kLongestAnswerDelay)
+        return std::nullopt;
+    return delay;
+}
+
+// The records of a point file, each as a type 0 (coord) or type 2 (text) record; blank lines
+// are skipped. A line whose coordinates have no BCD encoding stops it, named.
+SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOptions& options,
+                                     instrument_link::SimulatorOptions simulator_options) {
+    common::ReadLinesResult file = common::ReadLineFile(*options.serve);
+    if (file.error)
+        return {std::nullopt, ReportFailure(context, kCommand, file.error->Message())};
+    const bool text = options.kind && *options.kind == "text";
+    std::vector<instrument_link::ServedRecord> records;
+    for (const std::string& line : file.lines) {
+        if (common::Trim(line).empty())
+            continue;
+        if (text) {
+            records.push_back(instrument_link::MakeCoordinateTextRecord(
+                pointbook::GetPointName(line), pointbook::GetPointCode(line),
+                pointbook::GetPointN(line), pointbook::GetPointE(line),
+                pointbook::GetPointZ(line)));
+            continue;
+        }
+        std::optional<instrument_link::ServedRecord> record =
+            instrument_link::MakeCoordinateRecord(line);
+        if (!record)
+            return {std::nullopt, ReportFailure(context, kCommand,
+                                                "point " + pointbook::GetPointName(line) +
+                                                    " cannot be served as a coordinate record: its "
+                                                    "coordinates have no BCD encoding")};
+        records.push_back(std::move(*record));
+    }
+    return {InstrumentSimulator::Serving(std::move(records), simulator_options), kExitSuccess};
+}
+
+// Opens the line: a pseudo-terminal whose path goes to standard output, or the named port.
+struct SimulatorLine {
+    instrument_link::PseudoTerminal terminal;
+    std::unique_ptr<QSerialPort> port;
+};
+
+int OpenLine(const CommandContext& context, const LinkOptions& options,
+             const instrument_link::PortSettings& settings, TraceLog& trace, SimulatorLine& line) {
+    if (!options.port) {
+        if (common::Status error = line.terminal.Open())
+            return ReportFailure(context, kCommand, error->Message());
+        std::fprintf(context.out, "%s\n", line.terminal.SlavePath().c_str());
+        std::fflush(context.out);
+        trace.Note("pseudo-terminal " + line.terminal.SlavePath());
+        return kExitSuccess;
+    }
+    line.port = std::make_unique<QSerialPort>();
+    std::vector<std::string> notes;
+    common::Status error = instrument_link::OpenConfiguredPort(*line.port, settings, notes);
+    for (const std::string& note : notes)
+        trace.Note(note);
+    if (error)
+        return ReportFailure(context, kCommand,
+                             "cannot open serial port " + error->file.string() + ": " +
+                                 error->reason);
+    std::fprintf(context.err, "playing the instrument on %s at %d baud\n", settings.Port.c_str(),
+                 instrument_link::BitsPerSecond(settings));
+    std::fflush(context.err);
+    return kExitSuccess;
+}
+
+std::string MakeSummary(const InstrumentSimulator& simulator, const LinkOptions& options) {
+    if (options.serve)
+        return "served " + std::to_string(simulator.AcknowledgedRecords()) +
+               " acknowledged records from " + *options.serve;
+    return "accepted " + std::to_string(simulator.Accepted().size()) + " records into " +
+           *options.accept;
+}
+
+} // namespace
+
+std::string MakeSimulateHelp() {
+    return "Usage: stationlink-cli simulate [--baud RATE] [--port PORT] [--trace FILE]\n"
+           "                                [--answer-delay MS]\n"
+           "                                (--serve FILE [--kind coord|text] |\n"
+           "                                 --accept OUTPUT [--answer coord|text])\n"
+           "\n"
+           "Plays the instrument, so receive and send (or the desktop program) can be run\n"
+           "without hardware.\n"
+           "\n"
+           "  --serve FILE       the instrument sends the point lines of FILE, one record\n"
+           "                     each, sends a record again after 0xFF or when no answer\n"
+           "                     comes within a second, then sends its end byte\n"
+           "  --kind coord|text  serve them as coordinate records (type 0, the default) or\n"
+           "                     as comma text records (type 2)\n"
+           "  --accept OUTPUT    the instrument takes the frames the computer sends, echoes\n"
+           "                     their checksums and writes the records it acknowledged to\n"
+           "                     OUTPUT (point lines, CR LF) when the exchange ends\n"
+           "  --answer coord|text  ask for coordinate frames (0xBB, the default) or text\n"
+           "                     frames (0xB7)\n"
+           "  --port PORT        play on this serial port (COMn, a device name or a path)\n"
+           "                     at RATE (1200 without --baud). Without it a pseudo-terminal\n"
+           "                     is opened and the path of its client side is printed on\n"
+           "                     standard output, one line; --baud then paces the\n"
+           "                     instrument's bytes like a cable at RATE (10 bits a byte),\n"
+           "                     and without --baud they go out at once\n"
+           "  --baud RATE        " +
+           ListedBaudRates() +
+           "\n"
+           "  --answer-delay MS  time from the byte heard to the answer (5 ms without it)\n"
+           "  --trace FILE       a log of every byte in each direction and every state\n"
+           "                     change, with times\n"
+           "  -h, --help         show this text\n"
+           "\n"
+           "It keeps serving, across any number of client opens and closes, until the\n"
+           "exchange ends, then exits with status 0: serving, once the end byte has been\n"
+           "read by the other side (or on the computer's end byte after a cancel);\n"
+           "accepting, on the computer's end byte. SIGINT or SIGTERM stop it sooner (exit\n"
+           "status 130; accepting, the records acknowledged so far are written).\n"
+           "\n"
+           "Exit status: 0 the exchange ended, 1 failure (FILE cannot be read, a point that\n"
+           "cannot be encoded, the line cannot be opened or failed, OUTPUT cannot be\n"
+           "written), 2 usage error, 130 stopped by a signal.\n";
+}
+
+int RunSimulate(const CommandContext& context) {
+    const ParsedLinkOptions parsed = ParseLinkOptions(context.arguments, kAccepted);
+    const LinkOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(MakeSimulateHelp().c_str(), context.out);
+        return kExitSuccess;
+    }
+    std::string usage_error = parsed.usage_error;
+    if (usage_error.empty())
+        usage_error = CheckOptions(options);
+    const PortChoice port = ChoosePort(options, false);
+    if (usage_error.empty())
+        usage_error = port.usage_error;
+    instrument_link::SimulatorOptions simulator_options;
+    if (options.answer_delay) {
+        if (std::optional<int> delay = ParseAnswerDelay(*options.answer_delay))
+            simulator_options.answer_delay = instrument_link::LinkTime{*delay};
+        else if (usage_error.empty())
+            usage_error = "--answer-delay takes milliseconds from 0 to 60000";
+    }
+    if (!usage_error.empty())
+        return ReportUsageError(context, kCommand, usage_error);
+    if (!options.port && options.baud)
+        simulator_options.baud = instrument_link::BitsPerSecond(port.settings);
+
+    common::AtomicFile output;
+    SimulatorChoice choice;
+    if (options.serve) {
+        choice = MakeServingSimulator(context, options, simulator_options);
+        if (!choice.simulator)
+            return choice.exit_code;
+    } else {
+        if (common::Status error = output.Open(*options.accept))
+            return ReportFailure(context, kCommand, error->Message());
+        const auto answer = options.answer && *options.answer == "text"
+                                ? instrument_link::FrameAnswer::faText
+                                : instrument_link::FrameAnswer::faCoordinate;
+        choice.simulator = InstrumentSimulator::Accepting({answer}, simulator_options);
+    }
+    InstrumentSimulator& simulator = *choice.simulator;
+
+    EnsureCoreApplication();
+    TraceLog trace;
+    if (options.trace) {
+        if (common::Status error = trace.Open(*options.trace))
+            return ReportFailure(context, kCommand, error->Message());
+    }
+    instrument_link::TerminationSignals termination;
+    SimulatorLine line;
+    int exit_code = OpenLine(context, options, port.settings, trace, line);
+    if (exit_code == kExitSuccess) {
+        instrument_link::InstrumentRunner runner(simulator);
+        runner.SetTrace(trace.Hook());
+        QEventLoop loop;
+        QObject::connect(&runner, &instrument_link::InstrumentRunner::ExchangeEnded, &loop,
+                         &QEventLoop::quit);
+        QObject::connect(
+            &runner, &instrument_link::InstrumentRunner::LineFailed, [&](const QString& reason) {
+                exit_code =
+                    ReportFailure(context, kCommand, "the line failed: " + reason.toStdString());
+                loop.quit();
+            });
+        QObject::connect(&termination, &instrument_link::TerminationSignals::Received, [&](int) {
+            exit_code = kExitInterrupted;
+            runner.Stop();
+            loop.quit();
+        });
+        if (line.port)
+            runner.RunOn(*line.port);
+        else
+            runner.RunOn(line.terminal);
+        loop.exec();
+        runner.Stop();
+        std::fprintf(context.err, "%s\n", MakeSummary(simulator, options).c_str());
+    }
+    if (options.accept && exit_code != kExitFailure) {
+        std::vector<std::string> accepted;
+        for (const instrument_link::AcceptedFrame& frame : simulator.Accepted())
+            accepted.push_back(frame.point_line);
+        common::Status error = output.Write(common::JoinLines(accepted));
+        if (!error)
+            error = output.Commit();
+        if (error)
+            exit_code = ReportFailure(context, kCommand, error->Message());
+    }
+    if (common::Status error = trace.Commit())
+        exit_code = ReportFailure(context, kCommand, error->Message());
+    return exit_code;
+}
+
+} // namespace cli

@@ -1,0 +1,173 @@
+// Running a session on the port from the command line.
+#include "cli/transfer_run.h"
+
+#include "cli/trace_log.h"
+#include "link/serial/termination_signals.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <memory>
+
+namespace cli {
+
+using instrument_link::CloseReason;
+using instrument_link::LinkClose;
+
+void EnsureCoreApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "stationlink-cli";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QCoreApplication> application =
+        std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int ReportUsageError(const CommandContext& context, const char* command,
+                     const std::string& message) {
+    std::fprintf(context.err, "stationlink-cli %s: %s\nTry 'stationlink-cli %s --help'.\n", command,
+                 message.c_str(), command);
+    return kExitUsage;
+}
+
+int ReportFailure(const CommandContext& context, const char* command, const std::string& message) {
+    std::fprintf(context.err, "stationlink-cli %s: %s\n", command, message.c_str());
+    return kExitFailure;
+}
+
+PortChoice ChoosePort(const LinkOptions& options, bool port_required) {
+    PortChoice choice;
+    if (options.port)
+        choice.settings.Port = *options.port;
+    else if (port_required)
+        choice.usage_error = "--port PORT is needed";
+    if (options.baud) {
+        if (std::optional<instrument_link::BaudRate> rate = ParseListedBaudRate(*options.baud))
+            choice.settings.Baud = *rate;
+        else if (choice.usage_error.empty())
+            choice.usage_error = "--baud takes one of " + ListedBaudRates();
+    }
+    return choice;
+}
+
+TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const char* command,
+                                            const char* file_word, const std::string& help) {
+    static constexpr LinkOption kAccepted[] = {LinkOption::loPort, LinkOption::loBaud,
+                                               LinkOption::loTrace, LinkOption::loHelp};
+    ParsedLinkOptions parsed = ParseLinkOptions(context.arguments, kAccepted);
+    TransferCommandLine line;
+    line.options = std::move(parsed.options);
+    if (line.options.help) {
+        std::fputs(help.c_str(), context.out);
+        line.exit_code = kExitSuccess;
+        return line;
+    }
+    std::string usage_error = parsed.usage_error;
+    if (usage_error.empty() && line.options.files.size() != 1)
+        usage_error = line.options.files.empty() ? std::string(file_word) + " is needed"
+                                                 : "too many arguments";
+    const PortChoice port = ChoosePort(line.options, true);
+    if (usage_error.empty())
+        usage_error = port.usage_error;
+    if (!usage_error.empty()) {
+        line.exit_code = ReportUsageError(context, command, usage_error);
+        return line;
+    }
+    line.settings = port.settings;
+    line.file = line.options.files.front();
+    return line;
+}
+
+std::string TransferOptionsHelp() {
+    return "Options:\n"
+           "  --port PORT    the serial port: COMn (the n-th serial device, /dev/ttyS<n-1>\n"
+           "                 on Linux), a device name such as ttyUSB0, or a path such as\n"
+           "                 /dev/serial/by-id/... or a pseudo-terminal\n"
+           "  --baud RATE    " +
+           ListedBaudRates() +
+           "; 1200 without it\n"
+           "                 (always 8 data bits, no parity, 1 stop bit, no flow control)\n"
+           "  --trace FILE   a log of every byte in each direction, every purge and every\n"
+           "                 state change, with times\n"
+           "  -h, --help     show this text\n";
+}
+
+TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& setup,
+                            const std::function<void(instrument_link::SerialDriver&)>& start,
+                            const std::string& started) {
+    EnsureCoreApplication();
+    TransferOutcome outcome;
+    TraceLog trace;
+    if (setup.trace) {
+        if (common::Status error = trace.Open(*setup.trace)) {
+            outcome.exit_code = ReportFailure(context, setup.command, error->Message());
+            return outcome;
+        }
+    }
+    instrument_link::TerminationSignals termination;
+    instrument_link::SerialDriver driver;
+    driver.SetTrace(trace.Hook());
+    QEventLoop loop;
+    QObject::connect(&driver, &instrument_link::SerialDriver::SessionClosed,
+                     [&](const LinkClose& close) {
+                         outcome.close = close;
+                         loop.quit();
+                     });
+    QObject::connect(&termination, &instrument_link::TerminationSignals::Received, [&](int) {
+        if (!outcome.interrupted) {
+            outcome.interrupted = true;
+            driver.PressCancel();
+            return;
+        }
+        // A second signal does not wait for a record still being read.
+        driver.Close();
+        loop.quit();
+    });
+
+    if (common::Status error = driver.Open(setup.settings)) {
+        outcome.exit_code =
+            ReportFailure(context, setup.command,
+                          "cannot open serial port " + error->file.string() + ": " + error->reason);
+    } else {
+        start(driver);
+        if (!outcome.close && driver.Running()) {
+            std::fprintf(context.err, "%s\n", started.c_str());
+            std::fflush(context.err);
+            loop.exec();
+        }
+    }
+    if (common::Status error = trace.Commit()) {
+        ReportFailure(context, setup.command, error->Message());
+        if (outcome.exit_code == kExitSuccess)
+            outcome.exit_code = kExitFailure;
+    }
+    return outcome;
+}
+
+TransferVerdict JudgeTransfer(const TransferOutcome& outcome, CloseReason success) {
+    if (!outcome.close)
+        return {kExitInterrupted, ""};
+    const LinkClose& close = *outcome.close;
+    if (close.reason == success)
+        return {kExitSuccess, ""};
+    switch (close.reason) {
+    case CloseReason::crCancelled:
+        return {kExitInterrupted, ""};
+    case CloseReason::crLineError:
+        return {kExitFailure, "the port reported a line error; the transfer was stopped"};
+    case CloseReason::crPortFailure:
+        return {kExitFailure, "the port failed (the device went away or a write failed); the "
+                              "transfer was stopped"};
+    case CloseReason::crPointNotSendable:
+        return {kExitFailure, "point " + close.point_name + " cannot be sent: its coordinate " +
+                                  close.refused_text + " has no frame encoding"};
+    case CloseReason::crEndByte:
+    case CloseReason::crSendComplete:
+        break;
+    }
+    return {kExitFailure, std::string("the transfer ended early (") +
+                              instrument_link::CloseReasonName(close.reason) + ")"};
+}
+
+} // namespace cli
