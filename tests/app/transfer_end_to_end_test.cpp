@@ -1,0 +1,153 @@
+// The transfer window on the real serial driver against `stationlink-cli simulate` on a
+// pseudo-terminal: the demo job received into the point book and sent back, as a surveyor
+// would with an instrument. Real time throughout, so the waits are generous.
+#include "app/settings_dialog.h"
+#include "app/transfer_window.h"
+
+#include "common/line_file.h"
+#include "modal_script.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace il = instrument_link;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+constexpr int kStartTimeout = 20000;    // ms for the tool to start and name its line
+constexpr int kTransferTimeout = 45000; // ms for a whole transfer window, waits included
+
+const std::filesystem::path kDemoJob =
+    std::filesystem::path(STATIONLINK_SOURCE_DIR) / "samples" / "demo.JPT";
+const QString kTool = QStringLiteral(STATIONLINK_BINARY_DIR "/src/cli/stationlink-cli");
+
+std::vector<std::string> DemoLines() {
+    common::ReadLinesResult read = common::ReadLineFile(kDemoJob);
+    EXPECT_FALSE(read.error);
+    return read.lines;
+}
+
+std::string PortSection(const std::string& port) {
+    return "[ComPort1]\r\nPort=" + port +
+           "\r\nBaudRate=1200\r\nStopBits=1\r\nDataBits=8\r\nParity=None\r\nFlowControl=None\r\n";
+}
+
+class TransferEndToEndTest : public ::testing::Test {
+protected:
+    TransferEndToEndTest() : book(prompts.Make(), folder.path()) {}
+    ~TransferEndToEndTest() override {
+        if (simulator.state() != QProcess::NotRunning) {
+            simulator.kill();
+            simulator.waitForFinished(kStartTimeout);
+        }
+    }
+
+    // Starts the simulator with `arguments` and answers the path of its pseudo-terminal.
+    std::string StartSimulator(const QStringList& arguments) {
+        simulator.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        simulator.start(kTool, QStringList{"simulate"} + arguments);
+        if (!simulator.waitForStarted(kStartTimeout))
+            return {};
+        while (!simulator.canReadLine() && simulator.waitForReadyRead(kStartTimeout)) {
+        }
+        return simulator.readLine().trimmed().toStdString();
+    }
+
+    // The settings dialog shows the stored line selected and is closed with its close box.
+    void ExpectSettingsDialogShowing(const std::string& port) {
+        script.Then([port](QDialog& dialog) {
+            auto* form3 = dynamic_cast<app::TForm3*>(&dialog);
+            EXPECT_NE(form3, nullptr);
+            if (form3) {
+                EXPECT_EQ(form3->ComboBox1()->currentText().toStdString(), port);
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+
+    // Shows the window as ExecModal would and waits until it has closed.
+    void RunWindow(app::TForm2& form2) {
+        form2.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form2.isVisible(); }, kTransferTimeout))
+            << "status: " << form2.Label1()->text().toStdString();
+    }
+
+    void ExpectSimulatorEnded(const std::string& summary) {
+        // The window's waits ran the event loop, so the tool may be known to have ended.
+        ASSERT_TRUE(simulator.state() == QProcess::NotRunning ||
+                    simulator.waitForFinished(kStartTimeout));
+        EXPECT_EQ(simulator.exitCode(), 0);
+        const std::string errors = simulator.readAllStandardError().toStdString();
+        EXPECT_NE(errors.find(summary), std::string::npos) << errors;
+    }
+
+    testing_support::TempDir folder;
+    testing_support::ScriptedPrompts prompts;
+    pointbook::PointBook book;
+    app::TransferRun run;
+    testing_support::ModalScript script;
+    QProcess simulator;
+};
+
+TEST_F(TransferEndToEndTest, ReceivesTheDemoJobFromTheSimulator) {
+    const std::string port =
+        StartSimulator({"--serve", QString::fromStdString(kDemoJob.string()), "--kind", "text"});
+    ASSERT_FALSE(port.empty());
+    WriteBytes(folder / "Commpara", PortSection(port));
+    ExpectSettingsDialogShowing(port);
+    book.SetCoordinateView(false);
+    app::TForm2 form2(nullptr, book, run, folder.path(), folder.path());
+    RunWindow(form2);
+    ASSERT_TRUE(form2.Closing());
+    EXPECT_EQ(form2.Closing()->reason, il::CloseReason::crEndByte);
+    EXPECT_EQ(form2.Label1()->text().toStdString(), "数据转输终止!");
+    EXPECT_EQ(form2.Label3()->text().toStdString(), "8");
+    EXPECT_EQ(book.Lines(), DemoLines());
+    EXPECT_TRUE(book.CoordinateView());
+    ExpectSimulatorEnded("served 8 acknowledged records");
+}
+
+TEST_F(TransferEndToEndTest, SendsTheDemoJobToTheSimulator) {
+    const std::filesystem::path uploaded = folder / "uploaded.JPT";
+    const std::string port =
+        StartSimulator({"--accept", QString::fromStdString(uploaded.string()), "--answer", "text"});
+    ASSERT_FALSE(port.empty());
+    WriteBytes(folder / "Commpara", PortSection(port));
+    ExpectSettingsDialogShowing(port);
+    book.SetLines(DemoLines());
+    book.SetTransferDirection(1);
+    app::TForm2 form2(nullptr, book, run, folder.path(), folder.path());
+    RunWindow(form2);
+    ASSERT_TRUE(form2.Closing());
+    EXPECT_EQ(form2.Closing()->reason, il::CloseReason::crSendComplete);
+    EXPECT_EQ(form2.Label1()->text().toStdString(), "数据传输结束!");
+    EXPECT_EQ(form2.Label3()->text().toStdString(), "8");
+    ExpectSimulatorEnded("accepted 8 records");
+    common::ReadLinesResult received = common::ReadLineFile(uploaded);
+    ASSERT_FALSE(received.error);
+    EXPECT_EQ(received.lines, DemoLines());
+}
+
+TEST_F(TransferEndToEndTest, ADeviceThatIsNotThereGivesTheWarningBox) {
+    const std::filesystem::path missing = folder / "ttyUSB-missing";
+    WriteBytes(folder / "Commpara", PortSection(missing.string()));
+    script.Then([](QDialog&) { return int(QDialog::Rejected); });
+    script.Press(QMessageBox::Ok);
+    app::TForm2 form2(nullptr, book, run, folder.path(), folder.path());
+    RunWindow(form2);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "警告");
+    EXPECT_EQ(script.boxes[0].text, "无法打开串口！程序无法正常运行！");
+    EXPECT_EQ(form2.Fields(), nullptr);
+    EXPECT_EQ(form2.ComPort1().Port, missing.string());
+}
+
+} // namespace
