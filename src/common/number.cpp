@@ -9,8 +9,12 @@
 namespace common {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The extent of a decimal number starting at `start`, or start when there is none.
 struct NumberSpan {
@@ -101,6 +105,18 @@ ParsedNumber ParseNumberPrefix(std::string_view text) {
     return {value, span.end};
 }
 
-double ParseNumber(std::string_view text) { return ParseNumberPrefix(text).value; }
+double ParseNumber(std::string_view text) {
+    return ParseNumberPrefix(text).value;
+}
+
+void IncrementDigits(std::string& digits) {
+    std::size_t position = digits.size();
+    while (position > 0 && digits[position - 1] == '9')
+        digits[--position] = '0';
+    if (position == 0)
+        digits.insert(digits.begin(), '1');
+    else
+        ++digits[position - 1];
+}
 
 } // namespace common

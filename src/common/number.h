@@ -2,6 +2,7 @@
 // leading blanks, sign, digits, point, fraction, exponent; it stops at the first misfit.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -17,5 +18,9 @@ struct ParsedNumber {
     std::size_t length = 0;
 };
 ParsedNumber ParseNumberPrefix(std::string_view text);
+
+// Adds one to a run of decimal digits, carrying leftwards ("0999" -> "1000", "99" -> "100"):
+// the last step of rounding a decimal text up by hand.
+void IncrementDigits(std::string& digits);
 
 } // namespace common

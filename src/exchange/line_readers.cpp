@@ -67,8 +67,9 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
              ++position) {
             const FieldRole role = layout.roles[position];
             fields[position] = CopyField(rest.substr(0, comma), WidthOf(role));
+            // assign(), not = "0": GCC 12 warns falsely (-Wrestrict) on the literal here.
             if (IsCoordinate(role) && !InRangeWithBounds(fields[position]))
-                fields[position] = "0";
+                fields[position].assign(1, '0');
             rest.remove_prefix(comma + 1);
         }
         if (position < kFieldCount) {

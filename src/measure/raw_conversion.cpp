@@ -1,6 +1,7 @@
 // Raw measurement sub-records as text entries.
 #include "measure/raw_conversion.h"
 
+#include "common/number.h"
 #include "common/text.h"
 
 #include <bit>
@@ -216,15 +217,8 @@ std::string RoundedDecimalText(double value, int decimals) {
     const std::size_t point = exact.find('.');
     std::string digits(exact.substr(0, point));
     digits.append(exact.substr(point + 1, decimals));
-    if (exact[point + 1 + decimals] >= '5') {
-        std::size_t position = digits.size();
-        while (position > 0 && digits[position - 1] == '9')
-            digits[--position] = '0';
-        if (position == 0)
-            digits.insert(digits.begin(), '1');
-        else
-            ++digits[position - 1];
-    }
+    if (exact[point + 1 + decimals] >= '5')
+        common::IncrementDigits(digits);
     const bool negative = std::signbit(value) && digits.find_first_not_of('0') != std::string::npos;
     std::string text = negative ? "-" : "";
     text.append(digits, 0, digits.size() - decimals);

@@ -1,6 +1,8 @@
 // Packed-BCD field codec.
 #include "records/bcd_field.h"
 
+#include "common/number.h"
+
 #include <algorithm>
 #include <array>
 
@@ -76,13 +78,7 @@ bool SplitDecimalText(std::string_view text, DecimalText& result, std::string& f
 // Adds one unit of the last decimal, carrying through the integer part.
 void IncrementLastDecimal(DecimalText& number) {
     std::string digits = number.integer + number.decimals;
-    std::size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9')
-        digits[--i] = '0';
-    if (i == 0)
-        digits.insert(digits.begin(), '1');
-    else
-        ++digits[i - 1];
+    common::IncrementDigits(digits);
     number.integer = digits.substr(0, digits.size() - kDecimals);
     number.decimals = digits.substr(digits.size() - kDecimals);
 }

@@ -12,12 +12,17 @@ TEST(ParseNumber, FollowsTheClassicRules) {
         const char* text;
         double expected;
     } cases[] = {
-        {"12.5", 12.5},       {"  -3.25xyz", -3.25}, {"+7", 7},        {"007.50", 7.5},
-        {"12-3", 12},         {"-", 0},              {"", 0},          {".5", 0.5},
-        {"5.", 5},            {"1e3", 1000},         {"1E-2", 0.01},   {"1e", 1},
-        {"1e+", 1},           {"\t\n 42", 42},       {"abc", 0},       {"- 5", 0},
-        {"inf", 0},           {"nan", 0},            {"0x10", 0},      {"1.2.3", 1.2},
-        {"1e-400", 0},        {"9999999.999", 9999999.999},
+        {"12.5", 12.5}, {"  -3.25xyz", -3.25},
+        {"+7", 7},      {"007.50", 7.5},
+        {"12-3", 12},   {"-", 0},
+        {"", 0},        {".5", 0.5},
+        {"5.", 5},      {"1e3", 1000},
+        {"1E-2", 0.01}, {"1e", 1},
+        {"1e+", 1},     {"\t\n 42", 42},
+        {"abc", 0},     {"- 5", 0},
+        {"inf", 0},     {"nan", 0},
+        {"0x10", 0},    {"1.2.3", 1.2},
+        {"1e-400", 0},  {"9999999.999", 9999999.999},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.expected) << c.text;
@@ -32,8 +37,9 @@ TEST(ParseNumber, ExponentOverflowGivesInfinity) {
 TEST(ParseNumber, IgnoresTheUserLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
         EXPECT_DOUBLE_EQ(ParseNumber("1.5"), 1.5);
+    }
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_DOUBLE_EQ(ParseNumber("1,5"), 1);
 }
@@ -41,4 +47,14 @@ TEST(ParseNumber, IgnoresTheUserLocale) {
 TEST(ParseNumberPrefix, TellsHowFarTheNumberReaches) {
     EXPECT_EQ(common::ParseNumberPrefix("  12.5abc").length, 6u);
     EXPECT_EQ(common::ParseNumberPrefix("x").length, 0u);
+}
+
+TEST(IncrementDigits, CarriesLeftwards) {
+    struct Case {
+        std::string digits, expected;
+    } cases[] = {{"0", "1"}, {"0999", "1000"}, {"99", "100"}, {"1234", "1235"}, {"", "1"}};
+    for (auto c : cases) {
+        common::IncrementDigits(c.digits);
+        EXPECT_EQ(c.digits, c.expected);
+    }
 }
