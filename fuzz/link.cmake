@@ -1,0 +1,3 @@
+stationlink_fuzzer(fuzz_port_settings SOURCES port_settings_fuzz.cpp LINKS link)
+stationlink_fuzzer(fuzz_receive_session SOURCES receive_session_fuzz.cpp LINKS link)
+stationlink_fuzzer(fuzz_send_session SOURCES send_session_fuzz.cpp LINKS link)
