@@ -124,12 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             line.Arrive(std::span(&byte, 1));
             break;
         }
-        case 3: {
-            const std::vector<std::uint8_t> noise =
-                input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange(1, 70));
-            line.Arrive(noise);
+        case 3:
+            line.Arrive(fuzz_check::ConsumeNoise(input, 70));
             break;
-        }
         default:
             line.Wait(fuzz_check::ConsumeWait(input));
             break;

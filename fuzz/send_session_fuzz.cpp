@@ -147,12 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             arrive(std::span(&echo, 1));
             break;
         }
-        case 4: {
-            const std::vector<std::uint8_t> noise =
-                input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange(1, 8));
-            arrive(noise);
+        case 4:
+            arrive(fuzz_check::ConsumeNoise(input, 8));
             break;
-        }
         default:
             line.Wait(fuzz_check::ConsumeWait(input));
             break;

@@ -110,6 +110,11 @@ inline LinkTime ConsumeWait(FuzzedDataProvider& input) {
     return LinkTime{input.ConsumeIntegralInRange(0, 300)};
 }
 
+// Up to `longest` arbitrary bytes arriving together.
+inline std::vector<std::uint8_t> ConsumeNoise(FuzzedDataProvider& input, int longest) {
+    return input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange(1, longest));
+}
+
 // A line event other than bytes, rare enough that transfers get somewhere first.
 template <typename Session>
 bool ConsumeRareEvent(FuzzedDataProvider& input, SessionLine<Session>& line) {
