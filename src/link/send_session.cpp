@@ -140,7 +140,6 @@ void SendSession::SendRecordFrame(FrameKind kind) {
     if (!encoding.Written()) {
         // A coordinate without a frame encoding would go out as some other number: end here.
         port_.Write(LINK_END);
-        fields_.StatusText = kStatusPointNotSendable;
         LinkClose close = CloseFor(CloseReason::crPointNotSendable, kStatusHold);
         close.point_name = pointbook::GetPointName(line);
         close.refused_text = encoding.text;

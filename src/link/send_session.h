@@ -16,7 +16,8 @@
 //   the session acts as in a waiting state. A cancel while waiting for bytes closes at once and
 //   sends nothing; one that finds a queued byte in the poll-answer step sends LINK_END.
 // - A line whose coordinates have no frame encoding is never sent: the session writes LINK_END
-//   and closes with crPointNotSendable; the lines before it stay sent.
+//   and closes with crPointNotSendable; the lines before it stay sent. The status that names
+//   the point is the caller's to compose (PointNotSendableStatus): the name is content.
 #pragma once
 
 #include "link/link_action.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace instrument_link {
 
@@ -27,7 +28,7 @@ struct TransferFields {
     int SendIndex = 0;           // send: the line to send next
     bool CancelRequested = false;
     std::uint8_t PollByte = 0; // send: the byte the poll timer writes
-    std::string StatusText;    // the window's Label1 (UTF-8)
+    std::string StatusText;    // the window's Label1 (UTF-8), but see PointNotSendableStatus
 };
 
 // The transfer window's texts (UTF-8).
@@ -38,8 +39,15 @@ inline constexpr const char* kCancelCaption = "取 消";
 inline constexpr const char* kStatusReceiveEnded = "数据转输终止!";
 inline constexpr const char* kStatusSendComplete = "数据传输结束!";
 inline constexpr const char* kStatusLineError = "通讯错误!请重新连接！";
-// A line that no coordinate frame can carry; the window shows the point name beside it.
-inline constexpr const char* kStatusPointNotSendable = "坐标无法发送!";
+// A line that no coordinate frame can carry: "点号 <name> 坐标超出范围，无法发送！". The name is
+// content (GB2312) that only the window decodes, so the session leaves this status to it (the
+// close names the point) and StatusText keeps its text.
+inline constexpr const char* kStatusPointNotSendableBefore = "点号 ";
+inline constexpr const char* kStatusPointNotSendableAfter = " 坐标超出范围，无法发送！";
+// The status for a refused point whose name, decoded to UTF-8, is `point_name`.
+inline std::string PointNotSendableStatus(std::string_view point_name) {
+    return kStatusPointNotSendableBefore + std::string(point_name) + kStatusPointNotSendableAfter;
+}
 inline constexpr const char* kPortOpenFailure = "无法打开串口！程序无法正常运行！";
 
 } // namespace instrument_link

@@ -238,9 +238,23 @@ TEST_F(SendExchange, ALineWithoutAFrameEncodingEndsTheSendAfterTheLinesBeforeIt)
     EXPECT_EQ(link.Closing()->reason, CloseReason::crPointNotSendable);
     EXPECT_EQ(link.Closing()->point_name, "BAD");
     EXPECT_EQ(link.Closing()->refused_text, "12345678.9");
-    EXPECT_EQ(session.Fields().StatusText, kStatusPointNotSendable);
+    // The status names the point, whose name only the window decodes: the session leaves it.
+    EXPECT_EQ(session.Fields().StatusText, kStatusTransferring);
     EXPECT_EQ(session.Fields().RecordCount, 1);
     EXPECT_EQ(instrument.Accepted().size(), 1u);
+}
+
+TEST(PointNotSendableStatus, NamesThePointAsTheTransferWindowShowsIt) {
+    const struct {
+        const char* name; // decoded to UTF-8
+        const char* status;
+    } cases[] = {
+        {"BAD", "点号 BAD 坐标超出范围，无法发送！"},
+        {"点2", "点号 点2 坐标超出范围，无法发送！"},
+        {"", "点号  坐标超出范围，无法发送！"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PointNotSendableStatus(c.name), c.status) << c.name;
 }
 
 TEST_F(SendExchange, ByteThirtyOneOfAFrameCarriesWhatTheBufferLastHeldThere) {
