@@ -61,8 +61,10 @@ std::optional<LinkTime> ReceiveSession::NextDeadline() const {
     if (Closed() || fields_.State != LinkState::lsReadBody)
         return std::nullopt;
     LinkTime deadline = body_.total_deadline;
+    // A gap of kBodyByteInterval is still allowed: the read ends once more has passed, which
+    // on a clock of whole milliseconds is one later.
     if (body_.last_byte)
-        deadline = std::min(deadline, *body_.last_byte + kBodyByteInterval);
+        deadline = std::min(deadline, *body_.last_byte + kBodyByteInterval + LinkTime{1});
     return deadline;
 }
 

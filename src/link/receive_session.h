@@ -13,7 +13,8 @@
 //   step that left bytes queued.
 // - A body read takes exactly L + 1 bytes and leaves the rest queued. Before its first byte only
 //   the total timeout (20000 + 100 x (L + 1) ms from the start of the read) applies; after it,
-//   also 200 ms from the last byte. A deadline at time t passes before bytes fed at t.
+//   also a gap of more than 200 ms after the last byte (a byte 200 ms after it is in time, one
+//   201 ms after it is not). A deadline at time t passes before bytes fed at t.
 // - "Write LINK_READY, then purge input" is carried out as purge, then write, so an instrument
 //   that answers at once loses nothing.
 // - Cancel while waiting for bytes closes at once and sends nothing; a cancel or line error

@@ -229,8 +229,8 @@ TEST_F(ReceiveExchange, AnswersABodyThatStopsShort200MsAfterItsLastByte) {
     std::vector<Chunk> chunks = Chunks(link.Line());
     ASSERT_GE(chunks.size(), 5u);
     EXPECT_EQ(chunks[2], (Chunk{10, I, Bytes(kFrameA1.begin(), kFrameA1.begin() + 10)}));
-    EXPECT_EQ(chunks[3], (Chunk{210, C, {FF}}));
-    EXPECT_EQ(chunks[4], (Chunk{215, I, {AA}}));
+    EXPECT_EQ(chunks[3], (Chunk{211, C, {FF}})); // once more than 200 ms have passed
+    EXPECT_EQ(chunks[4], (Chunk{216, I, {AA}}));
     EXPECT_EQ(stored.size(), 1u);
     EXPECT_EQ(session.Fields().RecordCount, 1);
 }
@@ -453,7 +453,7 @@ TEST_F(ReceiveByHand, ABodyFedOneByteAtATimeWithGapsUnder200MsIsStored) {
     long long at = 10;
     for (std::uint8_t byte : record) {
         at += 199;
-        EXPECT_EQ(session.NextDeadline(), LinkTime{at == 209 ? 10 + 23300 : at - 199 + 200});
+        EXPECT_EQ(session.NextDeadline(), LinkTime{at == 209 ? 10 + 23300 : at - 199 + 201});
         session.HandleDeadline(LinkTime{at - 1});
         Feed(session, {byte}, at);
     }
@@ -462,19 +462,32 @@ TEST_F(ReceiveByHand, ABodyFedOneByteAtATimeWithGapsUnder200MsIsStored) {
     EXPECT_EQ(session.NextDeadline(), std::nullopt);
 }
 
-TEST_F(ReceiveByHand, AByteExactlyAtTheIntervalDeadlineComesTooLate) {
-    ReceiveSession session = MakeSession();
-    session.Start(LinkTime{0});
-    Feed(session, {AA}, 10);
+TEST_F(ReceiveByHand, ABodyByteIsInTimeUntilMoreThan200MsHavePassedSinceTheLast) {
+    struct Case {
+        long long gap; // from the fifth body byte to the rest
+        Bytes written;
+        std::size_t stored;
+    } cases[] = {
+        {200, {ACK}, 1}, // exactly 200 ms is no longer gap than allowed
+        {201, {FF}, 0},  // the read ended at 221 with LINK_NAK
+    };
     Bytes record = Join({kFrameA1, {kFrameA1Sum}});
-    Feed(session, Bytes(record.begin(), record.begin() + 5), 20);
-    Written(session);
-    Feed(session, Bytes(record.begin() + 5, record.end()), 220);
-    // The read ended at 220 with LINK_NAK; the rest arrived as a burst in the header state.
-    EXPECT_EQ(Written(session), Bytes{FF});
-    EXPECT_TRUE(stored.empty());
-    EXPECT_EQ(session.Fields().State, LinkState::lsAwaitHeader);
-    EXPECT_EQ(session.Fields().RxCount, static_cast<int>(record.size() - 5));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        stored.clear();
+        ReceiveSession session = MakeSession();
+        session.Start(LinkTime{0});
+        Feed(session, {AA}, 10);
+        Feed(session, Bytes(record.begin(), record.begin() + 5), 20);
+        Written(session);
+        EXPECT_EQ(session.NextDeadline(), LinkTime{221});
+        Feed(session, Bytes(record.begin() + 5, record.end()), 20 + c.gap);
+        EXPECT_EQ(Written(session), c.written);
+        EXPECT_EQ(stored.size(), c.stored);
+        EXPECT_EQ(session.Fields().State, LinkState::lsAwaitHeader);
+        // Too late, the rest arrived as a burst in the header state.
+        EXPECT_EQ(session.Fields().RxCount, c.stored ? 1 : static_cast<int>(record.size() - 5));
+    }
 }
 
 TEST_F(ReceiveByHand, TheZeroOverTheChecksumIsPartOfTheBodyHandedOn) {
