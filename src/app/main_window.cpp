@@ -12,6 +12,7 @@
 #include "app/qt_prompts.h"
 #include "app/screen_placement.h"
 #include "app/status_panels.h"
+#include "app/transfer_window.h"
 #include "app/user_format_dialog.h"
 #include "app/window_fonts.h"
 #include "app/window_texts.h"
@@ -425,9 +426,23 @@ void TForm1::Button_FindClick() {
 // The commands below open windows of their own (transfer, print, import, export, format);
 // each fills in its handler here.
 
-void TForm1::MenuReceiveClick() {}
+void TForm1::MenuReceiveClick() {
+    Run([&] {
+        const pointbook::CommandResult begun = book_->BeginReceive();
+        ShowFailure(begun);
+        if (!begun.Done())
+            return;
+        ShowTransferWindow(*this, *book_);
+        book_->ShowReceivedRecords();
+    });
+}
 
-void TForm1::Menu_SendClick() {}
+void TForm1::Menu_SendClick() {
+    Run([&] {
+        if (book_->BeginSend())
+            ShowTransferWindow(*this, *book_);
+    });
+}
 
 void TForm1::MenuJobPrintClick() {
     Run([&] {

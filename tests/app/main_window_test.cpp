@@ -395,7 +395,8 @@ TEST_F(WindowTest, EveryShortcutReachesItsCommandWhileACellIsEdited) {
         {Qt::Key_U, Qt::ControlModifier, "MenuSortRec", [](auto&) {}},
         {Qt::Key_E, Qt::ControlModifier, "MenuDelRec", [](auto& s) { s.Press(QMessageBox::No); }},
         {Qt::Key_L, Qt::ControlModifier, "MenuClearRec", [](auto&) {}},
-        {Qt::Key_F9, Qt::NoModifier, "MenuReceive", [](auto&) {}},
+        {Qt::Key_F9, Qt::NoModifier, "MenuReceive",
+         [](auto& s) { s.Press(QMessageBox::Cancel); }},
         {Qt::Key_F10, Qt::NoModifier, "Menu_Send", [](auto&) {}},
     };
     for (const Shortcut& shortcut : shortcuts) {

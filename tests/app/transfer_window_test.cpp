@@ -6,6 +6,7 @@
 #include "link/instrument_simulator.h"
 #include "modal_script.h"
 #include "pointbook/point_line.h"
+#include "served_records.h"
 #include "simulated_transfer_link.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -26,6 +27,8 @@ using il::CloseReason;
 using il::InstrumentSimulator;
 using il::LinkTime;
 using il::Sender;
+using testing_support::Coordinates;
+using testing_support::DistanceMeasurement;
 using testing_support::SimulatedTransferLink;
 
 const std::string kLineA1 = pointbook::MakePointLine("A1", "TREE", "12.3", "-12.345", "123");
@@ -35,18 +38,6 @@ const std::string kLineB7 = pointbook::MakePointLine("B7", "", "100.5", "200.25"
 const std::string kLineB7Stored =
     pointbook::MakePointLine("B7", "", "100.500", "200.250", "-3.000");
 const std::string kLineC2 = pointbook::MakePointLine("C2", "WALL", "1", "2", "3");
-
-// Angles and slope distance as the instrument writes them (47 text bytes).
-const std::string kDistanceText = "P12     TREE      12.345 90.1020123.4530  1.500";
-
-il::ServedRecord Coordinates(const std::string& line) {
-    return *il::MakeCoordinateRecord(line);
-}
-
-il::ServedRecord DistanceMeasurement() {
-    return il::MakeRawRecord(4,
-                             std::vector<std::uint8_t>(kDistanceText.begin(), kDistanceText.end()));
-}
 
 il::Fault SilenceBefore(int record, LinkTime delay) {
     il::Fault fault;
@@ -249,8 +240,7 @@ TEST_F(TransferWindowTest, AMeasurementRecordLastHandsBackTheTextView) {
     ASSERT_EQ(book.Lines().size(), 3u);
     EXPECT_EQ(book.Lines()[0], kLineA1Stored);
     EXPECT_EQ(book.Lines()[1], std::string(60, '-'));
-    EXPECT_EQ(book.Lines()[2],
-              "Pt.:P12 Tgt.h:1.500m HAR:123.4530 ZA:90.1020 Sdist:12.345m Code:TREE");
+    EXPECT_EQ(book.Lines()[2], testing_support::kDistanceLine);
     EXPECT_EQ(Label3(), "2");
 }
 

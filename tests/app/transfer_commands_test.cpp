@@ -1,0 +1,184 @@
+// Receive and Send from the main window: New first, the transfer window on the simulated
+// instrument, and the grid or text view with its count, title and modified flag afterwards.
+#include "app/main_window.h"
+#include "app/settings_dialog.h"
+#include "app/status_panels.h"
+#include "app/transfer_window.h"
+
+#include "link/instrument_simulator.h"
+#include "pointbook/point_line.h"
+#include "served_records.h"
+#include "simulated_transfer_link.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+namespace il = instrument_link;
+using il::InstrumentSimulator;
+using testing_support::Coordinates;
+using testing_support::DistanceMeasurement;
+using testing_support::SimulatedTransferLink;
+
+const std::string kLineA1 = pointbook::MakePointLine("A1", "TREE", "12.300", "-12.345", "123.000");
+const std::string kLineB7 = pointbook::MakePointLine("B7", "", "100.500", "200.250", "-3.000");
+// What the transfer window showed as it closed.
+struct ShownTransfer {
+    std::string status;
+    std::string count_at_start;
+    std::string count;
+    std::optional<il::CloseReason> reason;
+};
+
+class TransferCommandsTest : public testing_support::WindowTest {
+protected:
+    // The next transfer window runs on the simulated link to `instrument` (the settings dialog
+    // closed with its close box) until it closes; what it showed goes to `shown`.
+    void ScriptTransfer(InstrumentSimulator& instrument) {
+        script.Then([this, &instrument](QDialog& dialog) {
+            auto* form2 = dynamic_cast<app::TForm2*>(&dialog);
+            EXPECT_NE(form2, nullptr) << "expected TForm2";
+            if (!form2)
+                return int(QDialog::Rejected);
+            auto simulated = std::make_unique<SimulatedTransferLink>(instrument);
+            SimulatedTransferLink& link = *simulated;
+            form2->UseLink(std::move(simulated));
+            ShownTransfer transfer;
+            transfer.count_at_start = form2->Label3()->text().toStdString();
+            EXPECT_TRUE(testing_support::RunUntilWindowCloses(*form2, link));
+            transfer.status = form2->Label1()->text().toStdString();
+            transfer.count = form2->Label3()->text().toStdString();
+            if (form2->Closing())
+                transfer.reason = form2->Closing()->reason;
+            shown.push_back(transfer);
+            return form2->result();
+        });
+        script.Then([](QDialog& dialog) {
+            EXPECT_NE(dynamic_cast<app::TForm3*>(&dialog), nullptr) << "expected TForm3";
+            return int(QDialog::Rejected);
+        });
+    }
+
+    void Receive() { form->Action("MenuReceive")->trigger(); }
+    void Send() { form->Action("Menu_Send")->trigger(); }
+    QString Panel(int panel) { return form->StatusBar1()->PanelText(panel); }
+
+    std::vector<ShownTransfer> shown;
+};
+
+TEST_F(TransferCommandsTest, ReceivedCoordinatesFillTheGridWithTheirCount) {
+    Start();
+    auto instrument = InstrumentSimulator::Serving({Coordinates(kLineA1), Coordinates(kLineB7)});
+    ScriptTransfer(instrument);
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].status, "数据转输终止!");
+    EXPECT_EQ(shown[0].count, "2");
+    EXPECT_EQ(Book().TransferDirection(), 0);
+    EXPECT_TRUE(Book().CoordinateView());
+    EXPECT_TRUE(form->StringGrid1()->isVisible());
+    EXPECT_FALSE(form->RichEdit1()->isVisible());
+    EXPECT_EQ(Panel(1), QStringLiteral("总数:2"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Job1--全站仪坐标记录文件"));
+    EXPECT_EQ(Cursor(), std::make_pair(1, 0));
+    EXPECT_EQ(GridCursor(), std::make_pair(1, 0));
+    EXPECT_EQ(Cell(1, 0), "A1");
+    EXPECT_EQ(Cell(2, 1), "100.500");
+    EXPECT_FALSE(Book().Modified());
+    EXPECT_TRUE(script.Exhausted());
+}
+
+TEST_F(TransferCommandsTest, AReceiveEndingWithAMeasurementShowsTheModifiedText) {
+    Start();
+    auto instrument = InstrumentSimulator::Serving({Coordinates(kLineA1), DistanceMeasurement()});
+    ScriptTransfer(instrument);
+    QTest::mouseClick(form->SpeedButton("Button_Import"), Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(Book().CoordinateView());
+    EXPECT_TRUE(form->RichEdit1()->isVisible());
+    EXPECT_FALSE(form->StringGrid1()->isVisible());
+    EXPECT_TRUE(Book().Modified());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Job1--全站仪测量文件"));
+    EXPECT_FALSE(form->Action("Menu_Send")->isEnabled());
+    form->RefreshTextView();
+    EXPECT_TRUE(form->RichEdit1()->toPlainText().contains(QStringLiteral("Sdist:12.345m")));
+}
+
+TEST_F(TransferCommandsTest, ASecondReceiveStartsCountingAtZeroAfterNew) {
+    Start();
+    auto first = InstrumentSimulator::Serving({DistanceMeasurement()});
+    ScriptTransfer(first);
+    Receive();
+    // The measurement job is modified: New asks, and No empties it.
+    script.Press(QMessageBox::No);
+    auto second = InstrumentSimulator::Serving({Coordinates(kLineB7)});
+    ScriptTransfer(second);
+    Receive();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].count_at_start, "0");
+    EXPECT_EQ(shown[1].count, "1");
+    EXPECT_EQ(Book().Lines(), (std::vector<std::string>{kLineB7}));
+    EXPECT_TRUE(Book().CoordinateView());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Job2--全站仪坐标记录文件"));
+    EXPECT_EQ(Panel(1), QStringLiteral("总数:1"));
+    EXPECT_TRUE(script.Exhausted());
+}
+
+TEST_F(TransferCommandsTest, CancelInTheSaveQuestionEndsReceiveWithoutATransfer) {
+    Start();
+    TypeIntoCell(1, 0, QStringLiteral("X")); // modified
+    script.Press(QMessageBox::Cancel);
+    Receive();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(script.Exhausted());
+    EXPECT_EQ(Cell(1, 0), "X");
+}
+
+TEST_F(TransferCommandsTest, SendWritesTheGridBackFirstAndUploadsItsRows) {
+    Start();
+    const std::vector<std::vector<std::string>> rows = {
+        {"S1", "10.000", "20.000", "1.000", "CTRL"},
+        {"S2", "11.000", "21.000", "2.000", ""},
+        {"S3", "12.000", "22.000", "", "WALL"},
+    };
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t column = 0; column < 5; ++column)
+            Book().SetCell(static_cast<int>(row) + 1, static_cast<int>(column), rows[row][column]);
+    auto instrument = InstrumentSimulator::Accepting({il::FrameAnswer::faText});
+    ScriptTransfer(instrument);
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].status, "数据传输结束!");
+    EXPECT_EQ(shown[0].count, "3");
+    EXPECT_EQ(Book().TransferDirection(), 1);
+    std::vector<std::string> uploaded;
+    for (const il::AcceptedFrame& frame : instrument.Accepted())
+        uploaded.push_back(frame.point_line);
+    EXPECT_EQ(uploaded, Book().Lines());
+    EXPECT_EQ(pointbook::GetPointZ(uploaded[2]), "0.000"); // the empty Z, as written back
+    EXPECT_TRUE(Book().CoordinateView());
+}
+
+TEST_F(TransferCommandsTest, SendShowsNothingForAnEmptyBookOrTheTextView) {
+    Start();
+    Send();
+    QTest::mouseClick(form->SpeedButton("Button_Export"), Qt::LeftButton);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(script.Exhausted()); // nothing was shown
+
+    auto instrument = InstrumentSimulator::Serving({DistanceMeasurement()});
+    ScriptTransfer(instrument);
+    Receive();
+    ASSERT_FALSE(Book().CoordinateView());
+    form->Menu_SendClick();
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(script.Exhausted());
+}
+
+} // namespace
