@@ -3,6 +3,7 @@
 #include "line_chunks.h"
 #include "link/instrument_simulator.h"
 #include "link/simulated_link.h"
+#include "measure/raw_body_builder.h"
 #include "measure/record_text.h"
 #include "records/record_header.h"
 
@@ -318,6 +319,34 @@ TEST_F(ReceiveExchange, PacedAt19200BaudABodyArrivesOverSeventeenMilliseconds) {
     EXPECT_EQ(body[33].time, LinkTime{30}); // the checksum, 33 x 0.52 ms after 12
     EXPECT_EQ(body[34].time, LinkTime{37});
     EXPECT_EQ(stored.size(), 1u);
+}
+
+TEST_F(ReceiveExchange, RawUnitsHoldIntoTheNextTransferAndAnUnknownKindIsStillAcknowledged) {
+    testing_support::RawBodyBuilder unit_record(measure::RAW_UNIT);
+    unit_record.Byte(0, 1).Byte(1, 1).Be16(4, 68).Be16(6, 2992).Float(12, 1.0f); // feet, gon
+    testing_support::RawBodyBuilder unknown(0x06);
+    testing_support::RawBodyBuilder dist(measure::RAW_DIST);
+    dist.Text(0, "P7").Float(18, 1.5f).Float(22, 10.0f).Be32(26, 324000).Be32(30, 450306);
+    const auto raw = [](const testing_support::RawBodyBuilder& builder) {
+        return MakeRawRecord(records::RECORD_RAW, builder.Body());
+    };
+
+    ReceiveSession first = MakeSession();
+    auto first_instrument = InstrumentSimulator::Serving({raw(unit_record), raw(unknown)});
+    SimulatedLink first_link(first, first_instrument);
+    ASSERT_TRUE(first_link.RunToClose());
+    EXPECT_EQ(SentBy(first_link.Line(), C), (Bytes{BB, ACK, BB, ACK}));
+    EXPECT_EQ(first.Fields().RecordCount, 2);
+    EXPECT_EQ(stored, (std::vector<std::string>{"UNIT: 1,1,0,0", "EDM:  20,1013,0,0,0,1.000000"}));
+
+    // A new transfer of the same run: the application's units are still feet and gon.
+    stored.clear();
+    ReceiveSession second = MakeSession();
+    auto second_instrument = InstrumentSimulator::Serving({raw(dist)});
+    SimulatedLink second_link(second, second_instrument);
+    ASSERT_TRUE(second_link.RunToClose());
+    EXPECT_EQ(second.Fields().RecordCount, 1);
+    EXPECT_EQ(stored, (std::vector<std::string>{"DIST: P7,4.92,138.9833,100.0000,32.81"}));
 }
 
 // ---- Cancel, line error, port failure ----
