@@ -73,6 +73,9 @@ CommandResult MenuJobImportClick(pointbook::PointBook& book) {
 }
 
 CommandResult MenuJobExportClick(pointbook::PointBook& book, const ExportSettings& settings) {
+    // While a load or rewrite repaints, the lines are half made: writing them would lose records.
+    if (book.Busy())
+        return {Outcome::Cancelled, std::nullopt};
     book.SaveGridToLines();
     USER_DEF_FORMAT user_format;
     if (!LoadUserFormat(user_format, settings.current_directory, settings.program_directory))

@@ -29,7 +29,8 @@ pointbook::CommandResult MenuJobImportClick(pointbook::PointBook& book);
 // defaults when none is stored valid), the save dialog with six entries and the user-defined
 // seventh, then the file written in the chosen entry's format through the atomic writer. A
 // failed write leaves an existing file as it was and answers Failed with the error. The job's
-// title, JobName, IsNewJob and modified flag stay as they were.
+// title, JobName, IsNewJob and modified flag stay as they were. While the book is busy with a
+// long loop the export does nothing and answers Cancelled.
 pointbook::CommandResult MenuJobExportClick(pointbook::PointBook& book,
                                             const ExportSettings& settings);
 

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -376,6 +379,52 @@ TEST_F(ExchangeCommand, AFailedExportReportsTheErrorAndKeepsTheOldFile) {
     }
     EXPECT_TRUE(fs::is_directory(folder / "taken.pts"));
     EXPECT_EQ(ReadBytes(folder / "plain"), "not a folder");
+}
+
+TEST_F(ExchangeCommand, ImportAndExportClickedDuringARewriteDoNothing) {
+    // A Save rewrites 1200 records and repaints once 1000 lines are written. An export clicked
+    // then would write those 1000 lines as the whole book; an import would replace the book
+    // under the rewrite.
+    struct Case {
+        const char* what;
+        fs::path chosen; // what the dialog would answer, were it shown
+        int filter_index;
+        std::function<pointbook::CommandResult(pointbook::PointBook&)> click;
+    };
+    const exchange::ExportSettings settings = Settings();
+    WriteBytes(folder / "in.TXT", "NEW,C,1,2,3\r\n");
+    const Case cases[] = {
+        {"export", folder / "out.pts", 1,
+         [&](pointbook::PointBook& b) { return MenuJobExportClick(b, settings); }},
+        {"import", folder / "in.TXT", 5,
+         [](pointbook::PointBook& b) { return MenuJobImportClick(b); }},
+    };
+    std::vector<std::string> job;
+    for (int i = 1; i <= 1200; ++i)
+        job.push_back(MakePointLine("P" + std::to_string(i), "", "1", "2", "3"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedPrompts local_prompts;
+        pointbook::PointBook local(local_prompts.Make(), folder.path());
+        WriteBytes(folder / "old.JPT", common::JoinLines(job));
+        ASSERT_TRUE(local.OpenFile(folder / "old.JPT").Done());
+        local.KeyDown(pointbook::GridKey::Other);
+        std::optional<pointbook::CommandResult> clicked;
+        local.SetProgressHook([&] {
+            if (clicked)
+                return;
+            local_prompts.AcceptFile(c.chosen, c.filter_index);
+            clicked = c.click(local);
+        });
+        ASSERT_TRUE(local.Save().Done());
+        ASSERT_TRUE(clicked);
+        EXPECT_EQ(clicked->outcome, Outcome::Cancelled);
+        EXPECT_TRUE(local_prompts.files.empty()); // no dialog was shown
+        EXPECT_FALSE(fs::exists(folder / "out.pts"));
+        EXPECT_EQ(local.Lines().size(), 1200u);
+        EXPECT_EQ(local.Cell(1, 0), "P1");
+        EXPECT_EQ(ReadBytes(folder / "old.JPT"), common::JoinLines(job));
+    }
 }
 
 TEST_F(ExchangeCommand, AnExportOverAnExistingFileReplacesIt) {
