@@ -49,6 +49,30 @@ bool IsJobExtension(const fs::path& file) {
     return file.extension() == fs::path(".JPT") || file.extension() == fs::path(".jpt");
 }
 
+// A name with its letters in one case, as the user's locale compares them: ASCII letters and
+// GB2312's full-width Latin, Greek and Cyrillic letters (rows A3, A6 and A7, where each small
+// letter stands a fixed distance after its capital). Other bytes, and the trail byte of any
+// other double-byte character, stay as they are.
+std::string FoldLetterCase(std::string_view name) {
+    std::string folded = common::UpperAscii(name);
+    for (std::size_t i = 0; i + 1 < folded.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(folded[i]);
+        if (!common::IsLeadByte(lead))
+            continue;
+        const auto trail = static_cast<unsigned char>(folded[i + 1]);
+        int distance = 0;
+        if (lead == 0xA3 && trail >= 0xE1 && trail <= 0xFA)
+            distance = 0x20; // full-width a-z
+        else if (lead == 0xA6 && trail >= 0xC1 && trail <= 0xD8)
+            distance = 0x20; // Greek alpha-omega
+        else if (lead == 0xA7 && trail >= 0xD1 && trail <= 0xF1)
+            distance = 0x30; // Cyrillic a-ya
+        folded[i + 1] = static_cast<char>(trail - distance);
+        ++i;
+    }
+    return folded;
+}
+
 CommandResult Failure(common::Error error) {
     return {Outcome::Failed, std::move(error)};
 }
@@ -555,7 +579,7 @@ int PointBook::Find(std::string_view search_text) {
 }
 
 int PointBook::FindPointName(std::string_view name) {
-    const std::string wanted = common::UpperAscii(name);
+    const std::string wanted = FoldLetterCase(name);
     const int row_count = table_.RowCount();
     int row = current_row_;
     for (int misses = 0; misses < row_count; ++misses) {
@@ -563,7 +587,7 @@ int PointBook::FindPointName(std::string_view name) {
         if (row >= row_count)
             row = 1;
         const std::string& cell = table_.Cell(row, static_cast<int>(Column::Name));
-        if (cell.size() == wanted.size() && common::UpperAscii(cell) == wanted) {
+        if (cell.size() == wanted.size() && FoldLetterCase(cell) == wanted) {
             SetCurrentRow(row);
             SetCurrentColumn(static_cast<int>(Column::Name));
             return row;

@@ -227,8 +227,9 @@ public:
     // row found (the window then focuses the grid), or 0.
     int Find(std::string_view search_text);
     // Tries every data row once, starting below the cursor and wrapping past the last row to
-    // row 1; names compare case-insensitively for ASCII letters. On a match moves the cursor
-    // there (row, then column 0) and answers the row; else 0 with the cursor unmoved.
+    // row 1; names compare without regard to the case of letters (ASCII and GB2312's full-width
+    // Latin, Greek and Cyrillic ones). On a match moves the cursor there (row, then column 0)
+    // and answers the row; else 0 with the cursor unmoved.
     int FindPointName(std::string_view name);
     // Sort: SaveGridToLines, ClearGrid, LoadGridFromLines, panel 1 "总数:" + lines.
     void Sort();

@@ -64,7 +64,33 @@ TEST_F(PointBookTest, FindOfBlanksStopsAtTheNextEmptyName) {
     EXPECT_EQ(book.Find("   "), 4);
 }
 
-TEST_F(PointBookTest, FindIgnoresCaseOfAsciiLettersOnly) {
+TEST_F(PointBookTest, FindIgnoresTheCaseOfFullWidthGreekAndCyrillicLetters) {
+    // Names read from files may hold the double-byte letters of GB2312; the user's locale
+    // compares their cases alike, and never a full-width letter with its ASCII twin.
+    struct Case {
+        const char* what;
+        std::string stored, searched;
+        bool found;
+    } cases[] = {
+        {"full-width A", "\xA3\xC1\x31", "\xA3\xE1\x31", true},
+        {"full-width z", "\xA3\xFA", "\xA3\xDA", true},
+        {"Greek alpha", "\xA6\xA1", "\xA6\xC1", true},
+        {"Greek omega", "\xA6\xD8", "\xA6\xB8", true},
+        {"Cyrillic a", "\xA7\xA1", "\xA7\xD1", true},
+        {"Cyrillic yo", "\xA7\xD7", "\xA7\xA7", true},
+        {"Cyrillic ya", "\xA7\xC1", "\xA7\xF1", true},
+        {"full-width A is no ASCII A", "\xA3\xC1", "A", false},
+        {"full-width at sign and grave accent are no letters", "\xA3\xC0", "\xA3\xE0", false},
+        {"no letter past omega", "\xA6\xB9", "\xA6\xD9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenJob("g.JPT", NamedLines({"X", c.stored}));
+        EXPECT_EQ(book.FindPointName(c.searched), c.found ? 2 : 0);
+    }
+}
+
+TEST_F(PointBookTest, FindNeverFoldsTheTrailByteOfADoubleByteCharacter) {
     // 0xB5 0x61 and 0xB5 0x41 are two different double-byte characters whose trail bytes
     // happen to be the letters a and A.
     OpenJob("c.JPT", NamedLines({"\xB5\x41X", "\xB5\x61x", "\xC4\xE3"}));
