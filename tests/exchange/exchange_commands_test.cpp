@@ -86,6 +86,7 @@ TEST_F(ExchangeCommand, ImportShowsTheOpenDialogWithFiveEntries) {
     EXPECT_EQ(dialog.title, "导入");
     EXPECT_EQ(dialog.default_extension, "*.pts");
     EXPECT_FALSE(dialog.proposed_name);
+    EXPECT_FALSE(dialog.ask_overwrite);
     EXPECT_EQ(FilterText(dialog), kImportFilter);
 }
 
@@ -265,6 +266,7 @@ TEST_F(ExchangeCommand, ExportShowsTheSaveDialogWithTheDefaultSeventhEntry) {
     EXPECT_EQ(dialog.title, "导出为");
     EXPECT_EQ(dialog.default_extension, "*.pts");
     EXPECT_FALSE(dialog.proposed_name);
+    EXPECT_TRUE(dialog.ask_overwrite); // exporting twice to one name asks first
     EXPECT_EQ(FilterText(dialog),
               kImportFilter + "|AutoCAD DXF 文件(*.DXF)|*.DXF" + "|自定义数据格式(自定义)|*.dat");
     EXPECT_EQ(testing_support::CountEntries(folder.path()), 2); // nothing written

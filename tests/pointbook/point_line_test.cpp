@@ -15,8 +15,7 @@ TEST(MakePointLine, PadsEveryFieldToItsWidth) {
         {"", "", "", "", "", std::string(54, ' ')},
         {"P1", "TREE", "100.000", "200.000", "-3.5",
          "P1       TREE     100.000     200.000     -3.5        "},
-        {"ABCDEFGH", "", "1", "2", "3",
-         "ABCDEFGH          1           2           3           "},
+        {"ABCDEFGH", "", "1", "2", "3", "ABCDEFGH          1           2           3           "},
         {kChineseName, "", " 1.5", "2", "3",
          kChineseName + std::string(10, ' ') + " 1.5        2           3           "},
     };
@@ -28,8 +27,8 @@ TEST(MakePointLine, PadsEveryFieldToItsWidth) {
 }
 
 TEST(MakePointLine, CutsOverlongArgumentsSoNoFieldMoves) {
-    const std::string line = MakePointLine("ABCDEFGHIJ", "A" + kChineseName, "123456789012345",
-                                           "1", "2");
+    const std::string line =
+        MakePointLine("ABCDEFGHIJ", "A" + kChineseName, "123456789012345", "1", "2");
     ASSERT_EQ(line.size(), kPointLineWidth);
     EXPECT_EQ(GetPointName(line), "ABCDEFGH");
     EXPECT_EQ(GetPointCode(line), "A\xB5\xE3\xBA\xC5\xD2\xBB"); // no half character
@@ -45,6 +44,12 @@ TEST(PointLineReaders, ReadEachFieldBackTrimmed) {
     EXPECT_EQ(GetPointN(line), "12.5");
     EXPECT_EQ(GetPointE(line), "-7");
     EXPECT_EQ(GetPointZ(line), "0.000");
+}
+
+TEST(PointLineReaders, ReadNothingFromALineOfEmptyFields) {
+    const std::string blank = MakePointLine("", "", "", "", "");
+    for (auto reader : {GetPointName, GetPointCode, GetPointN, GetPointE, GetPointZ})
+        EXPECT_EQ(reader(blank), "");
 }
 
 TEST(PointLineReaders, ShortLinesFromOtherProgramsReadAsFarAsTheyReach) {
