@@ -44,3 +44,9 @@ clean:
 screenshot: build
 	@mkdir -p docs/screenshots
 	@xvfb-run -a -s "-screen 0 1024x900x24" $(BUILD)/src/app/stationlink-screenshot docs/screenshots/main-window.png
+
+# The desktop program against a simulated instrument on a pseudo-terminal, in a folder of its
+# own (BUILD/demo): F9 receives the demo job, F10 sends it back.
+.PHONY: demo
+demo: build
+	@bash samples/run-demo $(BUILD)
