@@ -55,7 +55,8 @@ std::optional<fs::path> FindSettingsFile(const fs::path& current_directory,
     for (const fs::path& directory : {current_directory, program_directory}) {
         std::error_code code;
         const fs::path candidate = directory / kSettingsFileName;
-        if (fs::exists(candidate, code))
+        // A folder of that name is no settings file; the next directory may hold one.
+        if (fs::is_regular_file(candidate, code))
             return candidate;
     }
     return std::nullopt;

@@ -129,6 +129,14 @@ TEST_F(SettingsFolders, LoadLooksInTheCurrentDirectoryFirst) {
     EXPECT_EQ(format.FormatName, "Current");
 }
 
+TEST_F(SettingsFolders, AFolderNamedCommparaIsNoSettingsFile) {
+    std::filesystem::create_directory(current() / "Commpara");
+    WriteBytes(program() / "Commpara", Section("DefName=Program", kExtension, kOrder));
+    USER_DEF_FORMAT format;
+    ASSERT_TRUE(Load(format));
+    EXPECT_EQ(format.FormatName, "Program");
+}
+
 TEST_F(SettingsFolders, LoadDoesNotFallBackWhenTheCurrentFileLacksTheSection) {
     WriteBytes(program() / "Commpara", Section("DefName=Program", kExtension, kOrder));
     WriteBytes(current() / "Commpara", kComPort);
