@@ -43,6 +43,9 @@ void InstrumentRunner::RunOn(QSerialPort& port) {
     port_ = &port;
     connect(&port, &QSerialPort::readyRead, this, &InstrumentRunner::HandlePortReadable);
     connect(&port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // A write the device cannot take now also comes as ResourceError; it leaves later.
+        if (error == QSerialPort::ResourceError && PortStillThere(*port_))
+            return;
         if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
             error == QSerialPort::WriteError)
             Fail(port_->errorString().toStdString());

@@ -89,7 +89,8 @@ void ApplyExactFlow(QSerialPort& port, const FlowSettings& flow, std::vector<std
         return;
     }
     const termios before = settings;
-    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    // Only XON restarts stopped output (QSerialPort also sets IXANY: any byte would).
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     if (flow.XonXoffOut)
         settings.c_iflag |= IXON;
     if (flow.XonXoffIn)
@@ -178,6 +179,15 @@ common::Status OpenConfiguredPort(QSerialPort& port, const PortSettings& setting
     ApplyControlLines(port, settings.Flow, notes);
     AskForLowLatency(port, notes);
     return std::nullopt;
+}
+
+bool PortStillThere(QSerialPort& port) {
+#if defined(STATIONLINK_HAS_TERMIOS)
+    termios settings{};
+    return port.isOpen() && ::tcgetattr(port.handle(), &settings) == 0;
+#else
+    return port.isOpen() && port.error() != QSerialPort::ResourceError;
+#endif
 }
 
 bool WaitForOutputSent(QSerialPort& port, std::chrono::milliseconds timeout) {

@@ -26,6 +26,10 @@ std::chrono::milliseconds WriteTimeout(std::size_t count);
 common::Status OpenConfiguredPort(QSerialPort& port, const PortSettings& settings,
                                   std::vector<std::string>& notes);
 
+// Whether the device still answers (its settings can be read). QSerialPort reports a write the
+// device cannot take now (a stopped or full output queue) as ResourceError, like a device gone.
+bool PortStillThere(QSerialPort& port);
+
 // Blocks until the bytes handed to the operating system have left the port, or `timeout` has
 // passed; answers whether they left. Without a way to ask, answers true at once.
 bool WaitForOutputSent(QSerialPort& port, std::chrono::milliseconds timeout);

@@ -176,6 +176,10 @@ void SerialDriver::WriteBytes(const std::vector<std::uint8_t>& bytes) {
     // of the output queue finds them where the system's own queue is.
     port_.flush();
     tracer_.Bytes(TraceKind::tkSent, bytes);
+    ArmWriteTimer();
+}
+
+void SerialDriver::ArmWriteTimer() {
     if (port_.bytesToWrite() > 0 && !write_timer_.isActive())
         write_timer_.start(WriteTimeout(static_cast<std::size_t>(port_.bytesToWrite())));
 }
@@ -250,16 +254,22 @@ void SerialDriver::HandlePortError(QSerialPort::SerialPortError error) {
     // While the port is being configured, OpenConfiguredPort reports what was refused.
     if (error == QSerialPort::NoError || !Running())
         return;
-    tracer_.Text(TraceKind::tkNote, std::string("port error (") + PortErrorName(error) +
-                                        "): " + port_.errorString().toStdString());
+    const std::string reason = port_.errorString().toStdString();
+    port_.clearError();
+    // A write the device cannot take now comes as ResourceError too: the write timeout decides.
+    const bool stalled = error == QSerialPort::ResourceError && PortStillThere(port_);
+    tracer_.Text(TraceKind::tkNote, std::string("port error (") +
+                                        (stalled ? "output stalled" : PortErrorName(error)) +
+                                        "): " + reason);
     PortEvent event = PortEvent::peNone;
-    if (error == QSerialPort::ResourceError) {
+    if (stalled) {
+        ArmWriteTimer();
+    } else if (error == QSerialPort::ResourceError) {
         port_gone_ = true;
         event = PortEvent::pePortFailure;
     } else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError) {
         event = PortEvent::peLineError;
     }
-    port_.clearError();
     if (event == PortEvent::peNone)
         return;
     if (carrying_out_ || paused_) {

@@ -76,6 +76,7 @@ private:
     template <class Step> void Drive(Step step);
     void CarryOutActions(std::vector<LinkAction> actions);
     void WriteBytes(const std::vector<std::uint8_t>& bytes);
+    void ArmWriteTimer();
     void Purge(PurgeQueues queues);
     void TraceFieldChanges();
     void FinishSession(const LinkClose& close);

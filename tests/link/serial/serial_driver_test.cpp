@@ -7,6 +7,7 @@
 #include "link/instrument_simulator.h"
 #include "link/line_chunks.h"
 #include "link/serial/instrument_runner.h"
+#include "link/serial/port_configuration.h"
 #include "link/serial/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
@@ -187,6 +188,41 @@ TEST_F(DriverOnPseudoTerminal, TheDeviceGoingAwayClosesWithPortFailure) {
     ASSERT_TRUE(WaitForClose());
     EXPECT_EQ(closed->reason, CloseReason::crPortFailure);
     EXPECT_FALSE(driver.IsOpen());
+}
+
+TEST_F(DriverOnPseudoTerminal, OutputStoppedByXoffLeavesWhenXonComes) {
+    settings.Flow = {RtsControl::rtsDisable, false, true, false}; // XON/XOFF obeyed
+    ReceiveSession& session = StartReceive();
+    hand.Send({0x13, AA});
+    ASSERT_TRUE(RunEventsUntil([&] { return session.Fields().State == LinkState::lsReadBody; }));
+    RunEventsFor(300ms);
+    EXPECT_TRUE(hand.Heard().empty());
+    hand.Send({0x11});
+    EXPECT_EQ(hand.Expect(1), Bytes{BB});
+    hand.Send(kRecordA1);
+    EXPECT_EQ(hand.Expect(1), Bytes{ACK});
+    EXPECT_FALSE(closed.has_value());
+}
+
+TEST_F(DriverOnPseudoTerminal, OutputStoppedLongerThanTheWriteTimeoutIsALineError) {
+    settings.Flow = {RtsControl::rtsDisable, false, true, false};
+    ReceiveSession& session = StartReceive();
+    hand.Send({0x13, AA});
+    ASSERT_TRUE(RunEventsUntil([&] { return session.Fields().State == LinkState::lsReadBody; }));
+    // The line error waits for the body read to end, as the window's would.
+    RunEventsFor(WriteTimeout(1) + 200ms);
+    EXPECT_FALSE(closed.has_value());
+    hand.Send(kRecordA1);
+    ASSERT_TRUE(WaitForClose());
+    EXPECT_EQ(closed->reason, CloseReason::crLineError);
+    EXPECT_EQ(stored, std::vector<std::string>{kLineA1Decoded});
+    // The port closed after its bounded wait, with the stalled bytes never sent.
+    EXPECT_FALSE(driver.IsOpen());
+    EXPECT_TRUE(hand.Heard().empty());
+    const std::vector<std::string> lines = TraceLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "note 1 bytes did not leave within the write timeout"),
+              lines.end());
 }
 
 TEST_F(DriverOnPseudoTerminal, AnEmptySendPutsItsEndByteOnTheWireBeforeThePortCloses) {

@@ -1,0 +1,1 @@
+stationlink_bench(link_transfer_bench SOURCES link_transfer_bench.cpp LINKS link_serial)
