@@ -63,6 +63,7 @@ SerialDriver::~SerialDriver() {
 }
 
 common::Status SerialDriver::Open(const PortSettings& settings) {
+    Close();
     std::vector<std::string> notes;
     port_gone_ = false;
     common::Status error = OpenConfiguredPort(port_, settings, notes);

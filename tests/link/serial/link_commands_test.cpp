@@ -241,6 +241,28 @@ TEST_F(LinkCommands, TheSimulatorKeepsServingAcrossClientOpensAndCloses) {
     EXPECT_EQ(simulator.Wait(kToolPatience), 0) << simulator.ErrorText();
 }
 
+TEST_F(LinkCommands, TheSimulatorPlaysOnANamedPortToo) {
+    // The test is the computer, on the other side of the port the simulator opens.
+    instrument_link::PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.Open());
+    HandInstrument computer(terminal);
+    WriteBytes(folder / "job.jpt", CrLf({kJobA1}));
+    ToolProcess simulator;
+    ASSERT_TRUE(simulator.Start(folder.path(), {"simulate", "--port", terminal.SlavePath(),
+                                                "--baud", "9600", "--serve", "job.jpt"}));
+    ASSERT_TRUE(simulator.WaitForError(
+        "playing the instrument on " + terminal.SlavePath() + " at 9600 baud", kToolPatience))
+        << simulator.ErrorText();
+    EXPECT_EQ(computer.Expect(1), Bytes{0xAA});
+    computer.Send({0xBB});
+    EXPECT_EQ(computer.Expect(33),
+              link_test::Join({link_test::kFrameA1, {link_test::kFrameA1Sum}}));
+    computer.Send({0x00});
+    EXPECT_EQ(computer.Expect(1), Bytes{0xEE});
+    EXPECT_EQ(simulator.Wait(kToolPatience), 0) << simulator.ErrorText();
+    EXPECT_NE(simulator.ErrorText().find("served 1 acknowledged records"), std::string::npos);
+}
+
 TEST_F(LinkCommands, ASimulatorStoppedBySignalWritesWhatItAcceptedAndExits130) {
     ToolProcess simulator;
     StartSimulator(simulator, {"--accept", "got.jpt"});
