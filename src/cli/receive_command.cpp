@@ -14,8 +14,11 @@ constexpr const char* kCommand = "receive";
 
 std::string MakeSummary(const instrument_link::TransferFields& fields, std::size_t lines,
                         const std::string& output) {
-    return "received " + std::to_string(fields.RecordCount) + " records: " + std::to_string(lines) +
-           (fields.CoordinateFlag ? " point lines" : " lines of measurement text") +
+    return "received " + CountOf(fields.RecordCount, "record", "records") + ": " +
+           (fields.CoordinateFlag
+                ? CountOf(static_cast<long long>(lines), "point line", "point lines")
+                : CountOf(static_cast<long long>(lines), "line of measurement text",
+                          "lines of measurement text")) +
            " written to " + output;
 }
 

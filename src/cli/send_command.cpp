@@ -76,13 +76,15 @@ int RunSend(const CommandContext& context) {
     const TransferOutcome outcome = RunTransfer(
         context, {kCommand, line.settings, line.options.trace},
         [&session](instrument_link::SerialDriver& driver) { driver.Run(session); },
-        "sending " + std::to_string(total) + " records on " + line.settings.Port + " at " +
+        "sending " + CountOf(static_cast<long long>(total), "record", "records") + " on " +
+            line.settings.Port + " at " +
             std::to_string(instrument_link::BitsPerSecond(line.settings)) +
             " baud; polling the instrument");
     if (outcome.exit_code != kExitSuccess)
         return outcome.exit_code;
-    std::fprintf(context.out, "sent %d of %zu records from %s\n", session.Fields().RecordCount,
-                 total, line.file.c_str());
+    std::fprintf(context.out, "sent %d of %s from %s\n", session.Fields().RecordCount,
+                 CountOf(static_cast<long long>(total), "record", "records").c_str(),
+                 line.file.c_str());
     const TransferVerdict verdict =
         JudgeTransfer(outcome, instrument_link::CloseReason::crSendComplete);
     if (!verdict.message.empty())

@@ -130,10 +130,13 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
 
 std::string MakeSummary(const InstrumentSimulator& simulator, const LinkOptions& options) {
     if (options.serve)
-        return "served " + std::to_string(simulator.AcknowledgedRecords()) +
-               " acknowledged records from " + *options.serve;
-    return "accepted " + std::to_string(simulator.Accepted().size()) + " records into " +
-           *options.accept;
+        return "served " +
+               CountOf(simulator.AcknowledgedRecords(), "acknowledged record",
+                       "acknowledged records") +
+               " from " + *options.serve;
+    return "accepted " +
+           CountOf(static_cast<long long>(simulator.Accepted().size()), "record", "records") +
+           " into " + *options.accept;
 }
 
 } // namespace

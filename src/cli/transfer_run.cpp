@@ -24,6 +24,10 @@ void EnsureCoreApplication() {
         std::make_unique<QCoreApplication>(argc, argv);
 }
 
+std::string CountOf(long long count, const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
 int ReportUsageError(const CommandContext& context, const char* command,
                      const std::string& message) {
     std::fprintf(context.err, "stationlink-cli %s: %s\nTry 'stationlink-cli %s --help'.\n", command,

@@ -76,6 +76,9 @@ int ReportUsageError(const CommandContext& context, const char* command,
 // "stationlink-cli COMMAND: MESSAGE" on standard error; answers kExitFailure.
 int ReportFailure(const CommandContext& context, const char* command, const std::string& message);
 
+// "1 record", "2 records": a count with its word for summaries.
+std::string CountOf(long long count, const char* singular, const char* plural);
+
 // The process's QCoreApplication, made on first use when there is none.
 void EnsureCoreApplication();
 

@@ -198,7 +198,7 @@ TEST_P(ReceiveCancelledBySignal, WritesWhatWasStoredSendsNothingMoreAndExits130)
     EXPECT_EQ(receiver.Wait(kToolPatience), 130) << receiver.ErrorText();
     EXPECT_EQ(ReadBytes(folder / "out.jpt"), CrLf({link_test::kLineA1Decoded}));
     EXPECT_EQ(receiver.RestOfOutput(kToolPatience),
-              "received 1 records: 1 point lines written to out.jpt\n");
+              "received 1 record: 1 point line written to out.jpt\n");
     // A cancel while waiting for a header sends nothing.
     EXPECT_TRUE(instrument.Heard().empty());
 }
@@ -260,7 +260,7 @@ TEST_F(LinkCommands, TheSimulatorPlaysOnANamedPortToo) {
     computer.Send({0x00});
     EXPECT_EQ(computer.Expect(1), Bytes{0xEE});
     EXPECT_EQ(simulator.Wait(kToolPatience), 0) << simulator.ErrorText();
-    EXPECT_NE(simulator.ErrorText().find("served 1 acknowledged records"), std::string::npos);
+    EXPECT_NE(simulator.ErrorText().find("served 1 acknowledged record "), std::string::npos);
 }
 
 TEST_F(LinkCommands, ASimulatorStoppedBySignalWritesWhatItAcceptedAndExits130) {
