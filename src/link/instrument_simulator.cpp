@@ -288,6 +288,15 @@ void InstrumentSimulator::HandleDeadline(LinkTime now) {
         return;
     retry_at_.reset();
     if (role_ == Role::rlAccept) {
+        // The computer gives up on a point it cannot frame by sending LINK_END where the frame
+        // would start, and nothing after it. A changed first frame byte may read the same, so
+        // only a lone LINK_END with the rest of the frame missing ends the exchange.
+        if (state_ == InstrumentState::isAwaitFrame && frame_.size() == 1 &&
+            frame_.front() == LINK_END) {
+            frame_.clear();
+            state_ = InstrumentState::isDone;
+            return;
+        }
         // A frame that stopped coming: wait for the next poll.
         frame_.clear();
         state_ = InstrumentState::isAwaitPoll;

@@ -151,6 +151,10 @@ TEST_F(SendExchange, AWrongEchoIsAnsweredNakAndTheSameLineGoesAgain100MsLater) {
                                    }));
     EXPECT_EQ(session.Fields().RecordCount, 1);
     EXPECT_EQ(instrument.Accepted().size(), 1u);
+    // A lone end byte where a frame would start ends the instrument's side once the rest of
+    // the frame has failed to come.
+    link.RunUntil(link.Now() + LinkTime{1000});
+    EXPECT_TRUE(instrument.Ended());
 }
 
 TEST_F(SendExchange, PollsTenTimesASecondPurgingBothQueuesUntilTheFirstAnswer) {

@@ -169,11 +169,9 @@ TEST_F(LinkCommands, SendNamesAPointThatCannotBeFramedAndStopsThere) {
     EXPECT_NE(sender.ErrorText().find("point BIG cannot be sent"), std::string::npos)
         << sender.ErrorText();
     EXPECT_EQ(sender.RestOfOutput(kToolPatience), "sent 1 of 3 records from job.jpt\n");
-    // The end byte went out where the instrument waits for a frame; whether it takes it as
-    // the end or as a frame byte (then waiting on), it holds the first record only.
-    simulator.Signal(SIGTERM);
-    const std::optional<int> status = simulator.Wait(kToolPatience);
-    ASSERT_TRUE(status == 0 || status == 130) << simulator.ErrorText();
+    // The end byte went out where the instrument waits for a frame: it ends the exchange,
+    // holding the first record only.
+    EXPECT_EQ(simulator.Wait(kToolPatience), 0) << simulator.ErrorText();
     EXPECT_EQ(ReadBytes(folder / "got.jpt"),
               CrLf({MakePointLine("A1", "TREE", "12.300", "-12.345", "123.000")}));
 }
