@@ -23,18 +23,25 @@ test: build
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
 
+# Every fuzz target for FUZZ_SECONDS each (clang, libFuzzer, ASan and UBSan), from its seeds in
+# fuzz/corpus/<target>/; a finding's input is left in fuzz/findings/<target>/.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DSTATIONLINK_FUZZ=ON >/dev/null
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DSTATIONLINK_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@bash scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails
+# its test. A debug build (assertions on) at -O1, which runs the long transfer tests several
+# times faster than -O0.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSTATIONLINK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSTATIONLINK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+		"-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && ctest -j $(JOBS) --output-on-failure
+	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest -j $(JOBS) --output-on-failure
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
