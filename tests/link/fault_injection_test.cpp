@@ -55,12 +55,14 @@ public:
         return bytes_.front().at;
     }
     Bytes TakeDue(LinkTime now) {
+        const auto end = std::find_if(bytes_.begin(), bytes_.end(),
+                                      [now](const Timed& queued) { return queued.at > now; });
         Bytes due;
-        while (!bytes_.empty() && bytes_.front().at <= now) {
-            due.push_back(bytes_.front().byte);
-            faults_ += bytes_.front().made == Made::mdByFault;
-            bytes_.erase(bytes_.begin());
+        for (auto it = bytes_.begin(); it != end; ++it) {
+            due.push_back(it->byte);
+            faults_ += it->made == Made::mdByFault;
         }
+        bytes_.erase(bytes_.begin(), end);
         return due;
     }
     bool Empty() const { return bytes_.empty(); }
@@ -151,11 +153,13 @@ public:
         return RunToClose(now_ + LinkTime{30000});
     }
 
-    // Runs the transfer to its end. One in which neither side takes a record for a minute has
-    // stalled, and the user cancels it (counted in `cancelled`). Answers whether it closed.
+    // Runs the transfer to its end. One in which neither side takes a record for longer than the
+    // longest body read has stalled, and the user cancels it (counted in `cancelled`). Answers
+    // whether it closed.
+    static constexpr LinkTime kStallTime{30000};
     bool RunOrCancelWhenStalled(long long& cancelled) {
         for (int progress = -1;;) {
-            if (RunToClose(now_ + LinkTime{60000}))
+            if (RunToClose(now_ + kStallTime))
                 return true;
             const int now_progress = session_.Fields().RecordCount + Taken();
             if (now_progress == progress)
