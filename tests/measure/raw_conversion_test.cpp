@@ -270,8 +270,8 @@ TEST(RawTextBuilders, ANanOrInfiniteFloatBuildsNoEntry) {
 
 TEST(RawTextBuilders, InstAndJobTrimTheirFields) {
     RawBodyBuilder inst(measure::RAW_INST);
-    inst.Text(0, " GTS-332\t ").Text(10, "2.1").Text(14, "\001SN48213");
-    EXPECT_EQ(measure::InstText(inst.Payload()), "INST: GTS-332,V2.1,NoSN48213");
+    inst.Text(0, " TS-100\t ").Text(10, "2.1").Text(14, "\001SN48213");
+    EXPECT_EQ(measure::InstText(inst.Payload()), "INST: TS-100,V2.1,NoSN48213");
 
     RawBodyBuilder empty_inst(measure::RAW_INST);
     EXPECT_EQ(measure::InstText(empty_inst.Payload()), "INST: ,V,No");
