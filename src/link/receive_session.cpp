@@ -9,15 +9,11 @@ namespace instrument_link {
 
 ReceiveSession::ReceiveSession(TransferUnit& unit, measure::RawUnits& units, RecordSink sink,
                                bool coordinate_view)
-    : SessionCore(coordinate_view), unit_(unit), units_(units), sink_(std::move(sink)) {}
+    : SessionEvents(coordinate_view), unit_(unit), units_(units), sink_(std::move(sink)) {}
 
 void ReceiveSession::Start(LinkTime) {
-    if (started_ || Closed())
+    if (!BeginTransfer())
         return;
-    started_ = true;
-    port_.Purge(PurgeQueues::pqBoth);
-    fields_.CloseAllowed = true;
-    fields_.CancelRequested = false;
     fields_.State = LinkState::lsAwaitHeader;
 }
 
@@ -29,32 +25,13 @@ SessionCore::StepRunning ReceiveSession::Running() const {
     return fields_.State == LinkState::lsReadBody ? StepRunning::srYes : StepRunning::srNo;
 }
 
-void ReceiveSession::ReceiveBytes(std::span<const std::uint8_t> bytes, LinkTime now) {
-    HandleDeadline(now);
-    if (Closed())
-        return;
-    port_.Arrive(bytes);
-    if (!started_)
-        return;
+// A body read takes its bytes as they come; else they raise the receive-character event.
+void ReceiveSession::TakeArrivedBytes(LinkTime now) {
     if (fields_.State == LinkState::lsReadBody) {
         TakeBodyBytes(now);
         return;
     }
     RaiseRxChar(now);
-}
-
-void ReceiveSession::PressCancel(LinkTime now) {
-    HandleDeadline(now);
-    Cancel(Running());
-}
-
-void ReceiveSession::ReportLineError(LinkTime now) {
-    HandleDeadline(now);
-    LineError(Running());
-}
-
-void ReceiveSession::ReportPortFailure(LinkTime) {
-    PortFailure();
 }
 
 std::optional<LinkTime> ReceiveSession::NextDeadline() const {

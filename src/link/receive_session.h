@@ -35,7 +35,7 @@
 
 namespace instrument_link {
 
-class ReceiveSession : public SessionCore {
+class ReceiveSession : public SessionEvents<ReceiveSession> {
 public:
     // `unit` and `units` belong to the application and outlive the session. `coordinate_view`
     // is the main window's CoordinateView, the flag's value until a known header arrives.
@@ -44,17 +44,15 @@ public:
 
     // The port is open: purge both queues and wait for a header.
     void Start(LinkTime now);
-    void ReceiveBytes(std::span<const std::uint8_t> bytes, LinkTime now);
-    void PressCancel(LinkTime now);
-    void ReportLineError(LinkTime now);
-    // A port operation failed: close at once with crPortFailure.
-    void ReportPortFailure(LinkTime now);
     // Handles every deadline at or before `now`; harmless when none has passed.
     void HandleDeadline(LinkTime now);
     // When HandleDeadline is next due; nothing while the session waits only for bytes.
     std::optional<LinkTime> NextDeadline() const;
 
 private:
+    friend class SessionEvents<ReceiveSession>;
+
+    void TakeArrivedBytes(LinkTime now);
     void RaiseRxChar(LinkTime now);
     void HandleHeaderByte(LinkTime now);
     void ReceiveRecordBody(int type, std::size_t body_length, LinkTime now);

@@ -8,15 +8,11 @@
 namespace instrument_link {
 
 SendSession::SendSession(TransferUnit& unit, std::vector<std::string> lines, bool coordinate_view)
-    : SessionCore(coordinate_view), unit_(unit), lines_(std::move(lines)) {}
+    : SessionEvents(coordinate_view), unit_(unit), lines_(std::move(lines)) {}
 
 void SendSession::Start(LinkTime now) {
-    if (started_ || Closed())
+    if (!BeginTransfer())
         return;
-    started_ = true;
-    port_.Purge(PurgeQueues::pqBoth);
-    fields_.CloseAllowed = true;
-    fields_.CancelRequested = false;
     fields_.SendIndex = 0;
     fields_.PollByte = LINK_POLL;
     if (lines_.empty()) {
@@ -37,27 +33,8 @@ SessionCore::StepRunning SendSession::Running() const {
     return fields_.State == LinkState::lsPause ? StepRunning::srYes : StepRunning::srNo;
 }
 
-void SendSession::ReceiveBytes(std::span<const std::uint8_t> bytes, LinkTime now) {
-    HandleDeadline(now);
-    if (Closed())
-        return;
-    port_.Arrive(bytes);
-    if (started_)
-        RaiseRxChar(now);
-}
-
-void SendSession::PressCancel(LinkTime now) {
-    HandleDeadline(now);
-    Cancel(Running());
-}
-
-void SendSession::ReportLineError(LinkTime now) {
-    HandleDeadline(now);
-    LineError(Running());
-}
-
-void SendSession::ReportPortFailure(LinkTime) {
-    PortFailure();
+void SendSession::TakeArrivedBytes(LinkTime now) {
+    RaiseRxChar(now);
 }
 
 std::optional<LinkTime> SendSession::NextDeadline() const {

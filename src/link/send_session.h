@@ -33,7 +33,7 @@ namespace instrument_link {
 
 enum class FrameKind { fkCoordinate = 0, fkText = 1 };
 
-class SendSession : public SessionCore {
+class SendSession : public SessionEvents<SendSession> {
 public:
     // `lines` are the point lines to send, in order (content bytes). `unit` belongs to the
     // application and outlives the session. `coordinate_view` is handed back unchanged.
@@ -42,16 +42,15 @@ public:
     // The port is open: purge both queues, start the poll timer, wait for an answer. With no
     // line to send, writes LINK_END and closes with crSendComplete.
     void Start(LinkTime now);
-    void ReceiveBytes(std::span<const std::uint8_t> bytes, LinkTime now);
-    void PressCancel(LinkTime now);
-    void ReportLineError(LinkTime now);
-    void ReportPortFailure(LinkTime now);
     void HandleDeadline(LinkTime now);
     std::optional<LinkTime> NextDeadline() const;
 
 private:
+    friend class SessionEvents<SendSession>;
+
     enum class AfterPause { apPollAgain, apFinishEchoStep };
 
+    void TakeArrivedBytes(LinkTime now);
     void RaiseRxChar(LinkTime now);
     void Timer1Timer(LinkTime now);
     void HandlePollAnswer(LinkTime now);

@@ -72,6 +72,16 @@ SessionCore::SessionCore(bool coordinate_view) {
     fields_.StatusText = kStatusTransferring;
 }
 
+bool SessionCore::BeginTransfer() {
+    if (started_ || Closed())
+        return false;
+    started_ = true;
+    port_.Purge(PurgeQueues::pqBoth);
+    fields_.CloseAllowed = true;
+    fields_.CancelRequested = false;
+    return true;
+}
+
 void SessionCore::Cancel(StepRunning running) {
     if (Closed())
         return;

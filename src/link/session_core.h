@@ -46,6 +46,7 @@ private:
 
 // The part of ReceiveSession and SendSession that is the same for both: their accessors, and
 // cancel, line error and port failure, which a running step (a body read, a pause) holds.
+// The sessions derive from it through SessionEvents.
 class SessionCore {
 public:
     // The actions left since the last call, oldest first; carry them out in this order.
@@ -57,6 +58,10 @@ public:
 
 protected:
     explicit SessionCore(bool coordinate_view);
+
+    // The first part of Start: purges both queues and lets the window close. Answers false, doing
+    // nothing, when the session has started or closed already.
+    bool BeginTransfer();
 
     enum class StepRunning { srNo, srYes };
     // Cancel: closes at once (nothing sent) unless a step is running, which sees it later.
@@ -78,6 +83,39 @@ protected:
 
 private:
     bool line_error_held_ = false;
+};
+
+// The events a driver feeds both sessions alike: a deadline that has passed acts first, then the
+// session says whether a step is running or takes the bytes that arrived. `Session` derives
+// from SessionEvents<Session>, makes it a friend and gives HandleDeadline(LinkTime), Running()
+// and TakeArrivedBytes(LinkTime).
+template <class Session> class SessionEvents : public SessionCore {
+public:
+    // Bytes arriving before Start stay queued.
+    void ReceiveBytes(std::span<const std::uint8_t> bytes, LinkTime now) {
+        Self().HandleDeadline(now);
+        if (Closed())
+            return;
+        port_.Arrive(bytes);
+        if (started_)
+            Self().TakeArrivedBytes(now);
+    }
+    void PressCancel(LinkTime now) {
+        Self().HandleDeadline(now);
+        Cancel(Self().Running());
+    }
+    void ReportLineError(LinkTime now) {
+        Self().HandleDeadline(now);
+        LineError(Self().Running());
+    }
+    // A port operation failed: close at once with crPortFailure.
+    void ReportPortFailure(LinkTime) { PortFailure(); }
+
+protected:
+    using SessionCore::SessionCore;
+
+private:
+    Session& Self() { return static_cast<Session&>(*this); }
 };
 
 } // namespace instrument_link
