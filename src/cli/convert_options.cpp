@@ -1,6 +1,8 @@
 // Reading the convert command's arguments.
 #include "cli/convert_options.h"
 
+#include "cli/option_scan.h"
+
 #include <vector>
 
 namespace cli {
@@ -11,16 +13,16 @@ enum class OptionKind { From, To, UserFormat, NoLimit, Help };
 struct OptionSpec {
     std::string_view name;
     OptionKind kind;
-    bool takes_value;
+    OptionTakes takes;
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--from", OptionKind::From, true},
-    {"--to", OptionKind::To, true},
-    {"--user-format", OptionKind::UserFormat, true},
-    {"--no-limit", OptionKind::NoLimit, false},
-    {"--help", OptionKind::Help, false},
-    {"-h", OptionKind::Help, false},
+    {"--from", OptionKind::From, OptionTakes::otValue},
+    {"--to", OptionKind::To, OptionTakes::otValue},
+    {"--user-format", OptionKind::UserFormat, OptionTakes::otValue},
+    {"--no-limit", OptionKind::NoLimit, OptionTakes::otNothing},
+    {"--help", OptionKind::Help, OptionTakes::otNothing},
+    {"-h", OptionKind::Help, OptionTakes::otNothing},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -54,47 +56,12 @@ void StoreOption(ConvertOptions& options, OptionKind kind, std::string_view valu
 
 ParsedConvertOptions ParseConvertOptions(std::span<const std::string_view> arguments) {
     ParsedConvertOptions parsed;
-    std::vector<std::string_view> files;
-    std::string error;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (options_ended || argument == "-" || !argument.starts_with("-")) {
-            files.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            options_ended = true;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const OptionSpec* option = FindOption(name);
-        if (!option) {
-            if (error.empty())
-                error = "unknown option " + std::string(name);
-            continue;
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            if (!option->takes_value) {
-                if (error.empty())
-                    error = std::string(name) + " takes no value";
-                continue;
-            }
-            value = argument.substr(equals + 1);
-        } else if (option->takes_value) {
-            if (i + 1 == arguments.size()) {
-                if (error.empty())
-                    error = std::string(name) + " needs a value";
-                continue;
-            }
-            value = arguments[++i];
-        }
-        if (option->takes_value && value.empty() && error.empty())
-            error = std::string(name) + " needs a value";
-        StoreOption(parsed.options, option->kind, value);
-    }
+    const OptionScan scan = ScanOptions(
+        arguments, FindOption, [&parsed](const OptionSpec& option, std::string_view value) {
+            StoreOption(parsed.options, option.kind, value);
+        });
+    const std::vector<std::string_view>& files = scan.operands;
+    std::string error = scan.usage_error;
     if (parsed.options.help)
         return parsed;
     if (error.empty() && files.size() != 2)

@@ -1,6 +1,8 @@
 // Reading the link commands' arguments.
 #include "cli/link_options.h"
 
+#include "cli/option_scan.h"
+
 #include <algorithm>
 
 namespace cli {
@@ -9,20 +11,24 @@ namespace {
 struct OptionSpec {
     std::string_view name;
     LinkOption option;
-    std::optional<std::string> LinkOptions::*value; // null for a flag
+    OptionTakes takes;
+    std::optional<std::string> LinkOptions::*value; // null for --help
 };
 
+// "--help=..." is reported, and the help is shown all the same.
+constexpr OptionTakes kHelpTakes = OptionTakes::otNothingSetWithValue;
+
 const OptionSpec kOptions[] = {
-    {"--port", LinkOption::loPort, &LinkOptions::port},
-    {"--baud", LinkOption::loBaud, &LinkOptions::baud},
-    {"--trace", LinkOption::loTrace, &LinkOptions::trace},
-    {"--serve", LinkOption::loServe, &LinkOptions::serve},
-    {"--accept", LinkOption::loAccept, &LinkOptions::accept},
-    {"--kind", LinkOption::loKind, &LinkOptions::kind},
-    {"--answer", LinkOption::loAnswer, &LinkOptions::answer},
-    {"--answer-delay", LinkOption::loAnswerDelay, &LinkOptions::answer_delay},
-    {"--help", LinkOption::loHelp, nullptr},
-    {"-h", LinkOption::loHelp, nullptr},
+    {"--port", LinkOption::loPort, OptionTakes::otValue, &LinkOptions::port},
+    {"--baud", LinkOption::loBaud, OptionTakes::otValue, &LinkOptions::baud},
+    {"--trace", LinkOption::loTrace, OptionTakes::otValue, &LinkOptions::trace},
+    {"--serve", LinkOption::loServe, OptionTakes::otValue, &LinkOptions::serve},
+    {"--accept", LinkOption::loAccept, OptionTakes::otValue, &LinkOptions::accept},
+    {"--kind", LinkOption::loKind, OptionTakes::otValue, &LinkOptions::kind},
+    {"--answer", LinkOption::loAnswer, OptionTakes::otValue, &LinkOptions::answer},
+    {"--answer-delay", LinkOption::loAnswerDelay, OptionTakes::otValue, &LinkOptions::answer_delay},
+    {"--help", LinkOption::loHelp, kHelpTakes, nullptr},
+    {"-h", LinkOption::loHelp, kHelpTakes, nullptr},
 };
 
 const OptionSpec* FindOption(std::string_view name, std::span<const LinkOption> accepted) {
@@ -39,45 +45,16 @@ ParsedLinkOptions ParseLinkOptions(std::span<const std::string_view> arguments,
                                    std::span<const LinkOption> accepted) {
     ParsedLinkOptions parsed;
     LinkOptions& options = parsed.options;
-    auto fail = [&](std::string message) {
-        if (parsed.usage_error.empty())
-            parsed.usage_error = std::move(message);
-    };
-    bool options_ended = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (options_ended || argument == "-" || !argument.starts_with("-")) {
-            options.files.emplace_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            options_ended = true;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const OptionSpec* spec = FindOption(name, accepted);
-        if (!spec) {
-            fail("unknown option " + std::string(name));
-            continue;
-        }
-        if (!spec->value) {
-            if (equals != std::string_view::npos)
-                fail(std::string(name) + " takes no value");
-            options.help = true;
-            continue;
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos)
-            value = argument.substr(equals + 1);
-        else if (i + 1 < arguments.size())
-            value = arguments[++i];
-        if (value.empty()) {
-            fail(std::string(name) + " needs a value");
-            continue;
-        }
-        options.*(spec->value) = std::string(value);
-    }
+    OptionScan scan = ScanOptions(
+        arguments, [accepted](std::string_view name) { return FindOption(name, accepted); },
+        [&options](const OptionSpec& spec, std::string_view value) {
+            if (spec.value)
+                options.*(spec.value) = std::string(value);
+            else
+                options.help = true;
+        });
+    options.files.assign(scan.operands.begin(), scan.operands.end());
+    parsed.usage_error = std::move(scan.usage_error);
     return parsed;
 }
 
