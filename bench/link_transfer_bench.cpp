@@ -174,6 +174,31 @@ SimulatorOptions Options(int baud) {
     return options;
 }
 
+struct TransferRun {
+    double seconds = 0;
+    int records = 0; // RecordCount at the close
+};
+
+// Each iteration calls `transfer`, which runs one session against a simulator made anew and
+// answers how it went; a transfer short of `count` records ends the benchmark with `shortfall`.
+template <class Transfer>
+void MeasureTransfers(benchmark::State& state, int count, double ceiling, const char* shortfall,
+                      Transfer transfer) {
+    Latencies latencies;
+    double seconds = 0;
+    for (auto _ : state) {
+        const TransferRun run = transfer(latencies);
+        if (run.records != count) {
+            state.SkipWithError(shortfall);
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds;
+    }
+    ReportCounters(state, static_cast<double>(count) * static_cast<double>(state.iterations()),
+                   seconds, ceiling, latencies);
+}
+
 void BM_ReceiveOverPseudoTerminal(benchmark::State& state) {
     EnsureApplication();
     const int baud = static_cast<int>(state.range(0));
@@ -181,23 +206,16 @@ void BM_ReceiveOverPseudoTerminal(benchmark::State& state) {
     std::vector<ServedRecord> records;
     for (const std::string& line : PointLines(count))
         records.push_back(*MakeCoordinateRecord(line));
-    Latencies latencies;
-    double seconds = 0;
-    for (auto _ : state) {
-        TransferUnit unit;
-        measure::RawUnits units;
-        ReceiveSession session(unit, units, RecordSink{}, true);
-        InstrumentSimulator simulator = InstrumentSimulator::Serving(records, Options(baud));
-        const double transfer = RunTransfer(session, simulator, latencies);
-        if (session.Fields().RecordCount != count) {
-            state.SkipWithError("not every record arrived");
-            return;
-        }
-        state.SetIterationTime(transfer);
-        seconds += transfer;
-    }
-    ReportCounters(state, static_cast<double>(count) * static_cast<double>(state.iterations()),
-                   seconds, baud == 19200 ? kCeilingAt19200 : 0, latencies);
+    MeasureTransfers(state, count, baud == 19200 ? kCeilingAt19200 : 0, "not every record arrived",
+                     [&](Latencies& latencies) {
+                         TransferUnit unit;
+                         measure::RawUnits units;
+                         ReceiveSession session(unit, units, RecordSink{}, true);
+                         InstrumentSimulator simulator =
+                             InstrumentSimulator::Serving(records, Options(baud));
+                         const double seconds = RunTransfer(session, simulator, latencies);
+                         return TransferRun{seconds, session.Fields().RecordCount};
+                     });
 }
 
 // Only the instrument's bytes are paced: a pseudo-terminal passes the computer's at once, so a
@@ -207,23 +225,14 @@ void BM_SendOverPseudoTerminal(benchmark::State& state) {
     const int baud = static_cast<int>(state.range(0));
     const int count = static_cast<int>(state.range(1));
     const std::vector<std::string> lines = PointLines(count);
-    Latencies latencies;
-    double seconds = 0;
-    for (auto _ : state) {
+    MeasureTransfers(state, count, 0, "not every record was accepted", [&](Latencies& latencies) {
         TransferUnit unit;
         SendSession session(unit, lines, true);
         InstrumentSimulator simulator =
             InstrumentSimulator::Accepting({FrameAnswer::faCoordinate}, Options(baud));
-        const double transfer = RunTransfer(session, simulator, latencies);
-        if (session.Fields().RecordCount != count) {
-            state.SkipWithError("not every record was accepted");
-            return;
-        }
-        state.SetIterationTime(transfer);
-        seconds += transfer;
-    }
-    ReportCounters(state, static_cast<double>(count) * static_cast<double>(state.iterations()),
-                   seconds, 0, latencies);
+        const double seconds = RunTransfer(session, simulator, latencies);
+        return TransferRun{seconds, session.Fields().RecordCount};
+    });
 }
 
 // Arguments: the instrument's pace (0: unpaced) and the records per transfer.
