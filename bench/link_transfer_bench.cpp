@@ -236,19 +236,16 @@ void BM_SendOverPseudoTerminal(benchmark::State& state) {
 }
 
 // Arguments: the instrument's pace (0: unpaced) and the records per transfer.
-BENCHMARK(BM_ReceiveOverPseudoTerminal)
-    ->ArgNames({"baud", "records"})
-    ->Args({0, 3000})
-    ->Args({19200, 150})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendOverPseudoTerminal)
-    ->ArgNames({"baud", "records"})
-    ->Args({0, 3000})
-    ->Args({19200, 150})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+void TransferArguments(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"baud", "records"})
+        ->Args({0, 3000})
+        ->Args({19200, 150})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ReceiveOverPseudoTerminal)->Apply(TransferArguments);
+BENCHMARK(BM_SendOverPseudoTerminal)->Apply(TransferArguments);
 
 } // namespace
