@@ -188,7 +188,9 @@ void InstrumentSimulator::HandleServeByte(std::uint8_t byte, LinkTime now) {
         retry_at_.reset();
         return;
     }
-    if (state_ == InstrumentState::isAwaitReady && byte == LINK_READY) {
+    // A LINK_READY heard before its header has gone out answers nothing it sent (a stray or
+    // doubled byte); taking it would send the body ahead of the header.
+    if (state_ == InstrumentState::isAwaitReady && byte == LINK_READY && outgoing_.empty()) {
         SendBody(now);
         return;
     }
