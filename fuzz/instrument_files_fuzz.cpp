@@ -28,10 +28,10 @@ void RequireCoordinate(std::string_view coordinate, bool may_be_empty) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    const exchange::InstrumentFormat& format =
+    const exchange::ImportFormat& format =
         exchange::kInstrumentFormats[data[0] % exchange::kInstrumentFormats.size()];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const exchange::SurveyRecordReader read = format.make_reader();
+    const exchange::SurveyRecordReader read = format.make_survey_reader();
     exchange::ReadNotes notes;
     std::size_t number = 0;
     for (const std::string& line : common::SplitLines(text)) {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace app {
@@ -41,9 +42,10 @@ GisExportDialog::GisExportDialog(QWidget* owner, const exchange::GisExportChoice
 
     format_box_ = new QComboBox(this);
     format_box_->setObjectName(QStringLiteral("FormatBox"));
-    for (const exchange::GisFormatEntry& entry : exchange::kGisFormatEntries)
-        format_box_->addItem(QString::fromUtf8(entry.caption), static_cast<int>(entry.format));
-    format_box_->setCurrentIndex(format_box_->findData(static_cast<int>(choice.format)));
+    for (const exchange::ExportFormat& format : exchange::kGisExportFormats)
+        format_box_->addItem(QString::fromUtf8(format.file.caption));
+    format_box_->setCurrentIndex(
+        static_cast<int>(choice.format - exchange::kGisExportFormats.data()));
 
     crs_box_ = new QComboBox(this);
     crs_box_->setObjectName(QStringLiteral("CrsBox"));
@@ -110,21 +112,27 @@ GisExportDialog::GisExportDialog(QWidget* owner, const exchange::GisExportChoice
 }
 
 // The coordinate system matters to the maps and the .prj; the text height to the drawing.
+const exchange::ExportFormat& GisExportDialog::ShownFormat() const {
+    const auto index = static_cast<std::size_t>(std::max(format_box_->currentIndex(), 0));
+    return exchange::kGisExportFormats[index];
+}
+
 void GisExportDialog::ShowFormat() {
-    const auto format = static_cast<exchange::GisFormat>(format_box_->currentData().toInt());
-    text_height_box_->setEnabled(format == exchange::GisFormat::DxfR12);
-    crs_box_->setEnabled(format != exchange::GisFormat::DxfR12);
-    epsg_edit_->setEnabled(format != exchange::GisFormat::DxfR12);
+    const exchange::ExportFormat& format = ShownFormat();
+    text_height_box_->setEnabled(format.needs_drawing_extent);
+    crs_box_->setEnabled(!format.needs_drawing_extent);
+    epsg_edit_->setEnabled(!format.needs_drawing_extent);
 }
 
 void GisExportDialog::Browse() {
-    const auto format = static_cast<exchange::GisFormat>(format_box_->currentData().toInt());
-    const exchange::GisFormatEntry& entry = exchange::EntryOf(format);
+    const exchange::FileFormat& file = ShownFormat().file;
+    const std::string_view extension = exchange::PatternExtension(file);
     QFileDialog dialog(this, QString::fromUtf8("导出为"), file_edit_->text(),
-                       QString::fromUtf8(entry.caption) + QStringLiteral(" (*.") +
-                           QString::fromLatin1(entry.extension) + QStringLiteral(")"));
+                       QString::fromUtf8(file.caption) + QStringLiteral(" (") +
+                           QString::fromLatin1(file.pattern) + QStringLiteral(")"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString::fromLatin1(entry.extension));
+    dialog.setDefaultSuffix(
+        QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size())));
     if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         file_edit_->setText(dialog.selectedFiles().front());
 }
@@ -141,7 +149,7 @@ void GisExportDialog::OkClick() {
         problem_label_->setText(QString::fromUtf8("请输入文件名"));
         return;
     }
-    choice_.format = static_cast<exchange::GisFormat>(format_box_->currentData().toInt());
+    choice_.format = &ShownFormat();
     choice_.epsg = *epsg;
     choice_.text_height = text_height_box_->value();
     const QByteArray name = file.toUtf8();

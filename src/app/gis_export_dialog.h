@@ -49,6 +49,7 @@ public:
 private:
     void Browse();
     void ShowFormat();
+    const exchange::ExportFormat& ShownFormat() const;
 
     exchange::GisExportChoice choice_;
     QComboBox* format_box_ = nullptr;

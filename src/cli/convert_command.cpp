@@ -105,9 +105,11 @@ std::string FormatHelp(const ConvertFormat& format) {
         help += std::string(kIndent, ' ') + note + "\n";
     // Drawings and maps are too long for one line, or need a coordinate system; another
     // instrument's records have layouts of their own, and nothing writes them.
-    const bool instrument = format.input && format.input->kind == exchange::InputKind::Instrument;
-    if (!instrument && (!format.output || format.output->kind != exchange::OutputKind::Gis ||
-                        format.output->gis == exchange::GisFormat::HeadedCsv))
+    const bool instrument =
+        format.input && format.input->reader == exchange::RecordReader::rrSurvey;
+    const bool map_or_drawing = format.output && (format.output->needs_drawing_extent ||
+                                                  format.output->needs_coordinate_system);
+    if (!instrument && !map_or_drawing)
         help += std::string(kIndent, ' ') + "e.g. " +
                 WrapExample(ExampleText(format), kIndent + 5, 80) + "\n";
     return help;
@@ -275,16 +277,13 @@ std::optional<double> ReadPositive(const std::string& text) {
 
 // The options beyond the formats, checked against them; an empty text when all is well.
 std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& input,
-                         exchange::OutputFormat& output, const std::string& to_name,
+                         const exchange::ExportFormat& output, const std::string& to_name,
                          ConversionRequest& request) {
     using exchange::TextEncoding;
     exchange::OutputOptions& out = request.options;
-    out.encoding =
-        output.kind == exchange::OutputKind::Gis && output.gis != exchange::GisFormat::DxfR12
-            ? TextEncoding::Utf8
-            : TextEncoding::Gb2312;
-    const bool input_chooses = input.kind != exchange::InputKind::JobFile;
-    const bool output_chooses = exchange::ChoosesEncoding(output);
+    out.encoding = output.encoding;
+    const bool input_chooses = input.format->chooses_encoding;
+    const bool output_chooses = output.chooses_encoding;
     const auto encoding_of = [](const std::string& text, const char* option,
                                 std::string& error) -> std::optional<TextEncoding> {
         auto encoding = exchange::ParseTextEncoding(text);
@@ -327,22 +326,21 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
             return "unknown coordinate system '" + options.crs +
                    "' (EPSG:nnnn or a name such as cgcs2000-3-cm120; see --help)";
         out.epsg = *epsg;
-        request.write_prj = output.kind == exchange::OutputKind::Gis &&
-                            output.gis == exchange::GisFormat::HeadedCsv;
-    } else if (exchange::NeedsCoordinateSystem(output)) {
+        request.write_prj = output.writes_prj;
+    } else if (output.needs_coordinate_system) {
         return to_name + " is in WGS 84 longitude and latitude: give --crs with the coordinate "
                          "system the points are in (e.g. --crs EPSG:4549 or --crs "
                          "cgcs2000-3-cm120)";
     }
     if (!options.columns.empty()) {
-        if (input.kind != exchange::InputKind::HeadedCsv)
+        if (input.format->reader != exchange::RecordReader::rrHeadedCsv)
             return "--columns is for --from csv-header";
         const auto columns = exchange::ParseCsvColumns(options.columns);
         if (!columns.columns)
             return columns.error;
         input.columns = columns.columns;
     }
-    const bool drawing = exchange::NeedsDrawingExtent(output);
+    const bool drawing = output.needs_drawing_extent;
     if ((!options.text_height.empty() || !options.label_offset.empty() || options.height_label) &&
         !drawing)
         return "--text-height, --label-offset and --height-label are for --to dxf-r12";
@@ -383,18 +381,17 @@ int RunConvert(const CommandContext& context) {
 
     ConversionRequest request{options.input,
                               options.output,
-                              *from.format->input,
-                              *to.format->output,
-                              options.no_limit ? exchange::RecordLimit::None
-                                               : exchange::RecordLimit::PointBook,
+                              exchange::InputFormatOf(*from.format->input),
+                              to.format->output,
+                              options.no_limit ? exchange::RecordLimit::rlNone
+                                               : exchange::RecordLimit::rlPointBook,
                               exchange::DefaultUserFormat()};
+    const exchange::ExportFormat& output = *to.format->output;
     const std::string option_error =
-        ApplyOptions(options, request.from, request.to, to.format->name, request);
+        ApplyOptions(options, request.from, output, to.format->name, request);
     if (!option_error.empty())
         return ReportUsageError(context, option_error);
-    const exchange::OutputFormat& output = *to.format->output;
-    if (output.kind == exchange::OutputKind::Export &&
-        output.format->writer == exchange::RecordWriter::UserDefined) {
+    if (output.writer == exchange::RecordWriter::rwUserDefined) {
         std::error_code code;
         const std::optional<std::filesystem::path> file =
             options.user_format ? std::optional(common::PathFromUtf8(*options.user_format))
@@ -415,7 +412,7 @@ int RunConvert(const CommandContext& context) {
                      options.input.c_str());
     ReportNotices(context, result, options.input,
                   exchange::RecordSource::IsFramedByCount(request.from) ||
-                      request.from.kind == exchange::InputKind::Instrument);
+                      request.from.format->reader == exchange::RecordReader::rrSurvey);
     if (result.refused_as_strict) {
         std::fprintf(context.err, "stationlink-cli convert: --strict: %s was not written\n",
                      options.output.c_str());

@@ -3,7 +3,6 @@
 
 #include "exchange/export_formats.h"
 #include "exchange/import_formats.h"
-#include "exchange/instrument_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -22,89 +21,32 @@ std::string LowerAscii(std::string_view text) {
 ConvertFormat FormatOfTable(const exchange::FileFormat& file) {
     ConvertFormat format;
     format.name = file.name;
-    format.table_name = file.name;
-    format.caption = file.caption;
+    format.caption = file.summary ? file.summary : file.caption;
     for (const char* extension : file.extensions)
         if (extension)
             format.extensions.push_back(extension);
     return format;
 }
 
-exchange::InputFormat InputOf(exchange::InputKind kind,
-                              const exchange::ImportFormat* format = nullptr) {
-    exchange::InputFormat input;
-    input.kind = kind;
-    input.format = format;
-    return input;
+ConvertFormat& FormatNamed(std::vector<ConvertFormat>& formats, const exchange::FileFormat& file) {
+    auto known = std::find_if(formats.begin(), formats.end(), [&](const ConvertFormat& format) {
+        return format.name == file.name;
+    });
+    return known != formats.end() ? *known : formats.emplace_back(FormatOfTable(file));
 }
 
-// The formats for GIS and CAD programs, beside the described ones.
-void AddGisFormats(std::vector<ConvertFormat>& formats) {
-    const auto gis = [](exchange::GisFormat format) {
-        return exchange::OutputFormat{exchange::OutputKind::Gis, nullptr, format};
-    };
-    formats.push_back({"dxf-r12",
-                       "dxf-r12",
-                       "AutoCAD R12 drawing with header (code page ANSI_936), tables and a layer "
-                       "per code",
-                       {},
-                       std::nullopt,
-                       gis(exchange::GisFormat::DxfR12)});
-    formats.push_back({"geojson",
-                       "geojson",
-                       "GeoJSON in WGS 84 (needs --crs)",
-                       {"geojson"},
-                       std::nullopt,
-                       gis(exchange::GisFormat::GeoJson)});
-    formats.push_back({"kml",
-                       "kml",
-                       "KML in WGS 84 (needs --crs)",
-                       {"kml"},
-                       std::nullopt,
-                       gis(exchange::GisFormat::Kml)});
-    exchange::InputFormat headed = InputOf(exchange::InputKind::HeadedCsv);
-    headed.encoding = exchange::TextEncoding::Utf8;
-    formats.push_back({"csv-header",
-                       "csv-header",
-                       "comma text with a header line and quoting, UTF-8 by default",
-                       {},
-                       headed,
-                       gis(exchange::GisFormat::HeadedCsv)});
-}
-
+// The program's own job file first, then the rows in the tables' order.
 std::vector<ConvertFormat> BuildFormats() {
-    std::vector<ConvertFormat> formats;
-    formats.push_back({"jpt",
-                       "jpt",
-                       "job file, one point line a line",
-                       {"jpt"},
-                       InputOf(exchange::InputKind::JobFile),
-                       exchange::OutputFormat{exchange::OutputKind::JobFile}});
-    for (const exchange::ExportFormat& entry : exchange::kExportFormats) {
-        ConvertFormat format = FormatOfTable(entry.file);
-        format.output = exchange::OutputFormat{exchange::OutputKind::Export, &entry};
-        formats.push_back(std::move(format));
-    }
-    for (const exchange::ImportFormat& entry : exchange::kImportFormats) {
-        auto known = std::find_if(formats.begin(), formats.end(), [&](const ConvertFormat& f) {
-            return f.table_name == entry.file.name;
-        });
-        if (known == formats.end())
-            known = formats.insert(formats.end(), FormatOfTable(entry.file));
-        known->input = InputOf(exchange::InputKind::Import, &entry);
-    }
-    AddGisFormats(formats);
-    for (const exchange::InstrumentFormat& entry : exchange::kInstrumentFormats) {
-        ConvertFormat format = FormatOfTable(entry.file);
-        format.input = InputOf(exchange::InputKind::Instrument);
-        format.input->instrument = &entry;
-        formats.push_back(std::move(format));
-    }
+    std::vector<ConvertFormat> formats{FormatOfTable(exchange::kJobFile)};
+    for (const exchange::ExportFormat& row : exchange::kExportFormats)
+        FormatNamed(formats, row.file).output = &row;
+    for (const exchange::ImportFormat& row : exchange::kImportFormats)
+        FormatNamed(formats, row.file).input = &row;
     return formats;
 }
 
 bool Serves(const ConvertFormat& format, Direction direction) {
-    return direction == Direction::Input ? format.input.has_value() : format.output.has_value();
+    return direction == Direction::Input ? format.input != nullptr : format.output != nullptr;
 }
 
 const char* DirectionWord(Direction direction) {
@@ -135,7 +77,7 @@ std::string ListOfNames(const std::vector<const ConvertFormat*>& formats) {
 FormatChoice ChooseByName(Direction direction, std::string_view name) {
     FormatChoice choice;
     for (const auto& format : ConvertFormats())
-        if ((format.name == name || format.table_name == name) && Serves(format, direction))
+        if (format.name == name && Serves(format, direction))
             choice.format = &format;
     if (!choice.format)
         choice.usage_error = std::string("unknown ") + DirectionWord(direction) + " format '" +

@@ -1,12 +1,11 @@
-// The formats `convert` reads and writes, by name and by file extension: the job file plus the
-// import and export formats of the exchange tables. The names given to --from and --to, the
-// extensions that choose a format and the help's descriptions all come from here.
+// The formats `convert` reads and writes, by name and by file extension: the rows of the
+// exchange tables' import and export formats, the job file first. The names given to --from and
+// --to, the extensions that choose a format and the help's descriptions all come from here.
 #pragma once
 
 #include "exchange/record_sink.h"
 #include "exchange/record_source.h"
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,11 +15,10 @@ namespace cli {
 
 struct ConvertFormat {
     std::string name;                    // for --from and --to
-    std::string table_name;              // the exchange tables' name, also accepted
-    std::string caption;                 // the dialog entry's caption (UTF-8), or a description
+    std::string caption;                 // the dialog entry's caption (UTF-8), or the summary
     std::vector<std::string> extensions; // lower case, without the dot; chosen by these
-    std::optional<exchange::InputFormat> input;   // when the format can be read
-    std::optional<exchange::OutputFormat> output; // when the format can be written
+    const exchange::ImportFormat* input = nullptr;  // when the format can be read
+    const exchange::ExportFormat* output = nullptr; // when the format can be written
 };
 
 // Every format, in the order the help lists them.

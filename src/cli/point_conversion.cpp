@@ -108,13 +108,13 @@ ConversionResult Failed(common::Error error) {
 } // namespace
 
 ConversionResult ConvertPointFile(const ConversionRequest& request) {
-    if (exchange::NeedsCoordinateSystem(request.to)) {
+    const exchange::ExportFormat& to = *request.to;
+    if (to.needs_coordinate_system) {
         if (!exchange::ThreadTransform(request.options.epsg))
             return Failed(
                 common::Error{exchange::GridToWgs84::Make(request.options.epsg).error, {}, {}});
     }
-    const bool count_first =
-        exchange::NeedsRecordCount(request.to) || exchange::NeedsDrawingExtent(request.to);
+    const bool count_first = to.needs_record_count || to.needs_drawing_extent;
     const exchange::InputPasses passes =
         count_first || exchange::RecordSource::ReadsTwice(request.from)
             ? exchange::InputPasses::Several
@@ -130,7 +130,7 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     if (count_first) {
         pointbook::NoticeTally ignored;
         exchange::EncodingEvidence unused;
-        const bool drawing = exchange::NeedsDrawingExtent(request.to);
+        const bool drawing = to.needs_drawing_extent;
         const auto gather = [drawing](Batch& batch) {
             batch.extent = {};
             for (std::size_t row = 0; drawing && row < batch.RowCount(); ++row)
@@ -145,8 +145,7 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     ByteOutput output;
     if (auto error = output.Open(request.output))
         return Failed(*error);
-    const exchange::RecordSink writer(request.to, request.user_format, count, request.options,
-                                      extent);
+    const exchange::RecordSink writer(to, request.user_format, count, request.options, extent);
     output.Append(writer.Head());
     const auto render = [&](Batch& batch) {
         batch.bytes.clear();

@@ -18,8 +18,8 @@ struct ConversionRequest {
     std::string input;  // "-" is standard input
     std::string output; // "-" is standard output
     exchange::InputFormat from;
-    exchange::OutputFormat to;
-    exchange::RecordLimit limit = exchange::RecordLimit::PointBook;
+    const exchange::ExportFormat* to = nullptr;
+    exchange::RecordLimit limit = exchange::RecordLimit::rlPointBook;
     exchange::USER_DEF_FORMAT user_format; // for an export to the user-defined format
     exchange::OutputOptions options = {};
     // Nothing is written when reading changed anything (any kind of the tally).

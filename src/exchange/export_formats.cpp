@@ -2,6 +2,7 @@
 #include "exchange/export_formats.h"
 
 #include "exchange/export_writers.h"
+#include "exchange/gis_writers.h"
 #include "exchange/record_sink.h"
 
 namespace exchange {
@@ -36,19 +37,38 @@ std::string ScsRecord(const pointbook::DelimitedLayout& layout, const ExportReco
 } // namespace
 
 namespace {
+
+constexpr TextEncoding kGb2312 = TextEncoding::Gb2312;
+constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
+
+// Format, writer, needs the count, head, tail, encoding, whether the user chooses it, needs the
+// drawing's extent, needs a coordinate system, writes a .prj.
 constexpr ExportFormat kExportRows[] = {
-    {kPtsFile, RecordWriter::Delimited, false, "", ""},
-    {kScsFile, RecordWriter::Scs2002, true, "", ""},
-    {kSv300File, RecordWriter::Delimited, false, "", ""},
-    {kCassFile, RecordWriter::Delimited, false, "", ""},
-    {kCommaFile, RecordWriter::Delimited, false, "", ""},
-    {kDxfFile, RecordWriter::DxfPoint, false, "0\r\nSECTION\r\n2\r\nENTITIES\r\n",
+    {kPtsFile, RecordWriter::rwDelimited, false, "", ""},
+    {kScsFile, RecordWriter::rwScs2002, true, "", ""},
+    {kSv300File, RecordWriter::rwDelimited, false, "", ""},
+    {kCassFile, RecordWriter::rwDelimited, false, "", ""},
+    {kCommaFile, RecordWriter::rwDelimited, false, "", ""},
+    {kDxfFile, RecordWriter::rwDxfPoint, false, "0\r\nSECTION\r\n2\r\nENTITIES\r\n",
      "0\r\nENDSEC\r\n0\r\nEOF"},
-    {kUserFile, RecordWriter::UserDefined, false, "", ""},
+    {kUserFile, RecordWriter::rwUserDefined, false, "", ""},
+    {kDxfR12File, RecordWriter::rwDxfR12, false, "", kDxfR12Tail, kGb2312, false, true},
+    {kGeoJsonFile, RecordWriter::rwGeoJson, false, kGeoJsonHead, kGeoJsonTail, kUtf8, false, false,
+     true},
+    {kKmlFile, RecordWriter::rwKml, false, kKmlHead, kKmlTail, kUtf8, false, false, true},
+    {kHeadedCsvFile, RecordWriter::rwHeadedCsv, false, kHeadedCsvHeader, "", kUtf8, true, false,
+     false, true},
+    {kJobFile, RecordWriter::rwPointLine, false, "", "", kGb2312, false},
 };
+constexpr std::size_t kFirstGisRow = kExportDialogEntries;
+constexpr std::size_t kGisRows = 4;
+static_assert(kExportRows[kFirstGisRow].writer == RecordWriter::rwDxfR12 &&
+              kExportRows[kFirstGisRow + kGisRows - 1].writer == RecordWriter::rwHeadedCsv);
+
 } // namespace
 
 const std::span<const ExportFormat> kExportFormats{kExportRows};
+const std::span<const ExportFormat> kGisExportFormats{kExportRows + kFirstGisRow, kGisRows};
 
 const ExportFormat* ExportFormatAt(int index) {
     return EntryAt(kExportFormats, kExportDialogEntries, index);
@@ -60,15 +80,22 @@ const ExportFormat* FindExportFormat(std::string_view name) {
 
 std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& r) {
     switch (format.writer) {
-    case RecordWriter::Delimited:
+    case RecordWriter::rwPointLine:
+        return std::string(r.point_line) + std::string(kLineEnd);
+    case RecordWriter::rwDelimited:
         return DelimitedRecord(format.file.layout, r);
-    case RecordWriter::Scs2002:
+    case RecordWriter::rwScs2002:
         return ScsRecord(format.file.layout, r);
-    case RecordWriter::DxfPoint:
+    case RecordWriter::rwDxfPoint:
         return MakeDxfPoint(r.point_line) + std::string(kLineEnd);
-    case RecordWriter::UserDefined:
+    case RecordWriter::rwUserDefined:
         return MakeUserLine(static_cast<long>(r.index + 1), r.point_line, r.user_format) +
                std::string(kLineEnd);
+    case RecordWriter::rwDxfR12:
+    case RecordWriter::rwGeoJson:
+    case RecordWriter::rwKml:
+    case RecordWriter::rwHeadedCsv:
+        break; // written by the record sink, which holds the run's options
     }
     return {};
 }
@@ -76,7 +103,7 @@ std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& r) 
 pointbook::FileFilter ExportDialogEntry(const ExportFormat& format,
                                         const USER_DEF_FORMAT& user_format,
                                         const ContentDecoder& decode) {
-    if (format.writer != RecordWriter::UserDefined)
+    if (format.writer != RecordWriter::rwUserDefined)
         return {format.file.caption, format.file.pattern};
     // Without a decoder only ASCII reads right; that is still better than no entry at all.
     const auto text = [&](const std::string& content) {
@@ -90,8 +117,7 @@ common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& 
                                   std::size_t count,
                                   const std::function<bool(std::string& point_line)>& next,
                                   const USER_DEF_FORMAT& user_format) {
-    const OutputFormat output{OutputKind::Export, &format};
-    const RecordSink sink(output, user_format, format.needs_record_count ? count : kNoCount);
+    const RecordSink sink(format, user_format, format.needs_record_count ? count : kNoCount);
     if (common::Status error = file.Write(sink.Head()))
         return error;
     std::string point_line, bytes, never_set; // an export's records always succeed

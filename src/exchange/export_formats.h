@@ -1,18 +1,21 @@
 // The export formats as one table: each row names its dialog entry, the writer of one record,
-// whether the records need their count, and the text before the first record and after the
-// last. Writing a file is a thin loop over the table, so the window's export and the
-// command-line conversion stream the same bytes, record by record.
+// whether the records need their count or the extent of all points, the text before the first
+// record and after the last, how its text is encoded, and whether it needs a coordinate system.
+// Writing a file is a thin loop over the table, so the window's exports and the command-line
+// conversion stream the same bytes, record by record.
 //
 // Adding a format: write a FileFormat for it in file_formats.h, add its row to the table in
 // export_formats.cpp after the export dialog's seven entries (which keep their positions and
 // stay the dialog's only entries; a new format shows in a dialog of its own), and when none of
-// the record writers below fits, add one to RecordWriter and its case to MakeExportRecord. The
-// command line's --to names and extensions follow from the row.
+// the record writers below fits, add one to RecordWriter and its case to MakeExportRecord (or to
+// the record sink, for a writer that needs the run's options). The command line's --to names and
+// extensions follow from the row.
 #pragma once
 
 #include "common/atomic_file.h"
 #include "common/error.h"
 #include "exchange/file_formats.h"
+#include "exchange/text_encoding.h"
 #include "exchange/user_format.h"
 #include "pointbook/prompts.h"
 
@@ -37,10 +40,16 @@ struct ExportRecord {
 
 // How one point line becomes the bytes of one record, line ends included.
 enum class RecordWriter {
-    Delimited,   // the layout's five fields joined by ","; a sequence number first if it says so
-    Scs2002,     // five lines; the count line before the first record, "E" ends the last
-    DxfPoint,    // a POINT and a TEXT entity (MakeDxfPoint)
-    UserDefined, // MakeUserLine with the run's definition; its dialog entry comes from it too
+    rwPointLine,   // the job file: the point line itself
+    rwDelimited,   // the layout's five fields joined by ","; a sequence number first if it says so
+    rwScs2002,     // five lines; the count line before the first record, "E" ends the last
+    rwDxfPoint,    // a POINT and a TEXT entity (MakeDxfPoint)
+    rwUserDefined, // MakeUserLine with the run's definition; its dialog entry comes from it too
+    // The writers for GIS and CAD programs (gis_writers.h), which take the run's options:
+    rwDxfR12,    // a POINT on the code's layer and TEXT labels
+    rwGeoJson,   // a Feature in WGS 84
+    rwKml,       // a Placemark in WGS 84
+    rwHeadedCsv, // comma text with quoting, in the chosen encoding
 };
 
 struct ExportFormat {
@@ -51,12 +60,25 @@ struct ExportFormat {
     bool needs_record_count;
     std::string_view head; // written first, also for an empty point book
     std::string_view tail; // written last, also for an empty point book
+    // How the text is encoded unless the user chooses, and whether the user may.
+    TextEncoding encoding = TextEncoding::Gb2312;
+    bool chooses_encoding = true;
+    // The head is made from the extent and the layers of all points (a first pass gathers
+    // them) instead of `head`.
+    bool needs_drawing_extent = false;
+    // Grid coordinates become longitude and latitude: the points' coordinate system is needed.
+    bool needs_coordinate_system = false;
+    // Given a coordinate system, a .prj beside the file names it.
+    bool writes_prj = false;
 };
 
-// Every export format; the first kExportDialogEntries rows are the export dialog's entries in its
-// order: index 1 (pts) to 7 (user-defined).
+// Every export format. The first kExportDialogEntries rows are the export dialog's entries in
+// its order: index 1 (pts) to 7 (user-defined); then come the formats for GIS and CAD programs
+// (kGisExportFormats) and the job file.
 extern const std::span<const ExportFormat> kExportFormats;
 inline constexpr std::size_t kExportDialogEntries = 7;
+// The GIS export dialog's entries in its order: the R12 drawing, GeoJSON, KML, headed text.
+extern const std::span<const ExportFormat> kGisExportFormats;
 
 // The export dialog's entry of a 1-based dialog index, or nullptr outside 1..7.
 const ExportFormat* ExportFormatAt(int index);
@@ -64,8 +86,9 @@ const ExportFormat* ExportFormatAt(int index);
 // "user"), or nullptr.
 const ExportFormat* FindExportFormat(std::string_view name);
 
-// The bytes of one record. The first and last SCS2002 records carry the count line and the end
-// mark, so a file of no records is empty.
+// The bytes of one record of a writer that needs nothing but the record (the GIS writers'
+// records come from the record sink). The first and last SCS2002 records carry the count line
+// and the end mark, so a file of no records is empty.
 std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& record);
 
 // A file dialog entry: the fixed caption and pattern of a format, or for the user-defined

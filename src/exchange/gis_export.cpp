@@ -35,27 +35,13 @@ std::filesystem::path SettingsTarget(const std::filesystem::path& current_direct
 
 } // namespace
 
-const std::vector<GisFormatEntry> kGisFormatEntries = {
-    {GisFormat::DxfR12, "AutoCAD R12 DXF（分图层，含中文代码页）", "dxf", "dxf-r12"},
-    {GisFormat::GeoJson, "GeoJSON（WGS 84 经纬度）", "geojson", "geojson"},
-    {GisFormat::Kml, "KML（WGS 84 经纬度）", "kml", "kml"},
-    {GisFormat::HeadedCsv, "带表头的CSV（UTF-8）", "csv", "csv-header"},
-};
-
-const GisFormatEntry& EntryOf(GisFormat format) {
-    for (const GisFormatEntry& entry : kGisFormatEntries)
-        if (entry.format == format)
-            return entry;
-    return kGisFormatEntries.front();
-}
-
 GisExportChoice ReadGisExportChoice(const common::SettingsLines& lines) {
     GisExportChoice choice;
     const auto section = common::FindSection(lines, kGisExportSection);
     if (auto name = common::KeyValue(lines, section, kFormatKey))
-        for (const GisFormatEntry& entry : kGisFormatEntries)
-            if (*name == entry.name)
-                choice.format = entry.format;
+        for (const ExportFormat& format : kGisExportFormats)
+            if (*name == format.file.name)
+                choice.format = &format;
     if (auto text = common::KeyValue(lines, section, kEpsgKey))
         if (auto epsg = ParseCrs(*text))
             choice.epsg = *epsg;
@@ -72,7 +58,7 @@ GisExportChoice ReadGisExportChoice(const common::SettingsLines& lines) {
 }
 
 void StoreGisExportChoice(common::SettingsLines& lines, const GisExportChoice& choice) {
-    common::SetKeyValue(lines, kGisExportSection, kFormatKey, EntryOf(choice.format).name);
+    common::SetKeyValue(lines, kGisExportSection, kFormatKey, choice.format->file.name);
     common::SetKeyValue(lines, kGisExportSection, kEpsgKey, "EPSG:" + std::to_string(choice.epsg));
     common::SetKeyValue(lines, kGisExportSection, kTextHeightKey, ShortestText(choice.text_height));
     common::SetKeyValue(lines, kGisExportSection, kFileKey, choice.file);
@@ -101,24 +87,24 @@ common::Status SaveGisExportChoice(const GisExportChoice& choice,
 common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
                                   const GisExportChoice& choice) {
     const std::filesystem::path target = PathOf(choice.file);
-    const OutputFormat output{OutputKind::Gis, nullptr, choice.format};
+    const ExportFormat& format = *choice.format;
     OutputOptions options;
-    options.encoding = TextEncoding::Utf8;
+    options.encoding = format.encoding;
     options.epsg = choice.epsg;
     options.drawing.text_height = choice.text_height;
-    if (NeedsCoordinateSystem(output)) {
+    if (format.needs_coordinate_system) {
         const auto made = GridToWgs84::Make(choice.epsg);
         if (!made.transform)
             return common::Error{common::kCannotWrite, target, made.error};
     }
     DxfDrawingSummary extent;
     std::string error;
-    if (NeedsDrawingExtent(output))
+    if (format.needs_drawing_extent)
         for (const std::string& line : point_lines)
             if (!extent.Add(line, error))
                 return common::Error{common::kCannotWrite, target, error};
     const USER_DEF_FORMAT unused = DefaultUserFormat();
-    const RecordSink sink(output, unused, kNoCount, options, extent);
+    const RecordSink sink(format, unused, kNoCount, options, extent);
     std::string bytes = sink.Head();
     for (std::size_t index = 0; index < point_lines.size(); ++index)
         if (!sink.AppendRecord(bytes, point_lines[index], index, error))
@@ -126,7 +112,7 @@ common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
     bytes += sink.Tail();
     if (auto status = common::WriteFileAtomically(target, bytes))
         return status;
-    if (choice.format != GisFormat::HeadedCsv)
+    if (!format.writes_prj)
         return {};
     const auto prj = CrsPrjText(choice.epsg);
     std::filesystem::path prj_file = target;

@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "common/settings_file.h"
+#include "exchange/export_formats.h"
 #include "exchange/record_sink.h"
 
 #include <filesystem>
@@ -17,22 +18,11 @@ namespace exchange {
 inline constexpr const char* kGisExportSection = "GisExport1";
 
 struct GisExportChoice {
-    GisFormat format = GisFormat::DxfR12;
+    const ExportFormat* format = &kGisExportFormats.front(); // a row of kGisExportFormats
     int epsg = 4549; // CGCS2000 3° central meridian 120E, without the zone prefix
     double text_height = DxfDrawingOptions{}.text_height;
     std::string file; // UTF-8; empty until the user has chosen one
 };
-
-// The formats the dialog offers, in its order, with their captions (UTF-8), extensions and
-// the names the section stores.
-struct GisFormatEntry {
-    GisFormat format;
-    const char* caption;
-    const char* extension; // without the dot
-    const char* name;      // as convert's --to names it
-};
-extern const std::vector<GisFormatEntry> kGisFormatEntries;
-const GisFormatEntry& EntryOf(GisFormat format);
 
 // The choice stored in the section; keys that are missing or unreadable keep the defaults.
 GisExportChoice ReadGisExportChoice(const common::SettingsLines& lines);

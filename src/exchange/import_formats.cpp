@@ -5,12 +5,17 @@
 #include "common/number.h"
 #include "common/text.h"
 #include "exchange/byte_input.h"
+#include "exchange/gsi_reader.h"
+#include "exchange/nikon_raw_reader.h"
 #include "exchange/record_source.h"
+#include "exchange/rw5_reader.h"
+#include "exchange/sdr_reader.h"
 #include "pointbook/line_readers.h"
 #include "pointbook/point_line.h"
 #include "pointbook/point_table.h"
 
 #include <charconv>
+#include <memory>
 
 namespace exchange {
 namespace {
@@ -36,19 +41,42 @@ std::string ReadScsLines(const std::string* lines, const pointbook::DelimitedLay
                          of(FieldRole::E), of(FieldRole::Z), notes);
 }
 
-} // namespace
+template <typename Reader> SurveyRecordReader MakeStatefulReader() {
+    auto reader = std::make_shared<Reader>();
+    return [reader](std::string_view record, std::size_t line, ReadNotes& notes) {
+        return reader->Read(record, line, notes);
+    };
+}
 
-namespace {
+constexpr TextEncoding kGb2312 = TextEncoding::Gb2312;
+
+// Format, reader, lines per record, framed by a count, encoding, whether the user chooses it,
+// and an instrument's reader.
 constexpr ImportFormat kImportRows[] = {
-    {kPtsFile, RecordReader::Delimited, 1, false},
-    {kScsFile, RecordReader::Scs2002, kScsLinesPerRecord, true},
-    {kSv300File, RecordReader::Delimited, 1, false},
-    {kCassFile, RecordReader::Delimited, 1, false},
-    {kCommaFile, RecordReader::Delimited, 1, false},
+    {kPtsFile, RecordReader::rrDelimited, 1, false},
+    {kScsFile, RecordReader::rrScs2002, kScsLinesPerRecord, true},
+    {kSv300File, RecordReader::rrDelimited, 1, false},
+    {kCassFile, RecordReader::rrDelimited, 1, false},
+    {kCommaFile, RecordReader::rrDelimited, 1, false},
+    {kHeadedCsvFile, RecordReader::rrHeadedCsv, 1, false, TextEncoding::Utf8},
+    {kGsiFile, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<GsiReader>},
+    {kSdrFile, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<SdrReader>},
+    {kRw5File, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<Rw5Reader>},
+    {kNikonFile, RecordReader::rrSurvey, 1, false, kGb2312, true,
+     MakeStatefulReader<NikonRawReader>},
+    {kJobFile, RecordReader::rrPointLine, 1, false, kGb2312, false},
 };
+constexpr std::size_t kFirstInstrumentRow = 6;
+constexpr std::size_t kInstrumentRows = 4;
+static_assert(kImportRows[kFirstInstrumentRow].reader == RecordReader::rrSurvey &&
+              kImportRows[kFirstInstrumentRow + kInstrumentRows - 1].reader ==
+                  RecordReader::rrSurvey);
+
 } // namespace
 
 const std::span<const ImportFormat> kImportFormats{kImportRows};
+const std::span<const ImportFormat> kInstrumentFormats{kImportRows + kFirstInstrumentRow,
+                                                       kInstrumentRows};
 
 const ImportFormat* ImportFormatAt(int index) {
     return EntryAt(kImportFormats, kImportDialogEntries, index);
@@ -113,10 +141,15 @@ ScsReadResult ReadScsFile(const std::vector<std::string>& lines) {
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,
                              pointbook::LineNotes* notes) {
     switch (format.reader) {
-    case RecordReader::Delimited:
+    case RecordReader::rrPointLine:
+        return lines[0];
+    case RecordReader::rrDelimited:
         return pointbook::ParseDelimitedLine(lines[0], format.file.layout, notes);
-    case RecordReader::Scs2002:
+    case RecordReader::rrScs2002:
         return ReadScsLines(lines, format.file.layout, notes);
+    case RecordReader::rrHeadedCsv:
+    case RecordReader::rrSurvey:
+        break; // read by the record source, which holds the columns or the reader
     }
     return {};
 }
@@ -130,11 +163,9 @@ void ReadDelimitedLines(std::vector<std::string>& lines, const ImportFormat& for
 
 ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format) {
     ImportResult result;
-    InputFormat input_format;
-    input_format.kind = InputKind::Import;
-    input_format.format = &format;
+    const InputFormat input_format = InputFormatOf(format);
     ByteInput input;
-    RecordSource source(input_format, input, RecordLimit::PointBook);
+    RecordSource source(input_format, input, RecordLimit::rlPointBook);
     common::Status error = input.OpenFile(
         file, RecordSource::ReadsTwice(input_format) ? InputPasses::Several : InputPasses::Once);
     if (!error)

@@ -1,23 +1,27 @@
 // The import formats as one table: each row names its dialog entry, how many lines make one
-// record, whether the file is framed by a count line and an end mark, and the reader that turns
-// a record's lines into a point line. The window's import and the command-line conversion read
-// through these rows alike.
+// record, whether the file is framed by a count line and an end mark, the reader that turns a
+// record's lines into a point line, and how its text is encoded. The window's import, the import
+// of other instruments' files and the command-line conversion read through these rows alike.
 //
 // Adding a format: write a FileFormat for it in file_formats.h, add its row to the table in
 // import_formats.cpp after the import dialog's five entries (which keep their positions and stay
 // the dialog's only entries; a new format shows in a dialog of its own), and when none of the
-// record readers below fits, add one to RecordReader and its case to ReadImportRecord. The
-// command line's --from names and extensions follow from the row.
+// record readers below fits, add one to RecordReader and its case to ReadImportRecord (or to the
+// record source, for a reader that needs more than the record's lines). The command line's
+// --from names and extensions follow from the row.
 #pragma once
 
 #include "common/error.h"
 #include "exchange/file_formats.h"
+#include "exchange/text_encoding.h"
 #include "pointbook/point_table.h"
 #include "pointbook/read_notices.h"
 
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,9 +31,18 @@ namespace exchange {
 
 // How a record's lines become a point line.
 enum class RecordReader {
-    Delimited, // one line, through ParseDelimitedLine with the format's layout
-    Scs2002,   // five lines, fields in the layout's order, through ReadScsRecord
+    rrPointLine, // the job file: each line is a point line as it stands
+    rrDelimited, // one line, through ParseDelimitedLine with the format's layout
+    rrScs2002,   // five lines, fields in the layout's order, through ReadScsRecord
+    rrHeadedCsv, // a header line naming the columns, then one record a line (ReadHeadedCsvRecord)
+    rrSurvey,    // another instrument's records, through the row's stateful reader
 };
+
+// Another instrument's reader: the point line one record (line) gives, if any, with what it
+// changed or passed over added to the tally. It keeps what the file declared (units, layout,
+// the station) from record to record, so every file gets a fresh one.
+using SurveyRecordReader = std::function<std::optional<std::string>(
+    std::string_view record, std::size_t line, pointbook::NoticeTally& notes)>;
 
 struct ImportFormat {
     FileFormat file;
@@ -38,12 +51,20 @@ struct ImportFormat {
     // A count line opens the file and "E" closes it; the whole file's shape is checked before
     // any record is read (IsScsFileShape), and a mismatch rejects the file.
     bool framed_by_count;
+    // How the file's text is read unless the user says otherwise, and whether the user may.
+    TextEncoding encoding = TextEncoding::Gb2312;
+    bool chooses_encoding = true;
+    SurveyRecordReader (*make_survey_reader)() = nullptr; // rrSurvey: a fresh reader per file
 };
 
-// Every import format; the first kImportDialogEntries rows are the import dialog's entries in its
-// order: index 1 (pts) to 5 (comma text).
+// Every import format. The first kImportDialogEntries rows are the import dialog's entries in
+// its order: index 1 (pts) to 5 (comma text); then come headed comma text, other instruments'
+// files and the job file.
 extern const std::span<const ImportFormat> kImportFormats;
 inline constexpr std::size_t kImportDialogEntries = 5;
+// The rows of other instruments' files, the instrument import dialog's entries in its order:
+// GSI, SDR, RW5, Nikon RAW.
+extern const std::span<const ImportFormat> kInstrumentFormats;
 
 // The import dialog's entry of a 1-based dialog index, or nullptr outside 1..5.
 const ImportFormat* ImportFormatAt(int index);
@@ -55,8 +76,10 @@ inline constexpr std::size_t kImportLimit = pointbook::kRecordCapacity;
 
 inline constexpr std::size_t kScsLinesPerRecord = 5;
 
-// The point line of one record: `lines` holds the format's lines_per_record lines.
-// `notes`, when given, tells what reading changed (a value out of range, a field cut).
+// The point line of one record of a job file, a delimited or an SCS2002 format: `lines` holds
+// the format's lines_per_record lines. `notes`, when given, tells what reading changed (a value
+// out of range, a field cut). The readers that need more than the lines (the header's columns,
+// an instrument's state) are the record source's.
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,
                              pointbook::LineNotes* notes = nullptr);
 

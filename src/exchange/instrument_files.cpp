@@ -1,27 +1,18 @@
-// The instrument file table, the whole-file loop and the window's report of the notes.
+// The instrument rows by dialog index, name and extension, the whole-file loop and the window's
+// report of the notes.
 #include "exchange/instrument_files.h"
 
 #include "common/line_file.h"
 #include "common/open_file.h"
 #include "common/text.h"
-#include "exchange/gsi_reader.h"
-#include "exchange/nikon_raw_reader.h"
-#include "exchange/rw5_reader.h"
-#include "exchange/sdr_reader.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
 namespace exchange {
 namespace {
-
-template <typename Reader> SurveyRecordReader MakeStatefulReader() {
-    auto reader = std::make_shared<Reader>();
-    return [reader](std::string_view record, std::size_t line, ReadNotes& notes) {
-        return reader->Read(record, line, notes);
-    };
-}
 
 // The window's words for each kind of note, in the order of NoticeKind: the count, then the
 // line of the first case.
@@ -43,44 +34,26 @@ constexpr std::array<NoteText, kNoticeKinds> kNoteTexts = {{
     {"%zu 个点由测站坐标和观测值计算得出（第一个在第 %zu 行）", true},
 }};
 
-// Their records name the fields themselves: the layout column is not read.
-constexpr FileFormat kGsiFile{
-    "gsi", "徕卡 GSI-8/GSI-16 文件(*.gsi *.GSI)", "*.gsi *.GSI", {"gsi", nullptr}, kNameCodeNez};
-constexpr FileFormat kSdrFile{
-    "sdr", "索佳 SDR33 文件(*.sdr *.SDR)", "*.sdr *.SDR", {"sdr", nullptr}, kNameCodeNez};
-constexpr FileFormat kRw5File{
-    "rw5", "RW5 原始数据文件(*.rw5 *.RW5)", "*.rw5 *.RW5", {"rw5", nullptr}, kNameCodeNez};
-constexpr FileFormat kNikonFile{
-    "nikon", "尼康 RAW 文件(*.raw *.RAW)", "*.raw *.RAW", {"raw", nullptr}, kNameCodeNez};
-
 } // namespace
 
-const std::array<InstrumentFormat, 4> kInstrumentFormats = {{
-    {kGsiFile, MakeStatefulReader<GsiReader>},
-    {kSdrFile, MakeStatefulReader<SdrReader>},
-    {kRw5File, MakeStatefulReader<Rw5Reader>},
-    {kNikonFile, MakeStatefulReader<NikonRawReader>},
-}};
-
-const InstrumentFormat* InstrumentFormatAt(int index) {
-    return EntryAt(std::span<const InstrumentFormat>(kInstrumentFormats), kInstrumentFormats.size(),
-                   index);
+const ImportFormat* InstrumentFormatAt(int index) {
+    return EntryAt(kInstrumentFormats, kInstrumentFormats.size(), index);
 }
 
-const InstrumentFormat* FindInstrumentFormat(std::string_view name) {
-    return FindEntry(std::span<const InstrumentFormat>(kInstrumentFormats), name);
+const ImportFormat* FindInstrumentFormat(std::string_view name) {
+    return FindEntry(kInstrumentFormats, name);
 }
 
-const InstrumentFormat* InstrumentFormatForFile(const std::filesystem::path& file) {
+const ImportFormat* InstrumentFormatForFile(const std::filesystem::path& file) {
     const std::string extension = common::UpperAscii(file.extension().string());
-    for (const InstrumentFormat& format : kInstrumentFormats)
+    for (const ImportFormat& format : kInstrumentFormats)
         if (extension == "." + common::UpperAscii(format.file.extensions[0]))
             return &format;
     return nullptr;
 }
 
 InstrumentReadResult ReadInstrumentFile(const std::filesystem::path& file,
-                                        const InstrumentFormat& format, std::size_t limit) {
+                                        const ImportFormat& format, std::size_t limit) {
     InstrumentReadResult result;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(common::OpenFile(file, "rb"),
                                                            std::fclose);
@@ -88,7 +61,7 @@ InstrumentReadResult ReadInstrumentFile(const std::filesystem::path& file,
         result.error = common::Error{common::kCannotRead, file, common::SystemReason(errno)};
         return result;
     }
-    const SurveyRecordReader read = format.make_reader();
+    const SurveyRecordReader read = format.make_survey_reader();
     common::LineStream lines(stream.get());
     std::string line;
     for (std::size_t number = 1; lines.Next(line); ++number) {

@@ -17,7 +17,7 @@ pointbook::FilePrompt InstrumentFilePrompt(const InstrumentImportDialog& dialog,
     pointbook::FilePrompt prompt;
     prompt.dialog = pointbook::FileDialog::Open;
     prompt.title = "从其他仪器导入";
-    for (const InstrumentFormat& format : kInstrumentFormats)
+    for (const ImportFormat& format : kInstrumentFormats)
         prompt.filters.push_back({format.file.caption, format.file.pattern});
     prompt.initial_folder = book.dialogs.ProgramFolder();
     prompt.last_file = dialog.last.path;
@@ -36,7 +36,7 @@ CommandResult MenuInstrumentImportClick(pointbook::PointBook& book,
     if (!answer)
         return {Outcome::Cancelled, std::nullopt};
     dialog.last = *answer;
-    const InstrumentFormat* format = InstrumentFormatAt(answer->filter_index);
+    const ImportFormat* format = InstrumentFormatAt(answer->filter_index);
     if (!format)
         format = &kInstrumentFormats.front();
     InstrumentReadResult read = ReadInstrumentFile(answer->path, *format, kImportLimit);

@@ -1,8 +1,8 @@
-// The streaming record sink: the bytes of an export (or of a job Save) made one point line at a
-// time, the format's head, one record per point line, its tail. The window's export and the
-// command-line conversion both write through it. A record's bytes depend only on its point line,
-// its index and the record count (and, for a drawing, the extent of all points), so records can
-// be made on several threads and written in order.
+// The streaming record sink: the bytes of a row of the export table (a job file among them) made
+// one point line at a time, the format's head, one record per point line, its tail. The window's
+// exports and the command-line conversion write through it. A record's bytes depend only on its
+// point line, its index and the record count (and, for a drawing, the extent of all points), so
+// records can be made on several threads and written in order.
 #pragma once
 
 #include "exchange/export_formats.h"
@@ -16,20 +16,6 @@
 
 namespace exchange {
 
-enum class OutputKind {
-    JobFile, // the point lines themselves, as Save writes them
-    Export,  // an entry of the export table
-    Gis,     // a format for GIS and CAD programs
-};
-
-enum class GisFormat { DxfR12, GeoJson, Kml, HeadedCsv };
-
-struct OutputFormat {
-    OutputKind kind;
-    const ExportFormat* format = nullptr; // for Export
-    GisFormat gis = GisFormat::DxfR12;    // for Gis
-};
-
 // What the user chose beyond the format.
 struct OutputOptions {
     TextEncoding encoding = TextEncoding::Gb2312;
@@ -40,21 +26,12 @@ struct OutputOptions {
 // The count a sink of a format without one is given.
 inline constexpr std::size_t kNoCount = static_cast<std::size_t>(-1);
 
-// Whether the records need the record count (the count line of SCS2002).
-bool NeedsRecordCount(const OutputFormat& format);
-// Whether the head needs the extent and the layers of all points (the R12 drawing).
-bool NeedsDrawingExtent(const OutputFormat& format);
-// Whether the format turns grid coordinates into longitude and latitude.
-bool NeedsCoordinateSystem(const OutputFormat& format);
-// Whether the format's text can be written in either encoding.
-bool ChoosesEncoding(const OutputFormat& format);
-
 class RecordSink {
 public:
     // `count` is the number of records of the file and `extent` that of their points; only
     // formats that need them read them, and for the others the caller passes kNoCount, so
     // no record counts as the last.
-    RecordSink(const OutputFormat& format, const USER_DEF_FORMAT& user_format, std::size_t count,
+    RecordSink(const ExportFormat& format, const USER_DEF_FORMAT& user_format, std::size_t count,
                const OutputOptions& options = {}, const DxfDrawingSummary& extent = {});
 
     std::string Head() const;
@@ -65,7 +42,7 @@ public:
                       std::string& error) const;
 
 private:
-    const OutputFormat& format_;
+    const ExportFormat& format_;
     const USER_DEF_FORMAT& user_format_;
     std::size_t count_;
     OutputOptions options_;

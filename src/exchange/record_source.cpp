@@ -5,8 +5,16 @@
 
 namespace exchange {
 
+InputFormat InputFormatOf(const ImportFormat& format) {
+    return {&format, format.encoding, std::nullopt};
+}
+
 std::size_t RecordSource::LinesPerRecord() const {
-    return format_.kind == InputKind::Import ? format_.format->lines_per_record : 1;
+    return format_.format->lines_per_record;
+}
+
+bool RecordSource::ReadsSurvey() const {
+    return format_.format->reader == RecordReader::rrSurvey;
 }
 
 common::Status RecordSource::BeginPass() {
@@ -19,12 +27,12 @@ common::Status RecordSource::BeginPass() {
     truncated_ = stopped_at_limit_ = false;
     next_line_ = 1;
     left_past_limit_ = first_line_past_limit_ = 0;
-    if (format_.kind == InputKind::Instrument) {
-        instrument_reader_ = format_.instrument->make_reader();
+    if (ReadsSurvey()) {
+        instrument_reader_ = format_.format->make_survey_reader();
         instrument_notes_ = {};
     }
     const std::size_t limit =
-        limit_ == RecordLimit::PointBook ? kPointBookLimit : static_cast<std::size_t>(-1);
+        limit_ == RecordLimit::rlPointBook ? kPointBookLimit : static_cast<std::size_t>(-1);
     left_ = limit;
     if (Framed()) {
         std::string count_line;
@@ -37,7 +45,7 @@ common::Status RecordSource::BeginPass() {
             first_line_past_limit_ = 2 + limit * LinesPerRecord();
         }
     }
-    if (format_.kind == InputKind::HeadedCsv)
+    if (format_.format->reader == RecordReader::rrHeadedCsv)
         return ReadCsvHeader();
     return {};
 }
@@ -102,7 +110,7 @@ bool RecordSource::NextLine(std::string& line) {
 }
 
 bool RecordSource::ReadBatch(RecordBatch& batch, std::size_t most) {
-    if (format_.kind == InputKind::Instrument)
+    if (ReadsSurvey())
         return ReadInstrumentBatch(batch, most);
     const std::size_t per_record = LinesPerRecord();
     const std::size_t records = std::min(most, left_);
@@ -180,11 +188,11 @@ RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t recor
     const std::size_t per_record = LinesPerRecord();
     const std::size_t line_number = batch.LineOf(record, per_record);
     const std::string* group = &batch.lines[record * per_record];
-    if (format_.kind == InputKind::Instrument) {
+    if (ReadsSurvey()) {
         read.point_line = batch.lines[record]; // read into a point line as the batch was read
         return read;
     }
-    if (format_.kind == InputKind::HeadedCsv) {
+    if (format_.format->reader == RecordReader::rrHeadedCsv) {
         CsvRecord csv = ReadHeadedCsvRecord(group[0], csv_columns_, format_.encoding, line_number);
         return {std::move(csv.point_line), csv.notes, std::move(csv.error)};
     }
@@ -205,17 +213,7 @@ RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t recor
         }
         group = encoded.data();
     }
-    switch (format_.kind) {
-    case InputKind::JobFile:
-        read.point_line = group[0];
-        break;
-    case InputKind::Import:
-        read.point_line = ReadImportRecord(*format_.format, group, &read.notes);
-        break;
-    case InputKind::HeadedCsv:
-    case InputKind::Instrument:
-        break;
-    }
+    read.point_line = ReadImportRecord(*format_.format, group, &read.notes);
     return read;
 }
 

@@ -10,7 +10,7 @@
 #include "exchange/byte_input.h"
 #include "exchange/headed_csv_reader.h"
 #include "exchange/import_formats.h"
-#include "exchange/instrument_files.h"
+#include "exchange/survey_values.h"
 #include "exchange/text_encoding.h"
 #include "pointbook/read_notices.h"
 
@@ -21,27 +21,20 @@
 
 namespace exchange {
 
-// How the input's lines become point lines.
-enum class InputKind {
-    JobFile,    // each line is a point line as it stands
-    Import,     // a row of the import table reads its records
-    HeadedCsv,  // a header line naming the columns, then one record a line
-    Instrument, // another instrument's file: its reader keeps what the file declared
-};
-
+// A row of the import table and what the user chose beyond it.
 struct InputFormat {
-    InputKind kind = InputKind::JobFile;
-    const ImportFormat* format = nullptr;         // for Import
-    const InstrumentFormat* instrument = nullptr; // for Instrument
+    const ImportFormat* format = nullptr;
     // How the file's text is encoded; UTF-8 text is re-encoded to GB2312 line by line.
     TextEncoding encoding = TextEncoding::Gb2312;
-    // For HeadedCsv: the columns as the user gave them, instead of the header's names.
+    // For headed comma text: the columns as the user gave them, instead of the header's names.
     std::optional<CsvColumns> columns;
 };
+// The row read with its own encoding.
+InputFormat InputFormatOf(const ImportFormat& format);
 
 // The point book takes this many records; --no-limit lifts it.
 inline constexpr std::size_t kPointBookLimit = kImportLimit;
-enum class RecordLimit { PointBook, None };
+enum class RecordLimit { rlPointBook, rlNone };
 
 // The message of the import for an SCS2002 file whose shape does not match.
 inline constexpr const char* kScsMismatch = "数据格式不符，无法导入！";
@@ -76,12 +69,12 @@ public:
     static bool ReadsTwice(const InputFormat& format) { return IsFramedByCount(format); }
     // Whether a count line and an end mark frame the file (SCS2002).
     static bool IsFramedByCount(const InputFormat& format) {
-        return format.kind == InputKind::Import && format.format->framed_by_count;
+        return format.format->framed_by_count;
     }
 
     // Starts a pass over the records from the input's start. The first pass over a file framed
     // by a count first checks the whole file's shape; a mismatch answers an error whose
-    // operation is kScsMismatch. With RecordLimit::PointBook a pass ends after 15999 records
+    // operation is kScsMismatch. With RecordLimit::rlPointBook a pass ends after 15999 records
     // (lines, for one-line records), as the point book keeps only those.
     common::Status BeginPass();
     // The next records of the pass, at most `most` of them; false when none is left.
@@ -106,6 +99,7 @@ public:
 
 private:
     bool Framed() const { return IsFramedByCount(format_); }
+    bool ReadsSurvey() const;
     common::Status CheckScsShape();
     common::Status ReadCsvHeader();
     bool NextLine(std::string& line);

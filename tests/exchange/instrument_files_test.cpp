@@ -155,7 +155,7 @@ TEST_P(InstrumentFile, GivesItsPointsAndReportsEveryChange) {
     const FileCase& c = GetParam();
     TempDir folder;
     WriteBytes(folder / "job", c.text);
-    const exchange::InstrumentFormat* format = exchange::FindInstrumentFormat(c.format);
+    const exchange::ImportFormat* format = exchange::FindInstrumentFormat(c.format);
     ASSERT_NE(format, nullptr);
     const exchange::InstrumentReadResult read =
         exchange::ReadInstrumentFile(folder / "job", *format, 15999);
