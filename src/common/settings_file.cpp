@@ -25,6 +25,16 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return Trim(line.substr(1, close - 1));
 }
 
+bool NamesSection(std::string_view line, std::string_view name, SectionMatch match) {
+    if (match == SectionMatch::smExactHeader) {
+        line = Trim(line);
+        return line.size() == name.size() + 2 && line.front() == '[' && line.back() == ']' &&
+               line.substr(1, name.size()) == name;
+    }
+    std::optional<std::string_view> found = SectionName(line);
+    return found && SameIgnoringCase(*found, name);
+}
+
 struct KeyLine {
     std::string_view key;
     std::string_view value;
@@ -111,10 +121,10 @@ ReadSettingsResult ReadSettingsLines(const fs::path& file) {
     return result;
 }
 
-std::optional<SectionRange> FindSection(const SettingsLines& lines, std::string_view name) {
+std::optional<SectionRange> FindSection(const SettingsLines& lines, std::string_view name,
+                                        SectionMatch match) {
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        std::optional<std::string_view> found = SectionName(lines[index].text);
-        if (!found || !SameIgnoringCase(*found, name))
+        if (!NamesSection(lines[index].text, name, match))
             continue;
         std::size_t last = index + 1;
         while (last < lines.size() && !SectionName(lines[last].text))

@@ -1,6 +1,6 @@
 // The settings file "Commpara": its name, where it is looked up, and one reader and writer of
 // its sections and keys that keeps every line it does not rewrite byte for byte. Sections and
-// keys are matched ignoring ASCII case.
+// keys are matched ignoring ASCII case (the user format's section excepted: see SectionMatch).
 #pragma once
 
 #include "common/error.h"
@@ -45,7 +45,13 @@ struct SectionRange {
     std::size_t first;
     std::size_t last;
 };
-std::optional<SectionRange> FindSection(const SettingsLines& lines, std::string_view name);
+// How a header names its section: "[name]" with blanks anywhere around the name and ASCII case
+// ignored, or a line that is exactly "[name]" once trimmed. The user format's section is found
+// the exact way, as the settings files written so far rely on: a header that differs is no
+// definition.
+enum class SectionMatch { smIgnoringCase, smExactHeader };
+std::optional<SectionRange> FindSection(const SettingsLines& lines, std::string_view name,
+                                        SectionMatch match = SectionMatch::smIgnoringCase);
 
 // The value of `key` in the section, blanks around it trimmed; nothing when the section or the
 // key is missing. Comment lines (";") and lines without "=" hold no key.

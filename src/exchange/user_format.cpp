@@ -62,19 +62,18 @@ bool LoadUserFormat(USER_DEF_FORMAT& format, const fs::path& current_directory,
 }
 
 bool LoadUserFormatFile(USER_DEF_FORMAT& format, const fs::path& file) {
-    const common::ReadLinesResult read = common::ReadLineFile(file);
+    const common::ReadSettingsResult read = common::ReadSettingsLines(file);
     if (read.error)
         return false;
-    const std::vector<std::string>& lines = read.lines;
-
-    std::size_t header = 0;
-    while (header < lines.size() && common::Trim(lines[header]) != kUserFormatSection)
-        ++header;
-    if (header == lines.size() || lines.size() - header - 1 < 3)
+    const common::SettingsLines& lines = read.lines;
+    const std::optional<common::SectionRange> section =
+        common::FindSection(lines, kUserFormatSectionName, common::SectionMatch::smExactHeader);
+    // The three lines after the header, wherever the next section begins.
+    if (!section || lines.size() - section->first < 3)
         return false;
-    const std::string_view name_line = common::Trim(lines[header + 1]);
-    const std::string_view extension_line = common::Trim(lines[header + 2]);
-    const std::string_view order_line = common::Trim(lines[header + 3]);
+    const std::string_view name_line = common::Trim(lines[section->first].text);
+    const std::string_view extension_line = common::Trim(lines[section->first + 1].text);
+    const std::string_view order_line = common::Trim(lines[section->first + 2].text);
 
     if (!Contains(name_line, kNameKey))
         return false;

@@ -41,6 +41,7 @@ USER_DEF_FORMAT DefaultUserFormat();
 
 // Unlike the port settings' section, this one's header is matched exactly (case counts) and its
 // keys by their place after it, as the files the format dialog has always written are read.
+inline constexpr const char* kUserFormatSectionName = "UserDefFormat1";
 inline constexpr const char* kUserFormatSection = "[UserDefFormat1]";
 
 // Fills `format` from the settings file; true only when the whole definition was found and is
