@@ -2,7 +2,6 @@
 #include "link/simulated_link.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace instrument_link {
 namespace {
@@ -208,24 +207,6 @@ void SimulatedLink::Put(const LineFilter& filter, const std::vector<std::uint8_t
     }
     for (std::uint8_t byte : bytes)
         wire.Put(now, byte);
-}
-
-std::string FormatLine(const std::vector<LineByte>& line) {
-    std::string text;
-    for (std::size_t index = 0; index < line.size(); ++index) {
-        const LineByte& byte = line[index];
-        bool same_run =
-            index > 0 && line[index - 1].time == byte.time && line[index - 1].from == byte.from;
-        char part[32];
-        if (same_run)
-            std::snprintf(part, sizeof part, " %02X", byte.byte);
-        else
-            std::snprintf(part, sizeof part, "%s%lld %c %02X", index > 0 ? "\n" : "",
-                          static_cast<long long>(byte.time.count()),
-                          byte.from == Sender::sdComputer ? 'C' : 'I', byte.byte);
-        text += part;
-    }
-    return text;
 }
 
 } // namespace instrument_link

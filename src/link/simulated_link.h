@@ -149,8 +149,4 @@ private:
     std::function<void(const std::vector<std::uint8_t>&)> watch_hearing_;
 };
 
-// The line as text, one row per run of bytes that arrived together from one side, for
-// readable test failures: "100 C AA", "105 I BB", "110 C 0B FF 01 ...", every byte in hex.
-std::string FormatLine(const std::vector<LineByte>& line);
-
 } // namespace instrument_link

@@ -38,6 +38,26 @@
 namespace {
 
 using namespace instrument_link;
+
+// The line as text, one row per run of bytes that arrived together from one side, for
+// readable failures: "100 C AA", "105 I BB", "110 C 0B FF 01 ...", every byte in hex.
+std::string FormatLine(const std::vector<LineByte>& line) {
+    std::string text;
+    for (std::size_t index = 0; index < line.size(); ++index) {
+        const LineByte& byte = line[index];
+        bool same_run =
+            index > 0 && line[index - 1].time == byte.time && line[index - 1].from == byte.from;
+        char part[32];
+        if (same_run)
+            std::snprintf(part, sizeof part, " %02X", byte.byte);
+        else
+            std::snprintf(part, sizeof part, "%s%lld %c %02X", index > 0 ? "\n" : "",
+                          static_cast<long long>(byte.time.count()),
+                          byte.from == Sender::sdComputer ? 'C' : 'I', byte.byte);
+        text += part;
+    }
+    return text;
+}
 using Bytes = std::vector<std::uint8_t>;
 
 // ---- The faulty line ----
@@ -964,8 +984,7 @@ double ProcessCpuSeconds() {
 // Runs `line` to `gone`, when the cable goes: the port reports the failure, then, as a failing
 // port does, a line error after another. Whatever state the session is in, it closes then, for
 // the lost device. Answers the state it was in, or nothing when the transfer had ended before.
-std::optional<LinkState> VanishAt(FaultyLine& line, const TransferSession& session,
-                                  LinkTime gone) {
+std::optional<LinkState> VanishAt(FaultyLine& line, const TransferSession& session, LinkTime gone) {
     std::optional<CloseReason> reason;
     line.on_actions = [&reason](const std::vector<LinkAction>& actions) {
         for (const LinkAction& action : actions)
@@ -978,7 +997,8 @@ std::optional<LinkState> VanishAt(FaultyLine& line, const TransferSession& sessi
     line.Link().ReportPortFailureAt(gone);
     for (int repeat = 0; repeat < 100; ++repeat)
         line.Link().ReportLineErrorAt(gone + LinkTime{repeat / 10});
-    EXPECT_TRUE(line.Link().RunToClose(gone + LinkTime{10})) << "in state " << static_cast<int>(state);
+    EXPECT_TRUE(line.Link().RunToClose(gone + LinkTime{10}))
+        << "in state " << static_cast<int>(state);
     EXPECT_EQ(reason, CloseReason::crPortFailure) << "in state " << static_cast<int>(state);
     return state;
 }
