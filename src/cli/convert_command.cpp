@@ -383,8 +383,8 @@ int RunConvert(const CommandContext& context) {
                               options.output,
                               exchange::InputFormatOf(*from.format->input),
                               to.format->output,
-                              options.no_limit ? exchange::RecordLimit::rlNone
-                                               : exchange::RecordLimit::rlPointBook,
+                              options.no_limit ? exchange::kNoRecordLimit
+                                               : exchange::kPointBookLimit,
                               exchange::DefaultUserFormat()};
     const exchange::ExportFormat& output = *to.format->output;
     const std::string option_error =

@@ -19,8 +19,8 @@ struct ConversionRequest {
     std::string output; // "-" is standard output
     exchange::InputFormat from;
     const exchange::ExportFormat* to = nullptr;
-    exchange::RecordLimit limit = exchange::RecordLimit::rlPointBook;
-    exchange::USER_DEF_FORMAT user_format; // for an export to the user-defined format
+    std::size_t limit = exchange::kPointBookLimit; // records taken, kNoRecordLimit for all
+    exchange::USER_DEF_FORMAT user_format;         // for an export to the user-defined format
     exchange::OutputOptions options = {};
     // Nothing is written when reading changed anything (any kind of the tally).
     bool strict = false;

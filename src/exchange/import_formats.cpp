@@ -161,21 +161,29 @@ void ReadDelimitedLines(std::vector<std::string>& lines, const ImportFormat& for
         line = ReadImportRecord(format, &line);
 }
 
-ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format) {
+ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format,
+                            std::size_t limit) {
     ImportResult result;
     const InputFormat input_format = InputFormatOf(format);
     ByteInput input;
-    RecordSource source(input_format, input, RecordLimit::rlPointBook);
+    RecordSource source(input_format, input, limit);
     common::Status error = input.OpenFile(
         file, RecordSource::ReadsTwice(input_format) ? InputPasses::Several : InputPasses::Once);
     if (!error)
         error = source.BeginPass();
     if (!error) {
         RecordBatch batch;
-        while (source.ReadBatch(batch, kImportLimit))
-            for (std::size_t record = 0; record < batch.records; ++record)
-                result.point_lines.push_back(source.PointLineOf(batch, record).point_line);
+        while (source.ReadBatch(batch, kImportLimit)) {
+            for (std::size_t record = 0; record < batch.records; ++record) {
+                RecordRead read = source.PointLineOf(batch, record);
+                result.notes.AddLine(read.notes, batch.LineOf(record, source.LinesPerRecord()));
+                result.point_lines.push_back(std::move(read.point_line));
+            }
+        }
         error = source.PassError();
+        result.notes.Merge(source.InstrumentNotes());
+        result.notes.Add(pointbook::NoticeKind::PastLimit, source.FirstLinePastLimit(),
+                         source.LeftPastLimit());
     }
     if (source.ShapeMismatched()) {
         result.outcome = ImportResult::Outcome::FormatMismatch;

@@ -113,13 +113,18 @@ ScsReadResult ReadScsFile(const std::vector<std::string>& lines);
 // kImportLimit lines are kept, blank lines included, each replaced by its point line.
 void ReadDelimitedLines(std::vector<std::string>& lines, const ImportFormat& format);
 
-// A whole import file read in the given format.
+// A whole import file read in the given format, at most `limit` records (points, for other
+// instruments' files); the rest are counted in the notes.
 struct ImportResult {
     enum class Outcome { Imported, FormatMismatch, ReadFailed };
     Outcome outcome = Outcome::Imported;
     std::vector<std::string> point_lines; // with Imported
     common::Status error;                 // with ReadFailed: names the file and the reason
+    // What reading changed or passed over, by the line of the first case: values replaced or
+    // cut, what an instrument's reader skipped or assumed, the records past the limit.
+    pointbook::NoticeTally notes;
 };
-ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format);
+ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format,
+                            std::size_t limit = kImportLimit);
 
 } // namespace exchange

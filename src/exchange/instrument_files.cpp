@@ -1,15 +1,10 @@
-// The instrument rows by dialog index, name and extension, the whole-file loop and the window's
-// report of the notes.
+// The instrument rows by dialog index, name and extension, and the window's report of the notes.
 #include "exchange/instrument_files.h"
 
-#include "common/line_file.h"
-#include "common/open_file.h"
 #include "common/text.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <memory>
 
 namespace exchange {
 namespace {
@@ -50,35 +45,6 @@ const ImportFormat* InstrumentFormatForFile(const std::filesystem::path& file) {
         if (extension == "." + common::UpperAscii(format.file.extensions[0]))
             return &format;
     return nullptr;
-}
-
-InstrumentReadResult ReadInstrumentFile(const std::filesystem::path& file,
-                                        const ImportFormat& format, std::size_t limit) {
-    InstrumentReadResult result;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(common::OpenFile(file, "rb"),
-                                                           std::fclose);
-    if (!stream) {
-        result.error = common::Error{common::kCannotRead, file, common::SystemReason(errno)};
-        return result;
-    }
-    const SurveyRecordReader read = format.make_survey_reader();
-    common::LineStream lines(stream.get());
-    std::string line;
-    for (std::size_t number = 1; lines.Next(line); ++number) {
-        std::optional<std::string> point = read(line, number, result.notes);
-        if (!point)
-            continue;
-        if (result.point_lines.size() < limit)
-            result.point_lines.push_back(std::move(*point));
-        else
-            result.notes.Add(NoticeKind::PastLimit, number);
-    }
-    if (lines.Failed()) {
-        result.error =
-            common::Error{common::kCannotRead, file, common::SystemReason(lines.ErrorNumber())};
-        result.point_lines.clear();
-    }
-    return result;
 }
 
 std::string DescribeReadNotes(const ReadNotes& notes) {

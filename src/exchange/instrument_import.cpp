@@ -39,7 +39,7 @@ CommandResult MenuInstrumentImportClick(pointbook::PointBook& book,
     const ImportFormat* format = InstrumentFormatAt(answer->filter_index);
     if (!format)
         format = &kInstrumentFormats.front();
-    InstrumentReadResult read = ReadInstrumentFile(answer->path, *format, kImportLimit);
+    ImportResult read = ReadImportFile(answer->path, *format);
     if (read.error) {
         book.prompts.ShowMessage({"导入错误！", pointbook::kTitleWarning,
                                   pointbook::MessageIcon::Warning, pointbook::MessageButtons::Ok});

@@ -31,8 +31,7 @@ common::Status RecordSource::BeginPass() {
         instrument_reader_ = format_.format->make_survey_reader();
         instrument_notes_ = {};
     }
-    const std::size_t limit =
-        limit_ == RecordLimit::rlPointBook ? kPointBookLimit : static_cast<std::size_t>(-1);
+    const std::size_t limit = limit_;
     left_ = limit;
     if (Framed()) {
         std::string count_line;

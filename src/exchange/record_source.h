@@ -34,7 +34,7 @@ InputFormat InputFormatOf(const ImportFormat& format);
 
 // The point book takes this many records; --no-limit lifts it.
 inline constexpr std::size_t kPointBookLimit = kImportLimit;
-enum class RecordLimit { rlPointBook, rlNone };
+inline constexpr std::size_t kNoRecordLimit = static_cast<std::size_t>(-1);
 
 // The message of the import for an SCS2002 file whose shape does not match.
 inline constexpr const char* kScsMismatch = "数据格式不符，无法导入！";
@@ -62,7 +62,8 @@ struct RecordRead {
 
 class RecordSource {
 public:
-    RecordSource(const InputFormat& format, ByteInput& input, RecordLimit limit)
+    // A pass takes at most `limit` records (kPointBookLimit: as many as the point book keeps).
+    RecordSource(const InputFormat& format, ByteInput& input, std::size_t limit)
         : format_(format), input_(input), limit_(limit) {}
 
     // Whether the records are read in more than one pass (the input must then be rewindable).
@@ -74,8 +75,8 @@ public:
 
     // Starts a pass over the records from the input's start. The first pass over a file framed
     // by a count first checks the whole file's shape; a mismatch answers an error whose
-    // operation is kScsMismatch. With RecordLimit::rlPointBook a pass ends after 15999 records
-    // (lines, for one-line records), as the point book keeps only those.
+    // operation is kScsMismatch. A pass ends after the limit's records (lines, for one-line
+    // records; points, for other instruments' files); the rest are only counted.
     common::Status BeginPass();
     // The next records of the pass, at most `most` of them; false when none is left.
     bool ReadBatch(RecordBatch& batch, std::size_t most);
@@ -108,7 +109,7 @@ private:
 
     const InputFormat& format_;
     ByteInput& input_;
-    RecordLimit limit_;
+    std::size_t limit_;
     std::optional<common::LineStream> lines_;
     std::size_t left_ = 0;   // records the pass may still take
     bool truncated_ = false; // the file ended inside a record it announced

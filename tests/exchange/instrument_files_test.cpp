@@ -157,8 +157,7 @@ TEST_P(InstrumentFile, GivesItsPointsAndReportsEveryChange) {
     WriteBytes(folder / "job", c.text);
     const exchange::ImportFormat* format = exchange::FindInstrumentFormat(c.format);
     ASSERT_NE(format, nullptr);
-    const exchange::InstrumentReadResult read =
-        exchange::ReadInstrumentFile(folder / "job", *format, 15999);
+    const exchange::ImportResult read = exchange::ReadImportFile(folder / "job", *format, 15999);
     ASSERT_FALSE(read.error);
     EXPECT_EQ(read.point_lines, c.points);
     for (std::size_t kind = 0; kind < exchange::kNoticeKinds; ++kind) {
@@ -177,8 +176,8 @@ TEST(InstrumentFile, KeepsTheFirstPointsUpToTheLimitAndCountsTheRest) {
     TempDir folder;
     WriteBytes(folder / "job.rw5",
                Lines({"MO,UN1", "SP,PN1,N 1,E 1,EL1", "SP,PN2,N 2,E 2,EL2", "SP,PN3,N 3,E 3,EL3"}));
-    const exchange::InstrumentReadResult read =
-        exchange::ReadInstrumentFile(folder / "job.rw5", *exchange::FindInstrumentFormat("rw5"), 2);
+    const exchange::ImportResult read =
+        exchange::ReadImportFile(folder / "job.rw5", *exchange::FindInstrumentFormat("rw5"), 2);
     ASSERT_EQ(read.point_lines.size(), 2u);
     EXPECT_EQ(read.notes.Of(NoticeKind::PastLimit).count, 1u);
     EXPECT_EQ(read.notes.Of(NoticeKind::PastLimit).first_line, 4u);
@@ -186,7 +185,7 @@ TEST(InstrumentFile, KeepsTheFirstPointsUpToTheLimitAndCountsTheRest) {
 
 TEST(InstrumentFile, AnUnreadableFileIsAnErrorNamingIt) {
     TempDir folder;
-    const exchange::InstrumentReadResult read = exchange::ReadInstrumentFile(
+    const exchange::ImportResult read = exchange::ReadImportFile(
         folder / "missing.gsi", *exchange::FindInstrumentFormat("gsi"), 15999);
     ASSERT_TRUE(read.error);
     EXPECT_EQ(read.error->file, folder / "missing.gsi");
