@@ -6,11 +6,9 @@
 #include "cli/batch_pipeline.h"
 #include "cli/byte_output.h"
 #include "cli/row_round_trip.h"
-#include "common/atomic_file.h"
 #include "exchange/byte_input.h"
 #include "exchange/coordinate_systems.h"
-
-#include <filesystem>
+#include "exchange/gis_writers.h"
 
 namespace cli {
 namespace {
@@ -84,20 +82,6 @@ common::Status RunPass(exchange::RecordSource& source, const std::function<void(
         return common::Error{common::kCannotWrite, output, failure};
     return common::Error{common::kCannotRead, source.Name(), failure};
 }
-
-// The .prj beside `output`: its name with the extension replaced.
-common::Status WritePrjFile(const std::string& output, int epsg) {
-    const auto text = exchange::CrsPrjText(epsg);
-    std::filesystem::path prj(output);
-    prj.replace_extension(".prj");
-    if (!text)
-        return common::Error{"PROJ has no definition of EPSG:" + std::to_string(epsg), prj, {}};
-    return common::WriteFileAtomically(prj, *text + "\r\n");
-}
-
-} // namespace
-
-namespace {
 
 ConversionResult Failed(common::Error error) {
     ConversionResult result;
@@ -177,7 +161,7 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     output.Append(writer.Tail());
     result.error = output.Commit();
     if (!result.error && request.write_prj && request.output != "-")
-        result.error = WritePrjFile(request.output, request.options.epsg);
+        result.error = exchange::WritePrjFile(request.output, request.options.epsg);
     return result;
 }
 

@@ -114,13 +114,7 @@ common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
         return status;
     if (!format.writes_prj)
         return {};
-    const auto prj = CrsPrjText(choice.epsg);
-    std::filesystem::path prj_file = target;
-    prj_file.replace_extension(".prj");
-    if (!prj)
-        return common::Error{common::kCannotWrite, prj_file,
-                             "PROJ has no definition of EPSG:" + std::to_string(choice.epsg)};
-    return common::WriteFileAtomically(prj_file, *prj + "\r\n");
+    return WritePrjFile(target, choice.epsg);
 }
 
 } // namespace exchange

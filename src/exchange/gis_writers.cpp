@@ -1,6 +1,7 @@
 // The GIS and CAD writers.
 #include "exchange/gis_writers.h"
 
+#include "common/atomic_file.h"
 #include "common/number.h"
 #include "common/text.h"
 #include "pointbook/point_line.h"
@@ -376,6 +377,16 @@ void AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEn
         AppendCsvField(out, coordinate);
     }
     out += "\r\n";
+}
+
+common::Status WritePrjFile(const std::filesystem::path& file, int epsg) {
+    std::filesystem::path prj = file;
+    prj.replace_extension(".prj");
+    const auto text = CrsPrjText(epsg);
+    if (!text)
+        return common::Error{common::kCannotWrite, prj,
+                             "PROJ has no definition of EPSG:" + std::to_string(epsg)};
+    return common::WriteFileAtomically(prj, *text + "\r\n");
 }
 
 } // namespace exchange

@@ -5,9 +5,11 @@
 // answers an error text naming the point.
 #pragma once
 
+#include "common/error.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/text_encoding.h"
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,5 +83,9 @@ inline constexpr std::string_view kHeadedCsvHeader = "name,code,N,E,Z\r\n";
 // One line: fields with a comma, a quote, CR or LF quoted, quotes doubled; names and codes
 // in UTF-8 or left in GB2312.
 void AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEncoding encoding);
+
+// The .prj beside `file` (its name with the extension replaced), naming the coordinate system,
+// through the atomic writer; an error when PROJ has no definition of it.
+common::Status WritePrjFile(const std::filesystem::path& file, int epsg);
 
 } // namespace exchange
