@@ -4,6 +4,15 @@
 #include <cerrno>
 
 namespace exchange {
+namespace {
+
+std::string NotGb2312Text(const std::string& line, std::size_t number) {
+    return "line " + std::to_string(number) + ": '" +
+           (IsValidUtf8(line) ? line : ContentToUtf8(line)) +
+           "' is no UTF-8 text that GB2312 can hold";
+}
+
+} // namespace
 
 InputFormat InputFormatOf(const ImportFormat& format) {
     return {&format, format.encoding, std::nullopt};
@@ -27,6 +36,7 @@ common::Status RecordSource::BeginPass() {
     truncated_ = stopped_at_limit_ = false;
     next_line_ = 1;
     left_past_limit_ = first_line_past_limit_ = 0;
+    encoding_error_ = {};
     if (ReadsSurvey()) {
         instrument_reader_ = format_.format->make_survey_reader();
         instrument_notes_ = {};
@@ -149,8 +159,25 @@ void RecordSource::CountPastLimit() {
     stopped_at_limit_ = left_past_limit_ > 0;
 }
 
+// The readers of other instruments' files take GB2312 content: UTF-8 text is re-encoded first,
+// and a line GB2312 cannot hold ends the pass with an error naming it.
+bool RecordSource::TakeAsContent(std::string& line, std::size_t number) {
+    if (format_.encoding != TextEncoding::Utf8)
+        return true;
+    std::optional<std::string> content = Utf8ToContent(line);
+    if (!content) {
+        encoding_error_ =
+            common::Error{common::kCannotRead, input_.Name(), NotGb2312Text(line, number)};
+        return false;
+    }
+    line = std::move(*content);
+    return true;
+}
+
 // Records that give no point take no place in the batch; the batch holds point lines.
 bool RecordSource::ReadInstrumentBatch(RecordBatch& batch, std::size_t most) {
+    if (encoding_error_)
+        return false;
     const std::size_t records = std::min(most, left_);
     if (batch.lines.size() < records)
         batch.lines.resize(records);
@@ -158,15 +185,21 @@ bool RecordSource::ReadInstrumentBatch(RecordBatch& batch, std::size_t most) {
     batch.first_line = next_line_;
     batch.evidence = {};
     std::string line;
-    while (batch.records < records && NextLine(line))
-        if (auto point = instrument_reader_(line, next_line_++, instrument_notes_))
+    while (batch.records < records && NextLine(line)) {
+        const std::size_t number = next_line_++;
+        if (!TakeAsContent(line, number))
+            return false;
+        if (auto point = instrument_reader_(line, number, instrument_notes_))
             batch.lines[batch.records++] = std::move(*point);
+    }
     left_ -= batch.records;
     if (left_ > 0)
         return batch.records > 0;
     // Past the limit the points are only counted.
     while (NextLine(line)) {
         const std::size_t number = next_line_++;
+        if (!TakeAsContent(line, number))
+            return false;
         if (instrument_reader_(line, number, instrument_notes_) && left_past_limit_++ == 0)
             first_line_past_limit_ = number;
     }
@@ -179,7 +212,7 @@ common::Status RecordSource::PassError() const {
         return input_.ReadError(*lines_);
     if (truncated_)
         return input_.ReadError(EIO);
-    return {};
+    return encoding_error_;
 }
 
 RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t record) const {
@@ -202,10 +235,7 @@ RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t recor
         for (std::size_t i = 0; i < per_record; ++i) {
             auto content = Utf8ToContent(group[i]);
             if (!content) {
-                const std::string& line = group[i];
-                read.error = "line " + std::to_string(line_number + i) + ": '" +
-                             (IsValidUtf8(line) ? line : ContentToUtf8(line)) +
-                             "' is no UTF-8 text that GB2312 can hold";
+                read.error = NotGb2312Text(group[i], line_number + i);
                 return read;
             }
             encoded[i] = std::move(*content);

@@ -106,6 +106,7 @@ private:
     bool NextLine(std::string& line);
     void CountPastLimit();
     bool ReadInstrumentBatch(RecordBatch& batch, std::size_t most);
+    bool TakeAsContent(std::string& line, std::size_t number);
 
     const InputFormat& format_;
     ByteInput& input_;
@@ -123,6 +124,7 @@ private:
     // carries the units and the station from record to record.
     SurveyRecordReader instrument_reader_;
     ReadNotes instrument_notes_;
+    common::Status encoding_error_; // a line of an instrument's file GB2312 cannot hold
     std::size_t first_line_past_limit_ = 0;
     CsvColumns csv_columns_;
     std::optional<std::string> pending_; // a line read ahead that is a record

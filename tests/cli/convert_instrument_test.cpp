@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,23 @@ TEST(ConvertInstrumentFile, TheFormatFollowsTheExtensionWhateverItsCase) {
         ASSERT_EQ(run.exit_code, 0) << c.input << ": " << run.err;
         EXPECT_EQ(ReadBytes(dir / "out.csv"), c.line) << c.input;
     }
+}
+
+TEST(ConvertInstrumentFile, ReadsUtf8TextWhenToldAndNamesALineGb2312CannotHold) {
+    TempDir dir;
+    WriteBytes(dir / "job.rw5", "MO,AD0,UN1\r\nSP,PN7,N 100.5,E 200.25,EL3,--树\r\n");
+    ToolRun run = Convert(dir, {"--from-encoding", "utf-8", "--to", "cass", "job.rw5", "job.dat"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir / "job.dat"), "7,\xCA\xF7,200.25,100.5,3\r\n");
+
+    WriteBytes(dir / "latin.rw5", "MO,AD0,UN1\r\nSP,PN7,N 1,E 2,EL3\r\nSP,PN8,N 1,E 2,EL3,--Ö\r\n");
+    run = Convert(dir, {"--from-encoding", "utf-8", "--to", "cass", "latin.rw5", "latin.dat"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(
+        run.err.find("line 3: 'SP,PN8,N 1,E 2,EL3,--Ö' is no UTF-8 text that GB2312 can hold"),
+        std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "latin.dat"));
 }
 
 TEST(ConvertInstrumentFile, SaysOnStandardErrorWhatItChangedOrPassedOver) {
