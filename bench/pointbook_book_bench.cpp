@@ -34,7 +34,7 @@ pointbook::Prompts QuietPrompts() {
         return std::optional<pointbook::FileAnswer>();
     };
     prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
-        return pointbook::MessageAnswer::Ok;
+        return pointbook::MessageAnswer::maOk;
     };
     return prompts;
 }
@@ -127,7 +127,7 @@ BENCHMARK(IdleCountOfFullBook)->Unit(benchmark::kMicrosecond);
 pointbook::Prompts AnsweringYes() {
     pointbook::Prompts prompts = QuietPrompts();
     prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
-        return pointbook::MessageAnswer::Yes;
+        return pointbook::MessageAnswer::maYes;
     };
     return prompts;
 }
@@ -159,7 +159,7 @@ void HundredUndoSteps(benchmark::State& state) {
                 pointbook::Clear(book);
                 break;
             case 4:
-                pointbook::RecordChange(book, pointbook::EditKind::Import, [&] {
+                pointbook::RecordChange(book, pointbook::EditKind::ekImport, [&] {
                     book.table.ClearGrid();
                     book.table.SetLines(FullBookLines(kFullBook, "I" + std::to_string(step)));
                     book.table.LoadGridFromLines();

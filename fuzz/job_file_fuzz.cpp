@@ -29,7 +29,7 @@ pointbook::Prompts SavingTo(const std::filesystem::path& file) {
         return std::optional<pointbook::FileAnswer>(pointbook::FileAnswer{file, 1});
     };
     prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
-        return pointbook::MessageAnswer::No;
+        return pointbook::MessageAnswer::maNo;
     };
     return prompts;
 }
@@ -42,11 +42,11 @@ void CheckGridHoldsLines(const PointBook& book) {
         const int row = static_cast<int>(i) + 1;
         const std::string& line = lines[i];
         fuzz_check::Require(
-            book.table.Cell(row, int(Column::Name)) == pointbook::GetPointName(line) &&
-                book.table.Cell(row, int(Column::N)) == pointbook::GetPointN(line) &&
-                book.table.Cell(row, int(Column::E)) == pointbook::GetPointE(line) &&
-                book.table.Cell(row, int(Column::Z)) == pointbook::GetPointZ(line) &&
-                book.table.Cell(row, int(Column::Code)) == pointbook::GetPointCode(line),
+            book.table.Cell(row, int(Column::coName)) == pointbook::GetPointName(line) &&
+                book.table.Cell(row, int(Column::coN)) == pointbook::GetPointN(line) &&
+                book.table.Cell(row, int(Column::coE)) == pointbook::GetPointE(line) &&
+                book.table.Cell(row, int(Column::coZ)) == pointbook::GetPointZ(line) &&
+                book.table.Cell(row, int(Column::coCode)) == pointbook::GetPointCode(line),
             "row i + 1 holds the fields of line i");
     }
 }
@@ -55,7 +55,8 @@ void CheckCoordinateJob(PointBook& book, const std::vector<std::string>& file_li
                         const std::filesystem::path& folder) {
     const std::size_t kept =
         std::min(file_lines.size(), static_cast<std::size_t>(pointbook::kRecordCapacity));
-    fuzz_check::Require(book.shown.ShownView() == pointbook::View::Grid && book.job.coordinate_view,
+    fuzz_check::Require(book.shown.ShownView() == pointbook::View::vwGrid &&
+                            book.job.coordinate_view,
                         "a job file opens in the grid view");
     fuzz_check::Require(
         book.table.Lines().size() == kept &&
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (coordinate_job) {
         CheckCoordinateJob(book, file_lines, folder);
     } else {
-        fuzz_check::Require(book.shown.ShownView() == pointbook::View::Text &&
+        fuzz_check::Require(book.shown.ShownView() == pointbook::View::vwText &&
                                 book.table.Lines() == file_lines,
                             "a text job keeps every line");
     }

@@ -46,8 +46,8 @@ void CheckReadLine(std::string_view read, std::string_view line) {
 // The layout numbered `selector`: one of the 120 orders of the five roles, with or without a
 // leading sequence number.
 DelimitedLayout LayoutFor(std::uint8_t selector) {
-    std::array<FieldRole, pointbook::kFieldCount> roles{FieldRole::Name, FieldRole::Code,
-                                                        FieldRole::N, FieldRole::E, FieldRole::Z};
+    std::array<FieldRole, pointbook::kFieldCount> roles{
+        FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE, FieldRole::frZ};
     for (int step = selector % 120; step > 0; --step)
         std::next_permutation(roles.begin(), roles.end());
     return {roles, (selector & 0x80) != 0};

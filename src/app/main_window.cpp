@@ -279,7 +279,7 @@ void TForm1::ShowBookState() {
     status_bar1_->SetSimplePanel(book_->shown.SimplePanel());
     status_bar1_->SetSimpleText(Utf8(book_->shown.SimpleText()));
 
-    const bool grid_view = book_->shown.ShownView() == pointbook::View::Grid;
+    const bool grid_view = book_->shown.ShownView() == pointbook::View::vwGrid;
     if (grid_->isHidden() == grid_view) {
         rich_edit1_->setVisible(!grid_view);
         grid_->setVisible(grid_view);
@@ -376,7 +376,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 bool TForm1::StringGrid1KeyDown(QKeyEvent& key) {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     Run([&] {
-        book_->table.KeyDown(enter ? pointbook::GridKey::Enter : pointbook::GridKey::Other);
+        book_->table.KeyDown(enter ? pointbook::GridKey::gkEnter : pointbook::GridKey::gkOther);
     });
     return enter;
 }
@@ -391,7 +391,7 @@ bool TForm1::Edit1KeyDown(QKeyEvent& key) {
 // ---- Commands ----
 
 void TForm1::ShowFailure(const pointbook::CommandResult& result) {
-    if (result.outcome == pointbook::Outcome::Failed && result.error)
+    if (result.outcome == pointbook::Outcome::ocFailed && result.error)
         ShowErrorBox(this, *result.error);
 }
 
@@ -551,7 +551,7 @@ void TForm1::MenuJobPrintClick() {
             printer_ = std::make_unique<QPrinter>();
         const bool grid = book_->job.coordinate_view;
         const auto layout =
-            grid ? pointbook::PrintLayout::kPointList : pointbook::PrintLayout::kTextLines;
+            grid ? pointbook::PrintLayout::plPointList : pointbook::PrintLayout::plTextLines;
         // The paper shows the records as the grid holds them now, edits not yet written back
         // included; the lines themselves are left alone.
         const std::vector<std::string> lines =

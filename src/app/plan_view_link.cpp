@@ -154,7 +154,7 @@ void PlanViewLink::SelectRow(int grid_row) {
 
 void PlanViewLink::ExportView() {
     pointbook::FilePrompt prompt;
-    prompt.dialog = pointbook::FileDialog::Save;
+    prompt.dialog = pointbook::FileDialog::fdSave;
     prompt.title = "导出平面图";
     prompt.filters = ExportFilters();
     prompt.default_extension = "png";

@@ -44,7 +44,7 @@ int SelectedFilterPosition(const QFileDialog& dialog) {
 }
 
 void SetUpDialog(QFileDialog& dialog, const FilePrompt& prompt) {
-    const bool save = prompt.dialog == pointbook::FileDialog::Save;
+    const bool save = prompt.dialog == pointbook::FileDialog::fdSave;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The overwrite question is ours, so it opens through ExecModal like every other window.
@@ -89,7 +89,7 @@ QString FilterExtension(const std::string& pattern) {
 // The chosen file. A save dialog answers the name as typed, which CompleteSaveName completes;
 // an open dialog answers the file it found, its default extension added where that was needed.
 QString ChosenFile(QFileDialog& dialog, const FilePrompt& prompt) {
-    const bool save = prompt.dialog == pointbook::FileDialog::Save;
+    const bool save = prompt.dialog == pointbook::FileDialog::fdSave;
     const QString suffix = dialog.defaultSuffix();
     if (save)
         dialog.setDefaultSuffix(QString());
@@ -106,22 +106,22 @@ bool MayReplace(QWidget* owner, const QString& file) {
     question.text =
         QString::fromUtf8(texts::kOverwriteQuestion).arg(QFileInfo(file).fileName()).toStdString();
     question.title = pointbook::kTitleWarning;
-    question.icon = MessageIcon::Warning;
-    question.buttons = MessageButtons::YesNo;
-    return ShowMessageBox(owner, question) == MessageAnswer::Yes;
+    question.icon = MessageIcon::miWarning;
+    question.buttons = MessageButtons::mbYesNo;
+    return ShowMessageBox(owner, question) == MessageAnswer::maYes;
 }
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information:
+    case MessageIcon::miInformation:
         return QMessageBox::Information;
-    case MessageIcon::Question:
+    case MessageIcon::miQuestion:
         return QMessageBox::Question;
-    case MessageIcon::Warning:
+    case MessageIcon::miWarning:
         return QMessageBox::Warning;
-    case MessageIcon::Error:
+    case MessageIcon::miError:
         return QMessageBox::Critical;
-    case MessageIcon::None:
+    case MessageIcon::miNone:
         break;
     }
     return QMessageBox::NoIcon;
@@ -135,15 +135,15 @@ struct BoxButtons {
 
 BoxButtons ButtonsFor(MessageButtons buttons) {
     switch (buttons) {
-    case MessageButtons::YesNo:
-        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, MessageAnswer::No};
-    case MessageButtons::YesNoCancel:
+    case MessageButtons::mbYesNo:
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, MessageAnswer::maNo};
+    case MessageButtons::mbYesNoCancel:
         return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                MessageAnswer::Cancel};
-    case MessageButtons::Ok:
+                MessageAnswer::maCancel};
+    case MessageButtons::mbOk:
         break;
     }
-    return {QMessageBox::Ok, QMessageBox::Ok, MessageAnswer::Ok};
+    return {QMessageBox::Ok, QMessageBox::Ok, MessageAnswer::maOk};
 }
 
 } // namespace
@@ -213,13 +213,13 @@ MessageAnswer ShowMessageBox(QWidget* owner, const MessagePrompt& prompt) {
         return buttons.closed;
     switch (pressed) {
     case QMessageBox::Yes:
-        return MessageAnswer::Yes;
+        return MessageAnswer::maYes;
     case QMessageBox::No:
-        return MessageAnswer::No;
+        return MessageAnswer::maNo;
     case QMessageBox::Cancel:
-        return MessageAnswer::Cancel;
+        return MessageAnswer::maCancel;
     default:
-        return MessageAnswer::Ok;
+        return MessageAnswer::maOk;
     }
 }
 
@@ -228,7 +228,7 @@ pointbook::Prompts MakeQtPrompts(QWidget& owner, QFileDialog& open_dialog,
     pointbook::Prompts prompts;
     prompts.ChooseFile = [&open_dialog, &save_dialog](const FilePrompt& prompt) {
         return ChooseFileWith(
-            prompt.dialog == pointbook::FileDialog::Save ? save_dialog : open_dialog, prompt);
+            prompt.dialog == pointbook::FileDialog::fdSave ? save_dialog : open_dialog, prompt);
     };
     prompts.ShowMessage = [&owner](const MessagePrompt& prompt) {
         return ShowMessageBox(&owner, prompt);

@@ -148,7 +148,7 @@ void TForm2::FormShow() {
     }
     if (common::Status opened = link_->Open(com_port1_)) {
         ShowMessageBox(this, {texts::kPortOpenFailure, pointbook::kTitleWarning,
-                              pointbook::MessageIcon::Warning, pointbook::MessageButtons::Ok});
+                              pointbook::MessageIcon::miWarning, pointbook::MessageButtons::mbOk});
         course_.PortFailed(link_->Now());
     } else {
         course_.PortOpened(link_->Now());

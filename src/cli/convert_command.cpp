@@ -200,19 +200,19 @@ struct InstrumentNotice {
     const char* text;
 };
 constexpr std::array<InstrumentNotice, 7> kInstrumentNotices = {{
-    {pointbook::NoticeKind::WithoutCoordinates, "record",
+    {pointbook::NoticeKind::nkWithoutCoordinates, "record",
      "%s of measurements only skipped, first on line %zu"},
-    {pointbook::NoticeKind::Malformed, "record",
+    {pointbook::NoticeKind::nkMalformed, "record",
      "%s truncated or holding a field that is no number skipped, first on line %zu"},
-    {pointbook::NoticeKind::UnknownWord, "word",
+    {pointbook::NoticeKind::nkUnknownWord, "word",
      "%s of an unknown word index ignored, first on line %zu"},
-    {pointbook::NoticeKind::BadUnit, "record",
+    {pointbook::NoticeKind::nkBadUnit, "record",
      "%s naming a unit that is not known skipped, first on line %zu"},
-    {pointbook::NoticeKind::UnitsAssumed, nullptr,
+    {pointbook::NoticeKind::nkUnitsAssumed, nullptr,
      "no length unit declared; coordinates read as metres from line %zu"},
-    {pointbook::NoticeKind::Rounded, "coordinate",
+    {pointbook::NoticeKind::nkRounded, "coordinate",
      "%s rounded to the 11 characters a point line holds, first on line %zu"},
-    {pointbook::NoticeKind::Computed, "point",
+    {pointbook::NoticeKind::nkComputed, "point",
      "%s computed from their station and observations, first on line %zu"},
 }};
 
@@ -236,21 +236,21 @@ void ReportInstrumentNotices(const CommandContext& context, const ConversionResu
 void ReportNotices(const CommandContext& context, const ConversionResult& result,
                    const std::string& input, bool records) {
     using pointbook::NoticeKind;
-    const auto& out_of_range = result.notices.Of(NoticeKind::OutOfRange);
+    const auto& out_of_range = result.notices.Of(NoticeKind::nkOutOfRange);
     if (out_of_range.count > 0)
         std::fprintf(context.err,
                      "stationlink-cli convert: %s: coordinates outside -1000000..10000000 "
                      "replaced by 0 on %s, first on line %zu\n",
                      input.c_str(), Counted(out_of_range.count, "line").c_str(),
                      out_of_range.first_line);
-    const auto& cut = result.notices.Of(NoticeKind::FieldCut);
+    const auto& cut = result.notices.Of(NoticeKind::nkFieldCut);
     if (cut.count > 0)
         std::fprintf(context.err,
                      "stationlink-cli convert: %s: fields cut to what a point line holds (8 "
                      "bytes of a name or code, 11 characters of a coordinate) on %s, first on "
                      "line %zu\n",
                      input.c_str(), Counted(cut.count, "line").c_str(), cut.first_line);
-    const auto& dropped = result.notices.Of(NoticeKind::LineDropped);
+    const auto& dropped = result.notices.Of(NoticeKind::nkLineDropped);
     if (dropped.count > 0)
         std::fprintf(context.err,
                      "stationlink-cli convert: %s: %s dropped as empty or without a name, N or "
@@ -258,7 +258,7 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
                      input.c_str(), Counted(dropped.count, records ? "record" : "line").c_str(),
                      dropped.first_line);
     // The point book drops the rest without a word; a batch run should not lose it unseen.
-    const auto& past = result.notices.Of(NoticeKind::PastLimit);
+    const auto& past = result.notices.Of(NoticeKind::nkPastLimit);
     if (past.count > 0)
         std::fprintf(context.err,
                      "stationlink-cli convert: only the first %zu %s of %s were kept, as in the "

@@ -36,7 +36,7 @@ void KeepRecordRows(const exchange::RecordSource& source, Batch& batch) {
             batch.rows += *row;
             batch.row_ends.push_back(batch.rows.size());
         } else {
-            batch.notices.Add(pointbook::NoticeKind::LineDropped, line);
+            batch.notices.Add(pointbook::NoticeKind::nkLineDropped, line);
         }
     }
 }
@@ -149,7 +149,7 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
         return result;
     }
     result.stopped_at_limit = source.StoppedAtLimit();
-    result.notices.Add(pointbook::NoticeKind::PastLimit, source.FirstLinePastLimit(),
+    result.notices.Add(pointbook::NoticeKind::nkPastLimit, source.FirstLinePastLimit(),
                        source.LeftPastLimit());
     result.notices.Merge(source.InstrumentNotes());
     result.looks_like_utf8 = evidence.LooksLikeUtf8();

@@ -20,7 +20,8 @@ std::string Utf8Name(const fs::path& file) {
 
 void Tell(pointbook::PointBook& book, const std::string& text) {
     book.prompts.ShowMessage({text, pointbook::kTitleInformation,
-                              pointbook::MessageIcon::Information, pointbook::MessageButtons::Ok});
+                              pointbook::MessageIcon::miInformation,
+                              pointbook::MessageButtons::mbOk});
 }
 
 } // namespace
@@ -48,7 +49,7 @@ DroppedFile ClassifyDroppedFile(const fs::path& file) {
 CommandResult DropFiles(pointbook::PointBook& book, const std::vector<fs::path>& files,
                         const ChooseImportFormat& choose_format) {
     if (files.empty())
-        return {Outcome::Cancelled, std::nullopt};
+        return {Outcome::ocCancelled, std::nullopt};
     const fs::path& file = files.front();
     if (files.size() > 1)
         Tell(book, "一次只能打开一个文件，只打开第一个：" + Utf8Name(file));
@@ -56,7 +57,7 @@ CommandResult DropFiles(pointbook::PointBook& book, const std::vector<fs::path>&
     switch (dropped.kind) {
     case DropKind::Unknown:
         Tell(book, "无法打开这种文件：" + Utf8Name(file));
-        return {Outcome::Cancelled, std::nullopt};
+        return {Outcome::ocCancelled, std::nullopt};
     case DropKind::Job:
         if (CommandResult asked = pointbook::QuerySaveChanges(book); !asked.Done())
             return asked;
@@ -66,14 +67,14 @@ CommandResult DropFiles(pointbook::PointBook& book, const std::vector<fs::path>&
     }
     const pointbook::MessageAnswer answer = book.prompts.ShowMessage(
         {"是否导入文件“" + Utf8Name(file) + "”？", pointbook::kTitleInformation,
-         pointbook::MessageIcon::Question, pointbook::MessageButtons::YesNo});
-    if (answer != pointbook::MessageAnswer::Yes)
-        return {Outcome::Cancelled, std::nullopt};
+         pointbook::MessageIcon::miQuestion, pointbook::MessageButtons::mbYesNo});
+    if (answer != pointbook::MessageAnswer::maYes)
+        return {Outcome::ocCancelled, std::nullopt};
     std::optional<int> position = dropped.formats.front();
     if (dropped.formats.size() > 1)
         position = choose_format ? choose_format(dropped.formats) : std::nullopt;
     if (!position)
-        return {Outcome::Cancelled, std::nullopt};
+        return {Outcome::ocCancelled, std::nullopt};
     if (CommandResult asked = pointbook::QuerySaveChanges(book); !asked.Done())
         return asked;
     return ImportFileAs(book, file, *position);

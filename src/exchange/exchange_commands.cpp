@@ -12,8 +12,8 @@ using pointbook::CommandResult;
 using pointbook::Outcome;
 
 void ShowWarning(pointbook::PointBook& book, const char* text) {
-    book.prompts.ShowMessage({text, pointbook::kTitleWarning, pointbook::MessageIcon::Warning,
-                              pointbook::MessageButtons::Ok});
+    book.prompts.ShowMessage({text, pointbook::kTitleWarning, pointbook::MessageIcon::miWarning,
+                              pointbook::MessageButtons::mbOk});
 }
 
 // A filter index the dialog should never answer falls back to the first entry.
@@ -25,7 +25,7 @@ int CheckedIndex(int index, std::size_t entries) {
 
 pointbook::FileRequest ImportFileRequest() {
     pointbook::FileRequest request;
-    request.dialog = pointbook::FileDialog::Open;
+    request.dialog = pointbook::FileDialog::fdOpen;
     request.title = "导入";
     for (const ImportFormat& format : kImportFormats.first(kImportDialogEntries))
         request.filters.push_back({format.file.caption, format.file.pattern});
@@ -36,7 +36,7 @@ pointbook::FileRequest ImportFileRequest() {
 pointbook::FileRequest ExportFileRequest(const USER_DEF_FORMAT& user_format,
                                          const ContentDecoder& decode) {
     pointbook::FileRequest request;
-    request.dialog = pointbook::FileDialog::Save;
+    request.dialog = pointbook::FileDialog::fdSave;
     request.title = "导出为";
     for (const ExportFormat& format : kExportFormats.first(kExportDialogEntries))
         request.filters.push_back(ExportDialogEntry(format, user_format, decode));
@@ -50,7 +50,7 @@ CommandResult MenuJobImportClick(pointbook::PointBook& book) {
     const std::optional<pointbook::FileAnswer> answer =
         book.dialogs.ChooseFile(book.prompts, ImportFileRequest());
     if (!answer)
-        return {Outcome::Cancelled, std::nullopt};
+        return {Outcome::ocCancelled, std::nullopt};
 
     return ImportFileAs(book, answer->path, answer->filter_index);
 }
@@ -62,27 +62,27 @@ CommandResult ImportFileAs(pointbook::PointBook& book, const std::filesystem::pa
     const ImportFormat& format = *ImportFormatAt(CheckedIndex(position, kImportDialogEntries));
     ImportResult read = ReadImportFile(file, format);
     switch (read.outcome) {
-    case ImportResult::Outcome::FormatMismatch:
+    case ImportResult::Outcome::ocFormatMismatch:
         ShowWarning(book, "数据格式不符，无法导入！");
-        return {Outcome::Done, std::nullopt};
-    case ImportResult::Outcome::ReadFailed:
+        return {Outcome::ocDone, std::nullopt};
+    case ImportResult::Outcome::ocReadFailed:
         ShowWarning(book, "导入错误！");
-        return {Outcome::Failed, read.error};
-    case ImportResult::Outcome::Imported:
+        return {Outcome::ocFailed, read.error};
+    case ImportResult::Outcome::ocImported:
         break;
     }
     ShowImportedLines(book, std::move(read.point_lines));
-    return {Outcome::Done, std::nullopt};
+    return {Outcome::ocDone, std::nullopt};
 }
 
 void ShowImportedLines(pointbook::PointBook& book, std::vector<std::string> point_lines) {
     const auto count = static_cast<long long>(point_lines.size());
     // One undo step: undoing it brings back the job as it was, new-job flag included.
-    pointbook::RecordChange(book, pointbook::EditKind::Import, [&] {
+    pointbook::RecordChange(book, pointbook::EditKind::ekImport, [&] {
         book.table.ClearGrid();
         book.table.SetLines(std::move(point_lines));
         book.table.LoadGridFromLines();
-        book.shown.SetCountText(pointbook::CountLabel::PointTotal, count);
+        book.shown.SetCountText(pointbook::CountLabel::clPointTotal, count);
         book.table.GoToFirstCell();
         book.job.is_new = true;
     });
@@ -96,13 +96,13 @@ CommandResult MenuJobExportClick(pointbook::PointBook& book, const ExportSetting
     const std::optional<pointbook::FileAnswer> answer =
         book.dialogs.ChooseFile(book.prompts, ExportFileRequest(user_format, settings.decode));
     if (!answer)
-        return {Outcome::Cancelled, std::nullopt};
+        return {Outcome::ocCancelled, std::nullopt};
     const ExportFormat& format =
         *ExportFormatAt(CheckedIndex(answer->filter_index, kExportDialogEntries));
     if (common::Status error =
             WriteExportFile(answer->path, format, book.table.Lines(), user_format))
-        return {Outcome::Failed, std::move(error)};
-    return {Outcome::Done, std::nullopt};
+        return {Outcome::ocFailed, std::move(error)};
+    return {Outcome::ocDone, std::nullopt};
 }
 
 } // namespace exchange

@@ -11,15 +11,15 @@ using pointbook::kFieldCount;
 
 std::string GetPointField(std::string_view point_line, FieldRole role) {
     switch (role) {
-    case FieldRole::Name:
+    case FieldRole::frName:
         return pointbook::GetPointName(point_line);
-    case FieldRole::Code:
+    case FieldRole::frCode:
         return pointbook::GetPointCode(point_line);
-    case FieldRole::N:
+    case FieldRole::frN:
         return pointbook::GetPointN(point_line);
-    case FieldRole::E:
+    case FieldRole::frE:
         return pointbook::GetPointE(point_line);
-    case FieldRole::Z:
+    case FieldRole::frZ:
         return pointbook::GetPointZ(point_line);
     }
     return {};

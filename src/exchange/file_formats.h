@@ -34,14 +34,15 @@ struct FileFormat {
 
 // Name, code, N, E, Z: the order most formats hold the fields in.
 inline constexpr pointbook::DelimitedLayout kNameCodeNez{
-    {FieldRole::Name, FieldRole::Code, FieldRole::N, FieldRole::E, FieldRole::Z}, false};
+    {FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE, FieldRole::frZ}, false};
 
 inline constexpr FileFormat kPtsFile{
     "pts",
     "拓普康 GTS700/600/800 Points(*.pts)",
     "*.pts",
     {"pts", nullptr},
-    {{FieldRole::Name, FieldRole::E, FieldRole::N, FieldRole::Z, FieldRole::Code}, false}};
+    {{FieldRole::frName, FieldRole::frE, FieldRole::frN, FieldRole::frZ, FieldRole::frCode},
+     false}};
 inline constexpr FileFormat kScsFile{
     "scs2002", "SCS2002 坐标文件(*.dat)", "*.dat", {"dat", nullptr}, kNameCodeNez};
 inline constexpr FileFormat kSv300File{
@@ -49,13 +50,14 @@ inline constexpr FileFormat kSv300File{
     "SV300坐标文件(*.dat)",
     "*.dat",
     {"dat", nullptr},
-    {{FieldRole::Name, FieldRole::Code, FieldRole::N, FieldRole::E, FieldRole::Z}, true}};
+    {{FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE, FieldRole::frZ}, true}};
 inline constexpr FileFormat kCassFile{
     "cass",
     "CASS5.X文件(*.DAT)",
     "*.DAT",
     {"dat", nullptr},
-    {{FieldRole::Name, FieldRole::Code, FieldRole::E, FieldRole::N, FieldRole::Z}, false}};
+    {{FieldRole::frName, FieldRole::frCode, FieldRole::frE, FieldRole::frN, FieldRole::frZ},
+     false}};
 inline constexpr FileFormat kCommaFile{
     "csv", "文本文件(逗号分隔)(*.TXT)", "*.TXT", {"txt", "csv"}, kNameCodeNez};
 inline constexpr FileFormat kDxfFile{

@@ -223,12 +223,12 @@ bool ReadWords(std::string_view block, std::size_t line, ReadNotes& notes, GsiWo
         const bool whole = (width == kGsi8Word || width == kGsi16Word) && word.size() == width &&
                            (word[kInfoLength] == '+' || word[kInfoLength] == '-');
         if (!whole) {
-            notes.Add(NoticeKind::Malformed, line);
+            notes.Add(NoticeKind::nkMalformed, line);
             return false;
         }
         const GsiWordIndex* index = FindWordIndex(word.substr(0, 2));
         if (!index) {
-            notes.Add(NoticeKind::UnknownWord, line);
+            notes.Add(NoticeKind::nkUnknownWord, line);
             continue;
         }
         if (index->role != GsiRole::Ignored)
@@ -254,7 +254,7 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
         const std::optional<double> e = MetresOf(*At(words, GsiRole::StationEasting));
         const std::optional<double> n = MetresOf(*At(words, GsiRole::StationNorthing));
         if (!e || !n) {
-            notes.Add(NoticeKind::BadUnit, line);
+            notes.Add(NoticeKind::nkBadUnit, line);
             station_.reset();
             return std::nullopt;
         }
@@ -276,11 +276,11 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
     if (!has_coordinates && !has_observation) {
         // A station block only sets up the station; any other block holds measurements only.
         if (!At(words, GsiRole::StationEasting))
-            notes.Add(NoticeKind::WithoutCoordinates, line);
+            notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
     if (!At(words, GsiRole::PointId)) {
-        notes.Add(NoticeKind::Malformed, line);
+        notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
     const std::string_view name = DropPadding(Data(*At(words, GsiRole::PointId)));
@@ -290,7 +290,7 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
         if (!HasLengthUnit(At(words, GsiRole::Easting)) ||
             !HasLengthUnit(At(words, GsiRole::Northing)) ||
             !HasLengthUnit(At(words, GsiRole::Height))) {
-            notes.Add(NoticeKind::BadUnit, line);
+            notes.Add(NoticeKind::nkBadUnit, line);
             return std::nullopt;
         }
         const std::optional<std::string> n =
@@ -304,7 +304,7 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
     }
 
     if (!station_) {
-        notes.Add(NoticeKind::WithoutCoordinates, line);
+        notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
     const std::optional<double> direction = RadiansOf(*At(words, GsiRole::Direction));
@@ -314,7 +314,7 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
                                                 ? MetresOf(*At(words, GsiRole::ReflectorHeight))
                                                 : std::optional<double>(0.0);
     if (!direction || !zenith || !slope || !reflector) {
-        notes.Add(NoticeKind::BadUnit, line);
+        notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
     const double horizontal = *slope * std::sin(*zenith);
@@ -327,7 +327,7 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
     std::optional<std::string> point =
         MakeSurveyPointLine({name, code, n, e, z}, LengthUnit::Metre, line, notes);
     if (point)
-        notes.Add(NoticeKind::Computed, line);
+        notes.Add(NoticeKind::nkComputed, line);
     return point;
 }
 

@@ -15,12 +15,12 @@ struct RoleWord {
 };
 
 constexpr RoleWord kRoleWords[] = {
-    {"name", FieldRole::Name},   {"point", FieldRole::Name}, {"点号", FieldRole::Name},
-    {"点名", FieldRole::Name},   {"code", FieldRole::Code},  {"编码", FieldRole::Code},
-    {"特征码", FieldRole::Code}, {"n", FieldRole::N},        {"northing", FieldRole::N},
-    {"北", FieldRole::N},        {"e", FieldRole::E},        {"easting", FieldRole::E},
-    {"东", FieldRole::E},        {"z", FieldRole::Z},        {"h", FieldRole::Z},
-    {"elevation", FieldRole::Z}, {"高程", FieldRole::Z},
+    {"name", FieldRole::frName},   {"point", FieldRole::frName}, {"点号", FieldRole::frName},
+    {"点名", FieldRole::frName},   {"code", FieldRole::frCode},  {"编码", FieldRole::frCode},
+    {"特征码", FieldRole::frCode}, {"n", FieldRole::frN},        {"northing", FieldRole::frN},
+    {"北", FieldRole::frN},        {"e", FieldRole::frE},        {"easting", FieldRole::frE},
+    {"东", FieldRole::frE},        {"z", FieldRole::frZ},        {"h", FieldRole::frZ},
+    {"elevation", FieldRole::frZ}, {"高程", FieldRole::frZ},
 };
 
 std::optional<FieldRole> RoleOfWord(std::string_view word) {
@@ -63,15 +63,15 @@ std::string FitText(std::string_view text, bool& cut) {
 
 const char* RoleWordFor(FieldRole role) {
     switch (role) {
-    case FieldRole::Name:
+    case FieldRole::frName:
         return "name";
-    case FieldRole::Code:
+    case FieldRole::frCode:
         return "code";
-    case FieldRole::N:
+    case FieldRole::frN:
         return "N";
-    case FieldRole::E:
+    case FieldRole::frE:
         return "E";
-    case FieldRole::Z:
+    case FieldRole::frZ:
         return "Z";
     }
     return "";
@@ -134,7 +134,7 @@ CsvColumnsResult ReadCsvHeader(std::string_view line, TextEncoding encoding) {
                 column = static_cast<int>(i);
         }
     }
-    if (columns.Of(FieldRole::N) >= 0 && columns.Of(FieldRole::E) >= 0)
+    if (columns.Of(FieldRole::frN) >= 0 && columns.Of(FieldRole::frE) >= 0)
         return {columns, {}};
     if (x && y)
         return {std::nullopt,
@@ -162,7 +162,7 @@ CsvColumnsResult ParseCsvColumns(std::string_view text) {
             return {std::nullopt, std::string("--columns names ") + RoleWordFor(*role) + " twice"};
         column = static_cast<int>(i);
     }
-    if (columns.Of(FieldRole::N) < 0 || columns.Of(FieldRole::E) < 0)
+    if (columns.Of(FieldRole::frN) < 0 || columns.Of(FieldRole::frE) < 0)
         return {std::nullopt, "--columns must name N and E"};
     return {columns, {}};
 }
@@ -171,7 +171,7 @@ bool IsCsvRecordLine(std::string_view line, const CsvColumns& columns) {
     const auto fields = SplitCsvFields(WithoutByteOrderMark(line));
     if (!fields)
         return false;
-    for (const FieldRole role : {FieldRole::N, FieldRole::E}) {
+    for (const FieldRole role : {FieldRole::frN, FieldRole::frE}) {
         const auto column = static_cast<std::size_t>(columns.Of(role));
         if (column >= fields->size())
             return false;
@@ -200,7 +200,7 @@ CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
             by_role[role] = common::Trim((*fields)[static_cast<std::size_t>(column)]);
     }
     bool cut = false;
-    for (const FieldRole role : {FieldRole::Name, FieldRole::Code}) {
+    for (const FieldRole role : {FieldRole::frName, FieldRole::frCode}) {
         std::string& text = by_role[static_cast<std::size_t>(role)];
         if (encoding == TextEncoding::Utf8) {
             auto content = Utf8ToContent(text);
@@ -216,7 +216,7 @@ CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
         // A cut may leave blanks at the end, which the point line's readers would drop.
         text = std::string(common::Trim(FitText(text, cut)));
     }
-    for (const FieldRole role : {FieldRole::N, FieldRole::E, FieldRole::Z}) {
+    for (const FieldRole role : {FieldRole::frN, FieldRole::frE, FieldRole::frZ}) {
         std::string& text = by_role[static_cast<std::size_t>(role)];
         text = std::string(common::Trim(FitCoordinate(text, cut)));
     }
@@ -224,9 +224,9 @@ CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
     const auto field = [&](FieldRole role) {
         return std::string_view(by_role[static_cast<std::size_t>(role)]);
     };
-    record.point_line =
-        pointbook::MakePointLine(field(FieldRole::Name), field(FieldRole::Code),
-                                 field(FieldRole::N), field(FieldRole::E), field(FieldRole::Z));
+    record.point_line = pointbook::MakePointLine(field(FieldRole::frName), field(FieldRole::frCode),
+                                                 field(FieldRole::frN), field(FieldRole::frE),
+                                                 field(FieldRole::frZ));
     return record;
 }
 

@@ -37,8 +37,8 @@ std::string ReadScsLines(const std::string* lines, const pointbook::DelimitedLay
     for (std::size_t p = 0; p < pointbook::kFieldCount; ++p)
         field[static_cast<std::size_t>(layout.roles[p])] = lines[p];
     const auto of = [&](FieldRole role) { return field[static_cast<std::size_t>(role)]; };
-    return ReadScsRecord(of(FieldRole::Name), of(FieldRole::Code), of(FieldRole::N),
-                         of(FieldRole::E), of(FieldRole::Z), notes);
+    return ReadScsRecord(of(FieldRole::frName), of(FieldRole::frCode), of(FieldRole::frN),
+                         of(FieldRole::frE), of(FieldRole::frZ), notes);
 }
 
 template <typename Reader> SurveyRecordReader MakeStatefulReader() {
@@ -182,13 +182,13 @@ ImportResult ReadImportFile(const std::filesystem::path& file, const ImportForma
         }
         error = source.PassError();
         result.notes.Merge(source.InstrumentNotes());
-        result.notes.Add(pointbook::NoticeKind::PastLimit, source.FirstLinePastLimit(),
+        result.notes.Add(pointbook::NoticeKind::nkPastLimit, source.FirstLinePastLimit(),
                          source.LeftPastLimit());
     }
     if (source.ShapeMismatched()) {
-        result.outcome = ImportResult::Outcome::FormatMismatch;
+        result.outcome = ImportResult::Outcome::ocFormatMismatch;
     } else if (error) {
-        result.outcome = ImportResult::Outcome::ReadFailed;
+        result.outcome = ImportResult::Outcome::ocReadFailed;
         result.error = std::move(error);
         result.point_lines.clear();
     }

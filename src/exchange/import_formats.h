@@ -116,8 +116,8 @@ void ReadDelimitedLines(std::vector<std::string>& lines, const ImportFormat& for
 // A whole import file read in the given format, at most `limit` records (points, for other
 // instruments' files); the rest are counted in the notes.
 struct ImportResult {
-    enum class Outcome { Imported, FormatMismatch, ReadFailed };
-    Outcome outcome = Outcome::Imported;
+    enum class Outcome { ocImported, ocFormatMismatch, ocReadFailed };
+    Outcome outcome = Outcome::ocImported;
     std::vector<std::string> point_lines; // with Imported
     common::Status error;                 // with ReadFailed: names the file and the reason
     // What reading changed or passed over, by the line of the first case: values replaced or

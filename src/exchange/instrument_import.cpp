@@ -15,7 +15,7 @@ using pointbook::Outcome;
 pointbook::FilePrompt InstrumentFilePrompt(const InstrumentImportDialog& dialog,
                                            const pointbook::PointBook& book) {
     pointbook::FilePrompt prompt;
-    prompt.dialog = pointbook::FileDialog::Open;
+    prompt.dialog = pointbook::FileDialog::fdOpen;
     prompt.title = "从其他仪器导入";
     for (const ImportFormat& format : kInstrumentFormats)
         prompt.filters.push_back({format.file.caption, format.file.pattern});
@@ -34,7 +34,7 @@ CommandResult MenuInstrumentImportClick(pointbook::PointBook& book,
     const std::optional<pointbook::FileAnswer> answer =
         book.prompts.ChooseFile(InstrumentFilePrompt(dialog, book));
     if (!answer)
-        return {Outcome::Cancelled, std::nullopt};
+        return {Outcome::ocCancelled, std::nullopt};
     dialog.last = *answer;
     const ImportFormat* format = InstrumentFormatAt(answer->filter_index);
     if (!format)
@@ -42,15 +42,16 @@ CommandResult MenuInstrumentImportClick(pointbook::PointBook& book,
     ImportResult read = ReadImportFile(answer->path, *format);
     if (read.error) {
         book.prompts.ShowMessage({"导入错误！", pointbook::kTitleWarning,
-                                  pointbook::MessageIcon::Warning, pointbook::MessageButtons::Ok});
-        return {Outcome::Failed, read.error};
+                                  pointbook::MessageIcon::miWarning,
+                                  pointbook::MessageButtons::mbOk});
+        return {Outcome::ocFailed, read.error};
     }
     ShowImportedLines(book, std::move(read.point_lines));
     if (const std::string report = DescribeReadNotes(read.notes); !report.empty())
         book.prompts.ShowMessage({report, pointbook::kTitleInformation,
-                                  pointbook::MessageIcon::Information,
-                                  pointbook::MessageButtons::Ok});
-    return {Outcome::Done, std::nullopt};
+                                  pointbook::MessageIcon::miInformation,
+                                  pointbook::MessageButtons::mbOk});
+    return {Outcome::ocDone, std::nullopt};
 }
 
 } // namespace exchange

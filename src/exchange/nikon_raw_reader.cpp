@@ -78,13 +78,13 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
         return std::nullopt;
     }
     if (IsOneOf(type, kObservationRecords)) {
-        notes.Add(NoticeKind::WithoutCoordinates, line);
+        notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
     if (!IsOneOf(type, kCoordinateRecords))
         return std::nullopt;
     if (unit_state_ == UnitState::Unknown) {
-        notes.Add(NoticeKind::BadUnit, line);
+        notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
     const std::string_view number = FieldAt(fields, kPointField);
@@ -93,11 +93,11 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
     const std::string_view second = FieldAt(fields, kFirstCoordinate + 1);
     const std::string_view elevation = FieldAt(fields, kFirstCoordinate + 2);
     if (name.empty() || first.empty() || second.empty()) {
-        notes.Add(NoticeKind::Malformed, line);
+        notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
     if (unit_state_ == UnitState::Undeclared && !assumption_noted_) {
-        notes.Add(NoticeKind::UnitsAssumed, line);
+        notes.Add(NoticeKind::nkUnitsAssumed, line);
         assumption_noted_ = true;
     }
     const SurveyPoint point{name, FieldAt(fields, kCodeField), east_first_ ? second : first,

@@ -60,7 +60,7 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
         return std::nullopt;
     }
     if (IsObservation(type)) {
-        notes.Add(NoticeKind::WithoutCoordinates, line);
+        notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
     const bool station = type == "OC";
@@ -68,7 +68,7 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
         return std::nullopt;
 
     if (unit_state_ == UnitState::Unknown) {
-        notes.Add(NoticeKind::BadUnit, line);
+        notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
     const std::string_view name = Tagged(record, station ? "OP" : "PN").value_or("");
@@ -76,13 +76,13 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
     const std::optional<std::string_view> east = Tagged(record, "E ");
     const std::string_view elevation = Tagged(record, "EL").value_or("");
     if (name.empty() || !north || !east || north->empty() || east->empty()) {
-        notes.Add(NoticeKind::Malformed, line);
+        notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
     if (station && names_.count(std::string(name)))
         return std::nullopt;
     if (unit_state_ == UnitState::Undeclared && !assumption_noted_) {
-        notes.Add(NoticeKind::UnitsAssumed, line);
+        notes.Add(NoticeKind::nkUnitsAssumed, line);
         assumption_noted_ = true;
     }
     const SurveyPoint point{name, Tagged(record, "--").value_or(""), *north, *east, elevation};

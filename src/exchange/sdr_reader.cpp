@@ -38,7 +38,7 @@ std::optional<std::string> SdrReader::Read(std::string_view record, std::size_t 
     if (type == "08" || type == "02")
         return ReadPoint(record, type == "02", line, notes);
     if (type == "09")
-        notes.Add(NoticeKind::WithoutCoordinates, line);
+        notes.Add(NoticeKind::nkWithoutCoordinates, line);
     return std::nullopt;
 }
 
@@ -58,7 +58,7 @@ void SdrReader::ReadHeader(std::string_view record) {
 std::optional<std::string> SdrReader::ReadPoint(std::string_view record, bool station,
                                                 std::size_t line, ReadNotes& notes) {
     if (!units_known_) {
-        notes.Add(NoticeKind::BadUnit, line);
+        notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
     const SdrColumns& columns = layout_ == Layout::Sdr2x ? kSdr2xColumns : kSdr33Columns;
@@ -71,13 +71,13 @@ std::optional<std::string> SdrReader::ReadPoint(std::string_view record, bool st
     // A station record holds the instrument height before its code.
     const std::string_view code = value(station ? 4 : 3);
     if (id.empty() || first.empty() || second.empty()) {
-        notes.Add(NoticeKind::Malformed, line);
+        notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
     if (station && names_.count(std::string(id)))
         return std::nullopt;
     if (!header_seen_)
-        notes.Add(NoticeKind::UnitsAssumed, line);
+        notes.Add(NoticeKind::nkUnitsAssumed, line);
     header_seen_ = true; // assumed once
     const SurveyPoint point{id, code, east_first_ ? second : first, east_first_ ? first : second,
                             elevation};

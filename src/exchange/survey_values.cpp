@@ -89,7 +89,7 @@ std::string FitLineWidth(Decimal decimal, std::size_t line, ReadNotes& notes) {
     std::string text = ToText(decimal);
     if (text.size() <= pointbook::kCoordinateLimit)
         return text;
-    notes.Add(NoticeKind::Rounded, line);
+    notes.Add(NoticeKind::nkRounded, line);
     while (text.size() > pointbook::kCoordinateLimit && !decimal.fraction.empty()) {
         const std::size_t whole = (decimal.negative ? 1 : 0) + decimal.integer.size() + 1;
         const std::size_t room =
@@ -126,14 +126,14 @@ std::optional<std::string> MakeSurveyCoordinate(std::string_view text, LengthUni
                                                 int implied_decimals) {
     std::optional<Decimal> decimal = ParseDecimal(text);
     if (!decimal) {
-        notes.Add(NoticeKind::Malformed, line);
+        notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
     if (implied_decimals > 0)
         ShiftPointLeft(*decimal, static_cast<std::size_t>(implied_decimals));
     const double value = common::ParseNumber(ToText(*decimal)) * MetresPerUnit(unit);
     if (!(value >= kLowestCoordinate && value <= kHighestCoordinate)) {
-        notes.Add(NoticeKind::OutOfRange, line);
+        notes.Add(NoticeKind::nkOutOfRange, line);
         return "0";
     }
     // Feet become metres only once the value is known to be in range, so its text is short.
@@ -147,7 +147,7 @@ std::string MakeSurveyName(std::string_view text, std::size_t line, ReadNotes& n
     text = common::Trim(text);
     const std::string_view cut = common::CutCharacters(text, pointbook::kNameLimit);
     if (cut.size() < text.size())
-        notes.Add(NoticeKind::FieldCut, line);
+        notes.Add(NoticeKind::nkFieldCut, line);
     // A cut may end in blanks that the point line's reader would drop.
     return std::string(common::Trim(cut));
 }

@@ -19,11 +19,11 @@ struct UserFieldCode {
     pointbook::FieldRole role;
 };
 inline constexpr std::array<UserFieldCode, pointbook::kFieldCount> kUserFieldCodes = {{
-    {"点号", pointbook::FieldRole::Name},
-    {"N", pointbook::FieldRole::N},
-    {"E", pointbook::FieldRole::E},
-    {"Z", pointbook::FieldRole::Z},
-    {"特征码", pointbook::FieldRole::Code},
+    {"点号", pointbook::FieldRole::frName},
+    {"N", pointbook::FieldRole::frN},
+    {"E", pointbook::FieldRole::frE},
+    {"Z", pointbook::FieldRole::frZ},
+    {"特征码", pointbook::FieldRole::frCode},
 }};
 
 // Owned by value by whoever uses it for one run. FormatName and FileExt are the settings

@@ -182,11 +182,11 @@ void BookTable::ClearCurrentRow() {
 
 void BookTable::ShowTextView() {
     ClearGrid();
-    shown_.SetView(View::Text);
+    shown_.SetView(View::vwText);
 }
 
 void BookTable::ShowGridView() {
-    shown_.SetView(View::Grid);
+    shown_.SetView(View::vwGrid);
 }
 
 // ---- Editing rules ----
@@ -194,10 +194,10 @@ void BookTable::ShowGridView() {
 void BookTable::KeyDown(GridKey key) {
     SetModified(true);
     count_.stale = true;
-    if (key != GridKey::Enter)
+    if (key != GridKey::gkEnter)
         return;
-    if (current_column_ == static_cast<int>(Column::Code)) {
-        SetCurrentColumn(static_cast<int>(Column::Name));
+    if (current_column_ == static_cast<int>(Column::coCode)) {
+        SetCurrentColumn(static_cast<int>(Column::coName));
         if (current_row_ < table_.RowCount() - 1)
             SetCurrentRow(current_row_ + 1);
         return;
@@ -211,12 +211,12 @@ bool BookTable::SelectCell(int row, int column) {
     if (row == current_row_ && column == current_column_)
         return true;
     CellCheck check = CheckCellLeave(current_column_, table_.Cell(current_row_, current_column_));
-    if (check.verdict == CellVerdict::Refuse) {
+    if (check.verdict == CellVerdict::cvRefuse) {
         prompts_.ShowMessage(
-            {kRangeMessage, kTitleInformation, MessageIcon::Information, MessageButtons::Ok});
+            {kRangeMessage, kTitleInformation, MessageIcon::miInformation, MessageButtons::mbOk});
         return false;
     }
-    if (check.verdict == CellVerdict::Replace &&
+    if (check.verdict == CellVerdict::cvReplace &&
         check.text != table_.Cell(current_row_, current_column_)) {
         table_.SetCell(current_row_, current_column_, std::move(check.text));
         NotifyRows(current_row_, current_row_);
@@ -283,7 +283,7 @@ void BookTable::AppIdle() {
     if (!count_.stale || current_row_ == count_.last_counted_row)
         return;
     count_.last_counted_row = current_row_;
-    shown_.SetCountText(CountLabel::Total, table_.CountRecordRows());
+    shown_.SetCountText(CountLabel::clTotal, table_.CountRecordRows());
     count_.stale = false;
 }
 

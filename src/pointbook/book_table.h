@@ -34,7 +34,7 @@ struct PointBookListener {
 using ProgressHook = std::function<void()>;
 
 // Keys the grid's key rule tells apart.
-enum class GridKey { Enter, Other };
+enum class GridKey { gkEnter, gkOther };
 
 // The job's record-count refresh values.
 struct CountState {

@@ -26,7 +26,7 @@ bool IsLetter(char32_t character) {
 }
 
 bool IsNameColumn(int column) {
-    return kColumns[column].keys == KeyFilter::NameCharacters;
+    return kColumns[column].keys == KeyFilter::kfNameCharacters;
 }
 
 // The value rounded to 15 significant digits: its digits without trailing zeros and the
@@ -104,14 +104,14 @@ CellCheck CheckCellLeave(int column, std::string_view text) {
     if (IsNameColumn(column)) {
         if (trimmed.size() <= kNameLimit)
             return {};
-        return {CellVerdict::Replace, std::string(common::CutCharacters(trimmed, kNameLimit))};
+        return {CellVerdict::cvReplace, std::string(common::CutCharacters(trimmed, kNameLimit))};
     }
     if (trimmed.empty())
         return {};
     const double value = common::ParseNumber(trimmed);
     if (value > kLargestCoordinate || value < kSmallestCoordinate)
-        return {CellVerdict::Refuse, {}};
-    return {CellVerdict::Replace, FormatGeneral(value)};
+        return {CellVerdict::cvRefuse, {}};
+    return {CellVerdict::cvReplace, FormatGeneral(value)};
 }
 
 } // namespace pointbook

@@ -24,12 +24,12 @@ inline constexpr double kSmallestCoordinate = -999999.999;
 std::string FormatGeneral(double value);
 
 enum class CellVerdict {
-    Keep,    // the cell stays as it is and the cursor may move
-    Replace, // the cell becomes `text` and the cursor may move
-    Refuse,  // out of range: show kRangeMessage, the cursor stays, the cell keeps its text
+    cvKeep,    // the cell stays as it is and the cursor may move
+    cvReplace, // the cell becomes `text` and the cursor may move
+    cvRefuse,  // out of range: show kRangeMessage, the cursor stays, the cell keeps its text
 };
 struct CellCheck {
-    CellVerdict verdict = CellVerdict::Keep;
+    CellVerdict verdict = CellVerdict::cvKeep;
     std::string text;
 };
 

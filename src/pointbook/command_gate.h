@@ -18,7 +18,7 @@ auto RunCommand(PointBook& book, Command&& command, Arguments&&... arguments) {
     using Result = std::invoke_result_t<Command, PointBook&, Arguments...>;
     if (book.table.Busy()) {
         if constexpr (std::is_same_v<Result, CommandResult>)
-            return CommandResult{Outcome::Cancelled, std::nullopt};
+            return CommandResult{Outcome::ocCancelled, std::nullopt};
         else if constexpr (!std::is_void_v<Result>)
             return Result{};
         else

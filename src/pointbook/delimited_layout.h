@@ -9,7 +9,7 @@
 namespace pointbook {
 
 // What a field of a delimited line holds.
-enum class FieldRole { Name, Code, N, E, Z };
+enum class FieldRole { frName, frCode, frN, frE, frZ };
 
 inline constexpr std::size_t kFieldCount = 5;
 
@@ -19,7 +19,7 @@ struct DelimitedLayout {
 };
 
 constexpr bool IsCoordinate(FieldRole role) {
-    return role != FieldRole::Name && role != FieldRole::Code;
+    return role != FieldRole::frName && role != FieldRole::frCode;
 }
 
 // Coordinates read from foreign text outside this range become 0 ("0" in a line's field).

@@ -5,15 +5,15 @@ namespace pointbook {
 
 const char* EditName(EditKind kind) {
     switch (kind) {
-    case EditKind::CellEdit:
+    case EditKind::ekCellEdit:
         return "输入";
-    case EditKind::Delete:
+    case EditKind::ekDelete:
         return "删除";
-    case EditKind::Clear:
+    case EditKind::ekClear:
         return "清空";
-    case EditKind::Sort:
+    case EditKind::ekSort:
         return "整理";
-    case EditKind::Import:
+    case EditKind::ekImport:
         return "导入";
     }
     return "";

@@ -11,7 +11,7 @@
 namespace pointbook {
 
 // The changes that can be taken back.
-enum class EditKind { CellEdit, Delete, Clear, Sort, Import };
+enum class EditKind { ekCellEdit, ekDelete, ekClear, ekSort, ekImport };
 
 // The change's name in the undo and redo items (UTF-8): "输入", "删除", "清空", "整理", "导入".
 const char* EditName(EditKind kind);
@@ -38,7 +38,7 @@ struct StepSide {
 };
 
 struct EditStep {
-    EditKind kind = EditKind::CellEdit;
+    EditKind kind = EditKind::ekCellEdit;
     Hunk rows;  // over the table's data rows (index 0 is grid row 1)
     Hunk lines; // over the text view's lines
     StepSide before;

@@ -4,11 +4,11 @@
 namespace pointbook {
 
 FileAnswer& FileDialogs::Memory(FileDialog dialog) {
-    return dialog == FileDialog::Open ? last_open_ : last_save_;
+    return dialog == FileDialog::fdOpen ? last_open_ : last_save_;
 }
 
 std::filesystem::path& FileDialogs::LastFolder(FileDialog dialog) {
-    return dialog == FileDialog::Open ? last_open_folder_ : last_save_folder_;
+    return dialog == FileDialog::fdOpen ? last_open_folder_ : last_save_folder_;
 }
 
 std::optional<FileAnswer> FileDialogs::ChooseFile(const Prompts& prompts,
@@ -33,7 +33,7 @@ std::optional<FileAnswer> FileDialogs::ChooseFile(const Prompts& prompts,
     if (!memory.path.empty())
         prompt.last_file = start / memory.path.filename();
     prompt.filter_index = memory.filter_index;
-    prompt.ask_overwrite = request.dialog == FileDialog::Save;
+    prompt.ask_overwrite = request.dialog == FileDialog::fdSave;
     std::optional<FileAnswer> answer = prompts.ChooseFile(prompt);
     if (answer) {
         Memory(request.dialog) = *answer;
@@ -43,7 +43,7 @@ std::optional<FileAnswer> FileDialogs::ChooseFile(const Prompts& prompts,
 }
 
 const FileAnswer& FileDialogs::LastChoice(FileDialog dialog) const {
-    return dialog == FileDialog::Open ? last_open_ : last_save_;
+    return dialog == FileDialog::fdOpen ? last_open_ : last_save_;
 }
 
 } // namespace pointbook

@@ -15,7 +15,7 @@ namespace pointbook {
 
 // What a command sets up in a file dialog; the dialog object adds its memory.
 struct FileRequest {
-    FileDialog dialog = FileDialog::Open;
+    FileDialog dialog = FileDialog::fdOpen;
     std::string title;
     std::vector<FileFilter> filters;
     std::string default_extension;

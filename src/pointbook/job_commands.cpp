@@ -18,10 +18,10 @@ constexpr const char* kJobExtension = "JPT";
 const FileFilter kCoordinateFilter{"全站仪坐标记录文件(*.JPT)", "*.JPT"};
 const FileFilter kTextFilter{"文本文件(*.TXT)", "*.TXT"};
 
-const CommandResult kCancelled{Outcome::Cancelled, std::nullopt};
+const CommandResult kCancelled{Outcome::ocCancelled, std::nullopt};
 
 CommandResult Failure(common::Error error) {
-    return {Outcome::Failed, std::move(error)};
+    return {Outcome::ocFailed, std::move(error)};
 }
 
 std::string Utf8FileName(const fs::path& file) {
@@ -70,16 +70,16 @@ CommandResult QuerySaveChanges(PointBook& book) {
     if (!book.table.Modified())
         return {};
     const MessageAnswer answer = book.prompts.ShowMessage(
-        {kSaveQuestion, kTitleInformation, MessageIcon::Question, MessageButtons::YesNoCancel});
+        {kSaveQuestion, kTitleInformation, MessageIcon::miQuestion, MessageButtons::mbYesNoCancel});
     switch (answer) {
-    case MessageAnswer::Yes:
+    case MessageAnswer::maYes:
         // Unsaved changes are kept unless they really were saved: a cancelled
         // dialog or a failed write stops the calling command.
         return SaveAs(book);
-    case MessageAnswer::No:
+    case MessageAnswer::maNo:
         return {};
-    case MessageAnswer::Ok:
-    case MessageAnswer::Cancel:
+    case MessageAnswer::maOk:
+    case MessageAnswer::maCancel:
         break;
     }
     return kCancelled;
@@ -94,7 +94,7 @@ CommandResult New(PointBook& book) {
     ++book.job.counter;
     book.dialogs.SetJobFolder({});
     book.shown.SetJobName("Job" + std::to_string(book.job.counter));
-    book.shown.SetSuffix(TitleSuffix::Coordinate);
+    book.shown.SetSuffix(TitleSuffix::tsCoordinate);
     book.job.is_new = true;
     book.table.SetModified(false);
     book.table.GoToFirstCell();
@@ -111,7 +111,7 @@ CommandResult Open(PointBook& book) {
         return asked;
     const std::optional<FileAnswer> answer = book.dialogs.ChooseFile(
         book.prompts,
-        {FileDialog::Open, kOpenTitle, {kCoordinateFilter, kTextFilter}, kJobExtension, {}});
+        {FileDialog::fdOpen, kOpenTitle, {kCoordinateFilter, kTextFilter}, kJobExtension, {}});
     if (!answer)
         return kCancelled;
     return OpenFile(book, answer->path);
@@ -128,16 +128,16 @@ CommandResult OpenFile(PointBook& book, const fs::path& file) {
     if (IsJobExtension(file)) {
         table.ShowGridView();
         book.job.coordinate_view = true;
-        book.shown.SetSuffix(TitleSuffix::Coordinate);
+        book.shown.SetSuffix(TitleSuffix::tsCoordinate);
         if (read.lines.size() > static_cast<std::size_t>(kRecordCapacity))
             read.lines.resize(kRecordCapacity);
         table.SetLines(std::move(read.lines));
         table.LoadGridFromLines();
-        book.shown.SetCountText(CountLabel::Total, static_cast<long long>(table.Lines().size()));
+        book.shown.SetCountText(CountLabel::clTotal, static_cast<long long>(table.Lines().size()));
         table.GoToFirstCell();
     } else {
         book.job.coordinate_view = false;
-        book.shown.SetSuffix(TitleSuffix::None);
+        book.shown.SetSuffix(TitleSuffix::tsNone);
         table.SetLines(std::move(read.lines));
         table.ShowTextView();
     }
@@ -158,7 +158,7 @@ CommandResult Save(PointBook& book) {
 
 CommandResult SaveAs(PointBook& book) {
     FileRequest request{
-        FileDialog::Save, kSaveAsTitle, {}, kJobExtension, PathFromUtf8(book.shown.JobName())};
+        FileDialog::fdSave, kSaveAsTitle, {}, kJobExtension, PathFromUtf8(book.shown.JobName())};
     if (book.job.coordinate_view)
         request.filters = {kCoordinateFilter, kTextFilter};
     else
@@ -169,7 +169,8 @@ CommandResult SaveAs(PointBook& book) {
     if (CommandResult written = WriteJobFile(book, answer->path); !written.Done())
         return written;
     SetJobFile(book, answer->path);
-    book.shown.SetSuffix(book.job.coordinate_view ? TitleSuffix::Coordinate : TitleSuffix::None);
+    book.shown.SetSuffix(book.job.coordinate_view ? TitleSuffix::tsCoordinate
+                                                  : TitleSuffix::tsNone);
     book.table.SetModified(false);
     StartFreshHistory(book);
     return {};
@@ -186,8 +187,8 @@ CommandResult OpenFromCommandLine(PointBook& book, const std::vector<fs::path>& 
     book.table.LoadGridFromLines();
     SetJobFile(book, file);
     book.job.coordinate_view = true;
-    book.shown.SetSuffix(TitleSuffix::Coordinate);
-    book.shown.SetCountText(CountLabel::PointTotal,
+    book.shown.SetSuffix(TitleSuffix::tsCoordinate);
+    book.shown.SetCountText(CountLabel::clPointTotal,
                             static_cast<long long>(book.table.Lines().size()));
     StartFreshHistory(book);
     return {};
@@ -205,14 +206,14 @@ void ShowReceivedRecords(PointBook& book) {
     if (book.job.coordinate_view) {
         table.LoadGridFromLines();
         table.ShowGridView();
-        book.shown.SetCountText(CountLabel::Total, static_cast<long long>(table.Lines().size()));
+        book.shown.SetCountText(CountLabel::clTotal, static_cast<long long>(table.Lines().size()));
         table.GoToFirstCell();
         StartFreshHistory(book);
         return;
     }
     table.ShowTextView();
     table.SetModified(true);
-    book.shown.SetTitleSuffix(TitleSuffix::Measurement);
+    book.shown.SetTitleSuffix(TitleSuffix::tsMeasurement);
     StartFreshHistory(book);
 }
 

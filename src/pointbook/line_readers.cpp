@@ -96,8 +96,8 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
     const auto field = [&](FieldRole role) { return by_role[static_cast<std::size_t>(role)]; };
     if (notes_out)
         *notes_out = notes;
-    return MakePointLine(field(FieldRole::Name), field(FieldRole::Code), field(FieldRole::N),
-                         field(FieldRole::E), field(FieldRole::Z));
+    return MakePointLine(field(FieldRole::frName), field(FieldRole::frCode), field(FieldRole::frN),
+                         field(FieldRole::frE), field(FieldRole::frZ));
 }
 
 } // namespace pointbook

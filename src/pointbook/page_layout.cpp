@@ -17,7 +17,7 @@ const std::string kLaterPageTitleRow =
     "*" + std::string(17, ' ') + kBannerTitle + std::string(21, ' ') + "*";
 const std::string kColumnHeader = "NO.  PT      CODE      N           E           Z";
 
-enum class BannerKind { kFirstPage, kLaterPage };
+enum class BannerKind { bkFirstPage, bkLaterPage };
 
 int RowPitch(const PrintMetrics& metrics) {
     return std::max(metrics.row_height, 0) + kPrintRowGap;
@@ -29,7 +29,7 @@ int RowTop(int row, const PrintMetrics& metrics) {
 
 void AddBanner(PrintPage& page, BannerKind kind, int left, const PrintMetrics& metrics) {
     const std::string& title =
-        kind == BannerKind::kFirstPage ? kFirstPageTitleRow : kLaterPageTitleRow;
+        kind == BannerKind::bkFirstPage ? kFirstPageTitleRow : kLaterPageTitleRow;
     const std::string* rows[kBannerRows] = {&kAsteriskRow, &title, &kAsteriskRow, &kColumnHeader,
                                             nullptr};
     for (int row = 0; row < kBannerRows; ++row)
@@ -42,12 +42,12 @@ int RowsPerPage(PrintLayout layout, const PrintMetrics& metrics) {
     const int rows = (metrics.page_height - 2 * kPrintMargin) / RowPitch(metrics);
     // A page too short for one line of the book would otherwise never be full, and every
     // further row would land below it.
-    const int least = layout == PrintLayout::kPointList ? kBannerRows + 1 : 1;
+    const int least = layout == PrintLayout::plPointList ? kBannerRows + 1 : 1;
     return std::max(rows, least);
 }
 
 int LeftEdge(PrintLayout layout, const PrintMetrics& metrics) {
-    if (layout == PrintLayout::kTextLines)
+    if (layout == PrintLayout::plTextLines)
         return kTextLinesLeft;
     // A first line wider than the page would push the point names off its left side.
     return std::max((metrics.page_width - metrics.first_line_width) / 2 - 5, 0);
@@ -66,20 +66,20 @@ std::vector<PrintPage> LayOutPrintPages(std::span<const std::string> lines, Prin
     std::vector<PrintPage> pages;
     if (lines.empty())
         return pages;
-    const bool point_list = layout == PrintLayout::kPointList;
+    const bool point_list = layout == PrintLayout::plPointList;
     const int rows_per_page = RowsPerPage(layout, metrics);
     const int left = LeftEdge(layout, metrics);
     const int first_row = point_list ? kBannerRows : 0;
 
     pages.emplace_back();
     if (point_list)
-        AddBanner(pages.back(), BannerKind::kFirstPage, left, metrics);
+        AddBanner(pages.back(), BannerKind::bkFirstPage, left, metrics);
     int row = first_row;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (row == rows_per_page) {
             pages.emplace_back();
             if (point_list)
-                AddBanner(pages.back(), BannerKind::kLaterPage, left, metrics);
+                AddBanner(pages.back(), BannerKind::bkLaterPage, left, metrics);
             row = first_row;
         }
         pages.back().push_back(
@@ -90,7 +90,7 @@ std::vector<PrintPage> LayOutPrintPages(std::span<const std::string> lines, Prin
 }
 
 std::string PrintJobTitle(PrintLayout layout, std::string_view caption) {
-    std::string title = layout == PrintLayout::kPointList ? "打印全站仪坐标文件" : "打印文件";
+    std::string title = layout == PrintLayout::plPointList ? "打印全站仪坐标文件" : "打印文件";
     title.append(caption);
     return title;
 }

@@ -12,8 +12,8 @@
 namespace pointbook {
 
 enum class PrintLayout {
-    kPointList, // coordinate view: banner, column header, numbered point lines
-    kTextLines, // measurement view: one printed row per line, nothing added
+    plPointList, // coordinate view: banner, column header, numbered point lines
+    plTextLines, // measurement view: one printed row per line, nothing added
 };
 
 // What the printer reports, in its device units. Page width and height are the printable area.

@@ -71,15 +71,15 @@ void PlanViewModel::LoadFromTable(const PointTable& table) {
     not_drawn_.clear();
     for (int row = 1; row < table.RowCount(); ++row) {
         const PointRow& cells = *table.Row(row);
-        const std::string& name = cells.cells[int(Column::Name)];
-        const std::string& n_text = cells.cells[int(Column::N)];
-        const std::string& e_text = cells.cells[int(Column::E)];
+        const std::string& name = cells.cells[int(Column::coName)];
+        const std::string& n_text = cells.cells[int(Column::coN)];
+        const std::string& e_text = cells.cells[int(Column::coE)];
         if (!HasText(name) && !HasText(n_text) && !HasText(e_text))
             continue;
         double n = 0, e = 0;
         if (ReadPlanCoordinate(n_text, n) && ReadPlanCoordinate(e_text, e)) {
             points_.push_back({e, n, row, std::string(common::Trim(name)),
-                               std::string(common::Trim(cells.cells[int(Column::Code)]))});
+                               std::string(common::Trim(cells.cells[int(Column::coCode)]))});
         } else {
             not_drawn_.push_back({row, std::string(common::Trim(name))});
         }

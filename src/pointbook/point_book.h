@@ -42,14 +42,14 @@ struct PointBook {
 };
 
 enum class Outcome {
-    Done,      // the command ran to its end (or had nothing to do)
-    Cancelled, // the user stopped it (Cancel, or a cancelled dialog); nothing more to show
-    Failed,    // a file operation failed; `error` says which, on which file and why
+    ocDone,      // the command ran to its end (or had nothing to do)
+    ocCancelled, // the user stopped it (Cancel, or a cancelled dialog); nothing more to show
+    ocFailed,    // a file operation failed; `error` says which, on which file and why
 };
 struct CommandResult {
-    Outcome outcome = Outcome::Done;
+    Outcome outcome = Outcome::ocDone;
     common::Status error; // set exactly when outcome is Failed
-    bool Done() const { return outcome == Outcome::Done; }
+    bool Done() const { return outcome == Outcome::ocDone; }
 };
 
 } // namespace pointbook

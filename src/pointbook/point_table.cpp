@@ -23,11 +23,11 @@ std::optional<std::string> MakeRecordRowLine(const PointRow& row) {
     if (!IsRecordRow(row))
         return std::nullopt;
     const auto& cells = row.cells;
-    const std::string& z = cells[static_cast<int>(Column::Z)];
-    return MakePointLine(common::CutCharacters(cells[static_cast<int>(Column::Name)], kNameLimit),
-                         common::CutCharacters(cells[static_cast<int>(Column::Code)], kNameLimit),
-                         common::CutBytes(cells[static_cast<int>(Column::N)], kCoordinateLimit),
-                         common::CutBytes(cells[static_cast<int>(Column::E)], kCoordinateLimit),
+    const std::string& z = cells[static_cast<int>(Column::coZ)];
+    return MakePointLine(common::CutCharacters(cells[static_cast<int>(Column::coName)], kNameLimit),
+                         common::CutCharacters(cells[static_cast<int>(Column::coCode)], kNameLimit),
+                         common::CutBytes(cells[static_cast<int>(Column::coN)], kCoordinateLimit),
+                         common::CutBytes(cells[static_cast<int>(Column::coE)], kCoordinateLimit),
                          common::Trim(z).empty() ? std::string_view("0.000")
                                                  : common::CutBytes(z, kCoordinateLimit));
 }

@@ -12,11 +12,11 @@
 
 namespace pointbook {
 
-enum class Column { Name = 0, N = 1, E = 2, Z = 3, Code = 4 };
+enum class Column { coName = 0, coN = 1, coE = 2, coZ = 3, coCode = 4 };
 inline constexpr int kColumnCount = 5;
 
 // Which typed characters a column takes (see AcceptsTypedCharacter in cell_rules.h).
-enum class KeyFilter { NameCharacters, NumberCharacters };
+enum class KeyFilter { kfNameCharacters, kfNumberCharacters };
 
 // A column's header text (UTF-8), width in pixels and key filter, defined once.
 struct ColumnInfo {
@@ -25,11 +25,11 @@ struct ColumnInfo {
     KeyFilter keys;
 };
 inline constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
-    {"  点    号", 96, KeyFilter::NameCharacters},
-    {"      N", 110, KeyFilter::NumberCharacters},
-    {"      E", 110, KeyFilter::NumberCharacters},
-    {"      Z", 110, KeyFilter::NumberCharacters},
-    {"  特 征 码", 96, KeyFilter::NameCharacters},
+    {"  点    号", 96, KeyFilter::kfNameCharacters},
+    {"      N", 110, KeyFilter::kfNumberCharacters},
+    {"      E", 110, KeyFilter::kfNumberCharacters},
+    {"      Z", 110, KeyFilter::kfNumberCharacters},
+    {"  特 征 码", 96, KeyFilter::kfNameCharacters},
 }};
 
 inline constexpr int kInitialRowCount = 3001; // header plus 3000 data rows

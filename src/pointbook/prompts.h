@@ -13,7 +13,7 @@ namespace pointbook {
 
 // The window's two file dialog objects. Each keeps its last filter index and file name between
 // uses (FileDialogs remembers them), so Open and import share one, Save As and export the other.
-enum class FileDialog { Open, Save };
+enum class FileDialog { fdOpen, fdSave };
 
 // One entry of a dialog's filter, e.g. {"全站仪坐标记录文件(*.JPT)", "*.JPT"}.
 struct FileFilter {
@@ -24,7 +24,7 @@ struct FileFilter {
 
 // A file dialog as a command sets it up just before showing it.
 struct FilePrompt {
-    FileDialog dialog = FileDialog::Open;
+    FileDialog dialog = FileDialog::fdOpen;
     std::string title;
     std::vector<FileFilter> filters; // in the order shown; index 1 is the first
     std::string default_extension;   // appended to a typed name without one; "" for none
@@ -43,15 +43,15 @@ struct FileAnswer {
     int filter_index = 1;
 };
 
-enum class MessageIcon { None, Information, Question, Warning, Error };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageIcon { miNone, miInformation, miQuestion, miWarning, miError };
+enum class MessageButtons { mbOk, mbYesNo, mbYesNoCancel };
+enum class MessageAnswer { maOk, maYes, maNo, maCancel };
 
 struct MessagePrompt {
     std::string text; // may hold "\n" line breaks
     std::string title;
-    MessageIcon icon = MessageIcon::None;
-    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::miNone;
+    MessageButtons buttons = MessageButtons::mbOk;
 };
 
 // Both members must be set. A prompt may run the event loop; the core keeps no reference into

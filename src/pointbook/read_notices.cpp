@@ -14,9 +14,9 @@ void NoticeTally::Add(NoticeKind kind, std::size_t line, std::size_t count) {
 
 void NoticeTally::AddLine(const LineNotes& notes, std::size_t line) {
     if (notes.out_of_range)
-        Add(NoticeKind::OutOfRange, line);
+        Add(NoticeKind::nkOutOfRange, line);
     if (notes.field_cut)
-        Add(NoticeKind::FieldCut, line);
+        Add(NoticeKind::nkFieldCut, line);
 }
 
 void NoticeTally::Merge(const NoticeTally& later) {
@@ -27,7 +27,7 @@ void NoticeTally::Merge(const NoticeTally& later) {
 
 bool NoticeTally::Any() const {
     for (std::size_t kind = 0; kind < kNoticeKinds; ++kind)
-        if (entries_[kind].count > 0 && static_cast<NoticeKind>(kind) != NoticeKind::Computed)
+        if (entries_[kind].count > 0 && static_cast<NoticeKind>(kind) != NoticeKind::nkComputed)
             return true;
     return false;
 }

@@ -9,18 +9,18 @@
 namespace pointbook {
 
 enum class NoticeKind {
-    OutOfRange,  // a coordinate replaced by 0 for lying outside the point line's range
-    FieldCut,    // a field cut to the width the point line holds (or left out for its length)
-    LineDropped, // a line read as an empty record, or a record the point table drops
-    PastLimit,   // records left out past the point book's limit
+    nkOutOfRange,  // a coordinate replaced by 0 for lying outside the point line's range
+    nkFieldCut,    // a field cut to the width the point line holds (or left out for its length)
+    nkLineDropped, // a line read as an empty record, or a record the point table drops
+    nkPastLimit,   // records left out past the point book's limit
     // What the readers of other instruments' files pass over or assume:
-    WithoutCoordinates, // a block or record of measurements only, skipped
-    Malformed,          // a truncated record or a field that is no number, skipped
-    UnknownWord,        // a word index no reader knows, ignored within its block
-    BadUnit,            // a unit no reader knows, its record skipped
-    UnitsAssumed,       // no length unit declared: coordinates read as metres
-    Rounded,            // a coordinate with more digits than the line holds, rounded
-    Computed,           // a point computed from its station and observations
+    nkWithoutCoordinates, // a block or record of measurements only, skipped
+    nkMalformed,          // a truncated record or a field that is no number, skipped
+    nkUnknownWord,        // a word index no reader knows, ignored within its block
+    nkBadUnit,            // a unit no reader knows, its record skipped
+    nkUnitsAssumed,       // no length unit declared: coordinates read as metres
+    nkRounded,            // a coordinate with more digits than the line holds, rounded
+    nkComputed,           // a point computed from its station and observations
 };
 inline constexpr std::size_t kNoticeKinds = 11;
 

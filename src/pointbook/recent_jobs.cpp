@@ -71,8 +71,9 @@ RecentJobResult OpenRecentJob(PointBook& book, const fs::path& file) {
     std::error_code error;
     if (!fs::is_regular_file(file, error)) {
         book.prompts.ShowMessage({"文件已不存在，已从最近打开的文件中移除：\n" + Utf8Path(file),
-                                  kTitleInformation, MessageIcon::Information, MessageButtons::Ok});
-        return {{Outcome::Cancelled, std::nullopt}, true};
+                                  kTitleInformation, MessageIcon::miInformation,
+                                  MessageButtons::mbOk});
+        return {{Outcome::ocCancelled, std::nullopt}, true};
     }
     return {OpenFile(book, file), false};
 }

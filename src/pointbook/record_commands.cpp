@@ -46,7 +46,7 @@ int Find(PointBook& book, std::string_view search_text) {
     const int row = FindPointName(book.table, common::Trim(search_text));
     if (row == 0)
         book.prompts.ShowMessage(
-            {kNotFoundMessage, kTitleInformation, MessageIcon::None, MessageButtons::Ok});
+            {kNotFoundMessage, kTitleInformation, MessageIcon::miNone, MessageButtons::mbOk});
     return row;
 }
 
@@ -58,10 +58,10 @@ int FindPointName(BookTable& table, std::string_view name) {
         ++row;
         if (row >= row_count)
             row = 1;
-        const std::string& cell = table.Cell(row, static_cast<int>(Column::Name));
+        const std::string& cell = table.Cell(row, static_cast<int>(Column::coName));
         if (cell.size() == wanted.size() && FoldLetterCase(cell) == wanted) {
             table.SetCurrentRow(row);
-            table.SetCurrentColumn(static_cast<int>(Column::Name));
+            table.SetCurrentColumn(static_cast<int>(Column::coName));
             return row;
         }
     }
@@ -69,32 +69,32 @@ int FindPointName(BookTable& table, std::string_view name) {
 }
 
 void Sort(PointBook& book) {
-    RecordChange(book, EditKind::Sort, [&] {
+    RecordChange(book, EditKind::ekSort, [&] {
         book.table.SaveGridToLines();
         book.table.ClearGrid();
         book.table.LoadGridFromLines();
-        book.shown.SetCountText(CountLabel::Total, LineCount(book));
+        book.shown.SetCountText(CountLabel::clTotal, LineCount(book));
     });
 }
 
 bool Delete(PointBook& book) {
     const MessageAnswer answer = book.prompts.ShowMessage(
-        {kDeleteQuestion, kTitleConfirm, MessageIcon::Question, MessageButtons::YesNo});
-    if (answer != MessageAnswer::Yes)
+        {kDeleteQuestion, kTitleConfirm, MessageIcon::miQuestion, MessageButtons::mbYesNo});
+    if (answer != MessageAnswer::maYes)
         return false;
-    RecordChange(book, EditKind::Delete, [&] {
+    RecordChange(book, EditKind::ekDelete, [&] {
         book.table.ClearCurrentRow();
         book.table.MarkCountStale();
-        book.shown.SetCountText(CountLabel::Total, LineCount(book) - 1);
+        book.shown.SetCountText(CountLabel::clTotal, LineCount(book) - 1);
     });
     return true;
 }
 
 void Clear(PointBook& book) {
-    RecordChange(book, EditKind::Clear, [&] {
+    RecordChange(book, EditKind::ekClear, [&] {
         book.table.ClearGrid();
         book.table.ClearLines();
-        book.shown.SetCountText(CountLabel::PointTotal, 0);
+        book.shown.SetCountText(CountLabel::clPointTotal, 0);
         book.table.GoToFirstCell();
     });
 }

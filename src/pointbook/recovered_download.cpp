@@ -36,13 +36,13 @@ CommandResult OfferRecoveredDownload(PointBook& book, const fs::path& file) {
                     std::string(reinterpret_cast<const char*>(name.data()), name.size()) +
                     "\n现在打开吗？";
     question.title = kTitleInformation;
-    question.icon = MessageIcon::Question;
-    question.buttons = MessageButtons::YesNo;
-    if (book.prompts.ShowMessage(question) != MessageAnswer::Yes)
+    question.icon = MessageIcon::miQuestion;
+    question.buttons = MessageButtons::mbYesNo;
+    if (book.prompts.ShowMessage(question) != MessageAnswer::maYes)
         return {};
     common::ReadLinesResult read = common::ReadLineFile(file);
     if (read.error)
-        return {Outcome::Failed, std::move(read.error)};
+        return {Outcome::ocFailed, std::move(read.error)};
     if (CommandResult cleared = BeginReceive(book); !cleared.Done())
         return cleared;
     // Coordinate records are point lines of one width; measurement text has lines of any.

@@ -26,11 +26,11 @@ void ShownState::NotifyState() const {
 
 std::string ShownState::Title() const {
     switch (suffix_) {
-    case TitleSuffix::Coordinate:
+    case TitleSuffix::tsCoordinate:
         return job_name_ + kCoordinateSuffix;
-    case TitleSuffix::Measurement:
+    case TitleSuffix::tsMeasurement:
         return job_name_ + kMeasurementSuffix;
-    case TitleSuffix::None:
+    case TitleSuffix::tsNone:
         break;
     }
     return job_name_;
@@ -58,7 +58,7 @@ void ShownState::SetPanelText(int panel, std::string text) {
 }
 
 void ShownState::SetCountText(CountLabel label, long long count) {
-    SetPanelText(1, (label == CountLabel::Total ? kTotalLabel : kPointTotalLabel) +
+    SetPanelText(1, (label == CountLabel::clTotal ? kTotalLabel : kPointTotalLabel) +
                         std::to_string(count));
 }
 

@@ -8,19 +8,19 @@
 
 namespace pointbook {
 
-enum class View { Grid, Text };
+enum class View { vwGrid, vwText };
 
 // What follows the job name in the window title.
 enum class TitleSuffix {
-    Coordinate,  // "--全站仪坐标记录文件"
-    Measurement, // "--全站仪测量文件" (a received measurement job)
-    None,        // the bare file name (a measurement job opened or saved as a file)
+    tsCoordinate,  // "--全站仪坐标记录文件"
+    tsMeasurement, // "--全站仪测量文件" (a received measurement job)
+    tsNone,        // the bare file name (a measurement job opened or saved as a file)
 };
 
 // The label of the record count in status panel 1.
 enum class CountLabel {
-    Total,      // "总数:"
-    PointTotal, // "点号总数:"
+    clTotal,      // "总数:"
+    clPointTotal, // "点号总数:"
 };
 
 class ShownState {
@@ -43,12 +43,12 @@ public:
     View ShownView() const { return view_; }
     void SetView(View view); // announced
     // Sort, Delete, Clear, Find (and Edit1), Send, Import, Export: enabled in the grid view only.
-    bool CoordinateCommandsEnabled() const { return view_ == View::Grid; }
+    bool CoordinateCommandsEnabled() const { return view_ == View::vwGrid; }
 
     // Panels 0-2 of the three-panel bar; the simple panel's text in the text view.
     const std::string& PanelText(int panel) const;
     void SetPanelText(int panel, std::string text);
-    bool SimplePanel() const { return view_ == View::Text; }
+    bool SimplePanel() const { return view_ == View::vwText; }
     const std::string& SimpleText() const { return simple_text_; }
     // Panel 1 = label + count, e.g. "总数:12" or "点号总数:0".
     void SetCountText(CountLabel label, long long count);
@@ -61,8 +61,8 @@ public:
 private:
     std::function<void()> notice_;
     std::string job_name_;
-    TitleSuffix suffix_ = TitleSuffix::Coordinate;
-    View view_ = View::Grid;
+    TitleSuffix suffix_ = TitleSuffix::tsCoordinate;
+    View view_ = View::vwGrid;
     std::string panels_[3];
     std::string simple_text_;
 };

@@ -135,7 +135,7 @@ void ApplyStep(PointBook& book, const EditStep& step, bool to_before) {
 void ConnectEditHistory(PointBook& book) {
     book.table.SetCellEditNotice([&book](CellEdit edit) {
         EditStep step;
-        step.kind = EditKind::CellEdit;
+        step.kind = EditKind::ekCellEdit;
         PointRow row = *book.table.Table().Row(edit.row);
         step.rows.first = static_cast<std::size_t>(edit.row - 1);
         step.rows.before_count = step.rows.after_count = 1;
@@ -202,7 +202,7 @@ bool CanUndo(const PointBook& book) {
 
 std::string UndoText(const PointBook& book) {
     if (book.table.HasPendingEdit())
-        return std::string("撤销") + EditName(EditKind::CellEdit);
+        return std::string("撤销") + EditName(EditKind::ekCellEdit);
     const std::optional<EditKind> kind = book.history.UndoKind();
     return std::string("撤销") + (kind ? EditName(*kind) : "");
 }

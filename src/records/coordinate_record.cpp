@@ -17,7 +17,7 @@ using pointbook::FieldRole;
 
 // A text coordinate record: name, code, N, E and Z separated by commas, like comma text files.
 constexpr pointbook::DelimitedLayout kTextRecordLayout{
-    {FieldRole::Name, FieldRole::Code, FieldRole::N, FieldRole::E, FieldRole::Z}, false};
+    {FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE, FieldRole::frZ}, false};
 
 struct FieldSpan {
     std::size_t offset;

@@ -342,9 +342,10 @@ TEST_F(ExchangeWindowTest, EachImportEntryReadsItsFormatIntoTheTable) {
         ASSERT_FALSE(Book().job.is_new);
         Pick(entry.position, entry.name);
         Import();
-        EXPECT_EQ(Book().dialogs.LastChoice(pointbook::FileDialog::Open).filter_index,
+        EXPECT_EQ(Book().dialogs.LastChoice(pointbook::FileDialog::fdOpen).filter_index,
                   entry.position);
-        EXPECT_EQ(Book().dialogs.LastChoice(pointbook::FileDialog::Open).path, folder / entry.name);
+        EXPECT_EQ(Book().dialogs.LastChoice(pointbook::FileDialog::fdOpen).path,
+                  folder / entry.name);
         EXPECT_TRUE(script.Exhausted());
         EXPECT_TRUE(script.boxes.empty());
 

@@ -156,7 +156,7 @@ TEST(PrintPointBook, PdfShowsBannerHeaderAndNumberedPointsInOrder) {
         MakePointLine("A2", "", "1.5", "2.5", "3.5"),
         MakePointLine("A3", "TREE", "-1", "-2", ""),
     };
-    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::kPointList));
+    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::plPointList));
 
     EXPECT_EQ(PdfPages(pdf), 1);
     const QString text = PdfText(pdf);
@@ -186,7 +186,7 @@ TEST(PrintPointBook, NamesAndCoordinatesStandInColumnsForLatinAndChineseNames) {
                       "", "-123456.789", "9999999.999", "-0.000"),
         MakePointLine("WWWWWWWW", "\xB5\xE3\xBA\xC5", "12", "13", "14"),
     };
-    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::kPointList));
+    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::plPointList));
 
     // pdftotext -layout turns positions into character columns: in a fixed-pitch face every
     // value starts in the column of its header, whatever the name before it is made of.
@@ -244,7 +244,7 @@ TEST(PrintPointBook, LaterPagesCarryTheFramedBannerAndTheNumbersGoOn) {
     QPrinter printer;
     PrintToPdf(printer, pdf);
     const auto lines = PointLines(150);
-    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::kPointList));
+    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::plPointList));
 
     const int pages = PdfPages(pdf);
     ASSERT_GE(pages, 2);
@@ -274,7 +274,7 @@ TEST(PrintPointBook, MeasurementTextPrintsItsLinesUnchangedWithoutBanner) {
     PrintToPdf(printer, pdf);
     const std::vector<std::string> lines = {std::string(60, '-'), "\xB5\xE3\xBA\xC5: A1",
                                             "HR: 12.3456", "", "SD: 100.000"};
-    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::kTextLines));
+    ASSERT_FALSE(PrintPointBook(printer, lines, PrintLayout::plTextLines));
 
     EXPECT_EQ(PdfPages(pdf), 1);
     const QString text = PdfText(pdf);
@@ -289,7 +289,7 @@ TEST(PrintPointBook, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     testing_support::WriteBytes(folder / "plain", "x");
     QPrinter printer;
     PrintToPdf(printer, folder / "plain" / "points.pdf");
-    const auto error = PrintPointBook(printer, PointLines(3), PrintLayout::kPointList);
+    const auto error = PrintPointBook(printer, PointLines(3), PrintLayout::plPointList);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->operation, "无法写入文件");
     EXPECT_EQ(testing_support::CountEntries(folder.path()), 1);
@@ -298,7 +298,7 @@ TEST(PrintPointBook, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
 TEST(PrintPointBook, APrinterThatCannotBeginReportsIt) {
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat); // with no file to print into
-    const auto error = PrintPointBook(printer, PointLines(3), PrintLayout::kPointList);
+    const auto error = PrintPointBook(printer, PointLines(3), PrintLayout::plPointList);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Message(), "无法打印：打印机无法开始打印作业");
 }
@@ -310,7 +310,7 @@ TEST(PaintPrintPages, AFailedPageTurnEndsTheJobWithThePagesSoFar) {
     common::Status error;
     {
         OnePageWriter writer(&document);
-        error = PaintPrintPages(writer, PointLines(150), PrintLayout::kPointList);
+        error = PaintPrintPages(writer, PointLines(150), PrintLayout::plPointList);
     }
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Message(), "无法打印：打印机无法开始新的一页");
@@ -327,7 +327,7 @@ TEST(RunPrintCommand, PrintsToAPdfFileChosenInThePrintDialog) {
     ScopedModalHandler handler(PrintToFileInDialog(pdf, &shown));
     QPrinter printer;
     ASSERT_FALSE(
-        RunPrintCommand(printer, PointLines(3), PrintLayout::kPointList, kCaption, nullptr));
+        RunPrintCommand(printer, PointLines(3), PrintLayout::plPointList, kCaption, nullptr));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")),
@@ -342,7 +342,7 @@ TEST(RunPrintCommand, APdfFileNamedWithoutExtensionGetsPdf) {
     ScopedModalHandler handler(PrintToFileInDialog(folder / "job", &shown));
     QPrinter printer;
     ASSERT_FALSE(
-        RunPrintCommand(printer, PointLines(3), PrintLayout::kPointList, kCaption, nullptr));
+        RunPrintCommand(printer, PointLines(3), PrintLayout::plPointList, kCaption, nullptr));
     EXPECT_FALSE(std::filesystem::exists(folder / "job"));
     EXPECT_EQ(PdfPages(folder / "job.pdf"), 1);
 }
@@ -356,7 +356,7 @@ TEST(RunPrintCommand, CancellingTheDialogPrintsNothingButKeepsTheTitle) {
     PrintToPdf(printer, pdf);
     const std::vector<std::string> lines = {"line"};
     EXPECT_FALSE(
-        RunPrintCommand(printer, lines, PrintLayout::kTextLines, "Job2--全站仪测量文件", nullptr));
+        RunPrintCommand(printer, lines, PrintLayout::plTextLines, "Job2--全站仪测量文件", nullptr));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(printer.docName(), QString::fromUtf8("打印文件Job2--全站仪测量文件"));
@@ -367,7 +367,7 @@ TEST(RunPrintCommand, AnEmptyBookOpensNoDialogInEitherView) {
     const auto pdf = folder / "job.pdf";
     int shown = 0;
     ScopedModalHandler handler(Answer(QDialog::Accepted, &shown));
-    for (auto layout : {PrintLayout::kPointList, PrintLayout::kTextLines}) {
+    for (auto layout : {PrintLayout::plPointList, PrintLayout::plTextLines}) {
         QPrinter printer;
         PrintToPdf(printer, pdf);
         printer.setDocName(QStringLiteral("before"));
@@ -385,7 +385,7 @@ TEST(RunPrintCommand, APrintErrorIsReturnedForTheErrorBox) {
     QPrinter printer;
     PrintToPdf(printer, folder / "plain" / "job.pdf");
     const auto error =
-        RunPrintCommand(printer, PointLines(2), PrintLayout::kPointList, kCaption, nullptr);
+        RunPrintCommand(printer, PointLines(2), PrintLayout::plPointList, kCaption, nullptr);
     ASSERT_TRUE(error);
     EXPECT_NE(error->Message().find("job.pdf"), std::string::npos);
 }

@@ -39,7 +39,7 @@ TEST(QtNameFilter, AddsThePatternUnlessTheDescriptionEndsInIt) {
 
 FilePrompt SavePrompt(const std::filesystem::path& folder) {
     FilePrompt prompt;
-    prompt.dialog = FileDialog::Save;
+    prompt.dialog = FileDialog::fdSave;
     prompt.title = "另存为";
     prompt.filters = {{"全站仪坐标记录文件(*.JPT)", "*.JPT"}, {"文本文件(*.TXT)", "*.TXT"}};
     prompt.default_extension = "*.JPT";
@@ -109,7 +109,7 @@ TEST(ChooseFile, AnOpenDialogAnswersATypedNameWithItsDefaultExtension) {
     testing_support::ModalScript script;
     script.AcceptFile(folder / "Survey", 2);
     FilePrompt prompt = SavePrompt(folder.path());
-    prompt.dialog = FileDialog::Open;
+    prompt.dialog = FileDialog::fdOpen;
     prompt.ask_overwrite = false;
     QFileDialog dialog;
     const auto answer = app::ChooseFileWith(dialog, prompt);
@@ -203,14 +203,14 @@ struct AnswerCase {
 };
 
 const AnswerCase kAnswers[] = {
-    {MessageButtons::YesNoCancel, QMessageBox::Yes, MessageAnswer::Yes},
-    {MessageButtons::YesNoCancel, QMessageBox::No, MessageAnswer::No},
-    {MessageButtons::YesNoCancel, QMessageBox::Cancel, MessageAnswer::Cancel},
-    {MessageButtons::YesNoCancel, QDialog::Rejected, MessageAnswer::Cancel}, // the close box
-    {MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes},
-    {MessageButtons::YesNo, QDialog::Rejected, MessageAnswer::No},
-    {MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok},
-    {MessageButtons::Ok, QDialog::Rejected, MessageAnswer::Ok},
+    {MessageButtons::mbYesNoCancel, QMessageBox::Yes, MessageAnswer::maYes},
+    {MessageButtons::mbYesNoCancel, QMessageBox::No, MessageAnswer::maNo},
+    {MessageButtons::mbYesNoCancel, QMessageBox::Cancel, MessageAnswer::maCancel},
+    {MessageButtons::mbYesNoCancel, QDialog::Rejected, MessageAnswer::maCancel}, // the close box
+    {MessageButtons::mbYesNo, QMessageBox::Yes, MessageAnswer::maYes},
+    {MessageButtons::mbYesNo, QDialog::Rejected, MessageAnswer::maNo},
+    {MessageButtons::mbOk, QMessageBox::Ok, MessageAnswer::maOk},
+    {MessageButtons::mbOk, QDialog::Rejected, MessageAnswer::maOk},
 };
 
 TEST(ShowMessageBox, AnswersTheButtonPressedAndTheCloseBoxAsItsButton) {
@@ -218,7 +218,7 @@ TEST(ShowMessageBox, AnswersTheButtonPressedAndTheCloseBoxAsItsButton) {
         testing_support::ModalScript script;
         script.Then([&](QDialog&) { return answer.pressed; });
         pointbook::MessagePrompt prompt{"您要保存对工作文件所作的更改吗？", "提示",
-                                        pointbook::MessageIcon::Question, answer.buttons};
+                                        pointbook::MessageIcon::miQuestion, answer.buttons};
         EXPECT_EQ(app::ShowMessageBox(nullptr, prompt), answer.expected) << answer.pressed;
         ASSERT_EQ(script.boxes.size(), 1u);
         EXPECT_EQ(script.boxes[0].title, "提示");

@@ -26,8 +26,8 @@ QStringList QuestionButtonTexts() {
     pointbook::MessagePrompt question;
     question.text = "您要保存对工作文件所作的更改吗？";
     question.title = pointbook::kTitleInformation;
-    question.icon = pointbook::MessageIcon::Question;
-    question.buttons = pointbook::MessageButtons::YesNoCancel;
+    question.icon = pointbook::MessageIcon::miQuestion;
+    question.buttons = pointbook::MessageButtons::mbYesNoCancel;
     app::ShowMessageBox(nullptr, question);
     return texts;
 }

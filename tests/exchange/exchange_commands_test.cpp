@@ -83,10 +83,10 @@ const std::string kImportFilter =
 
 TEST_F(ExchangeCommand, ImportShowsTheOpenDialogWithFiveEntries) {
     prompts.CancelFile();
-    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::Cancelled);
+    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::ocCancelled);
     ASSERT_EQ(prompts.files.size(), 1u);
     const pointbook::FilePrompt& dialog = prompts.files[0];
-    EXPECT_EQ(dialog.dialog, pointbook::FileDialog::Open);
+    EXPECT_EQ(dialog.dialog, pointbook::FileDialog::fdOpen);
     EXPECT_EQ(dialog.title, "导入");
     EXPECT_EQ(dialog.default_extension, "*.pts");
     EXPECT_FALSE(dialog.proposed_name);
@@ -181,8 +181,8 @@ TEST_F(ExchangeCommand, ImportKeepsTheFirst15999Lines) {
 TEST_F(ExchangeCommand, ImportStopsSilentlyWhenTheSaveQuestionIsCancelled) {
     HoldJob(kPreviousJob);
     book.table.SetModified(true);
-    prompts.Answer(MessageAnswer::Cancel);
-    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::Cancelled);
+    prompts.Answer(MessageAnswer::maCancel);
+    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::ocCancelled);
     EXPECT_TRUE(prompts.files.empty());
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "您要保存对工作文件所作的更改吗？");
@@ -195,7 +195,7 @@ TEST_F(ExchangeCommand, ImportGoesOnAfterNoInTheSaveQuestion) {
     HoldJob(kPreviousJob);
     book.table.SetModified(true);
     WriteBytes(folder / "a.pts", "P1,1,2,3,C\r\n");
-    prompts.Answer(MessageAnswer::No);
+    prompts.Answer(MessageAnswer::maNo);
     prompts.AcceptFile(folder / "a.pts", 1);
     ASSERT_TRUE(MenuJobImportClick(book).Done());
     EXPECT_EQ(book.table.Cell(1, 0), "P1");
@@ -206,7 +206,7 @@ TEST_F(ExchangeCommand, ImportChangesNothingWhenTheDialogIsCancelled) {
     HoldJob(kPreviousJob);
     const std::string panel = book.shown.PanelText(1);
     prompts.CancelFile();
-    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::Cancelled);
+    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::ocCancelled);
     EXPECT_EQ(book.table.Lines(), kPreviousJob);
     EXPECT_EQ(book.table.Cell(2, 0), "OLD2");
     EXPECT_EQ(book.shown.PanelText(1), panel);
@@ -222,15 +222,15 @@ TEST_F(ExchangeCommand, ImportOfAMismatchedScsFileWarnsAndLeavesTheJobAsItWas) {
     const std::string panel = book.shown.PanelText(1);
     WriteBytes(folder / "bad.dat", "03\r\nP\r\nC\r\n1\r\n2\r\n3\r\nE\r\n");
     prompts.AcceptFile(folder / "bad.dat", 2);
-    prompts.Answer(MessageAnswer::No); // the save-changes question
+    prompts.Answer(MessageAnswer::maNo); // the save-changes question
 
     EXPECT_TRUE(MenuJobImportClick(book).Done());
 
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].text, "数据格式不符，无法导入！");
     EXPECT_EQ(prompts.messages[1].title, "警告");
-    EXPECT_EQ(prompts.messages[1].icon, pointbook::MessageIcon::Warning);
-    EXPECT_EQ(prompts.messages[1].buttons, pointbook::MessageButtons::Ok);
+    EXPECT_EQ(prompts.messages[1].icon, pointbook::MessageIcon::miWarning);
+    EXPECT_EQ(prompts.messages[1].buttons, pointbook::MessageButtons::mbOk);
     EXPECT_EQ(book.table.Lines(), kPreviousJob);
     EXPECT_EQ(Row(1), (std::vector<std::string>{"OLD1", "1.000", "2.000", "3.000", "A"}));
     EXPECT_EQ(Row(2), (std::vector<std::string>{"OLD2", "44", "5.000", "6.000", "B"}));
@@ -251,13 +251,13 @@ TEST_F(ExchangeCommand, ImportOfAnUnreadableFileWarnsThenAnswersTheErrorAndKeeps
 
     const pointbook::CommandResult result = MenuJobImportClick(book);
 
-    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.outcome, Outcome::ocFailed);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->file, folder / "missing.pts");
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "导入错误！");
     EXPECT_EQ(prompts.messages[0].title, "警告");
-    EXPECT_EQ(prompts.messages[0].icon, pointbook::MessageIcon::Warning);
+    EXPECT_EQ(prompts.messages[0].icon, pointbook::MessageIcon::miWarning);
     EXPECT_EQ(book.table.Lines(), kPreviousJob);
     EXPECT_EQ(Row(1), (std::vector<std::string>{"OLD1", "1.000", "2.000", "3.000", "A"}));
     EXPECT_EQ(book.shown.PanelText(1), panel);
@@ -274,10 +274,10 @@ TEST(ContentDecoder, DecodesTheDefaultFormatName) {
 
 TEST_F(ExchangeCommand, ExportShowsTheSaveDialogWithTheDefaultSeventhEntry) {
     prompts.CancelFile();
-    EXPECT_EQ(MenuJobExportClick(book, Settings()).outcome, Outcome::Cancelled);
+    EXPECT_EQ(MenuJobExportClick(book, Settings()).outcome, Outcome::ocCancelled);
     ASSERT_EQ(prompts.files.size(), 1u);
     const pointbook::FilePrompt& dialog = prompts.files[0];
-    EXPECT_EQ(dialog.dialog, pointbook::FileDialog::Save);
+    EXPECT_EQ(dialog.dialog, pointbook::FileDialog::fdSave);
     EXPECT_EQ(dialog.title, "导出为");
     EXPECT_EQ(dialog.default_extension, "*.pts");
     EXPECT_FALSE(dialog.proposed_name);
@@ -390,7 +390,7 @@ TEST_F(ExchangeCommand, AFailedExportReportsTheErrorAndKeepsTheOldFile) {
     for (const fs::path& target : {folder / "taken.pts", folder / "plain" / "x.pts"}) {
         prompts.AcceptFile(target, 1);
         const pointbook::CommandResult result = MenuJobExportClick(book, Settings());
-        EXPECT_EQ(result.outcome, Outcome::Failed) << target;
+        EXPECT_EQ(result.outcome, Outcome::ocFailed) << target;
         ASSERT_TRUE(result.error) << target;
         EXPECT_FALSE(result.error->Message().empty());
     }
@@ -427,7 +427,7 @@ TEST_F(ExchangeCommand, ImportAndExportClickedDuringARewriteDoNothing) {
         pointbook::PointBook local(local_prompts.Make(), folder.path());
         WriteBytes(folder / "old.JPT", common::JoinLines(job));
         ASSERT_TRUE(pointbook::OpenFile(local, folder / "old.JPT").Done());
-        local.table.KeyDown(pointbook::GridKey::Other);
+        local.table.KeyDown(pointbook::GridKey::gkOther);
         std::optional<pointbook::CommandResult> clicked;
         local.table.SetProgressHook([&] {
             if (clicked)
@@ -437,7 +437,7 @@ TEST_F(ExchangeCommand, ImportAndExportClickedDuringARewriteDoNothing) {
         });
         ASSERT_TRUE(pointbook::Save(local).Done());
         ASSERT_TRUE(clicked);
-        EXPECT_EQ(clicked->outcome, Outcome::Cancelled);
+        EXPECT_EQ(clicked->outcome, Outcome::ocCancelled);
         EXPECT_TRUE(local_prompts.files.empty()); // no dialog was shown
         EXPECT_FALSE(fs::exists(folder / "out.pts"));
         EXPECT_EQ(local.table.Lines().size(), 1200u);
@@ -513,7 +513,7 @@ TEST(DroppedFile, IsAJobOrAnImportByItsExtensionInAnyCase) {
 TEST_F(ExchangeCommand, ADroppedImportFileIsImportedAfterTheQuestionInTheChosenFormat) {
     HoldJob(kPreviousJob);
     WriteBytes(folder / "cass.dat", "P1,CODE,20.5,10.5,3\r\n");
-    prompts.Answer(pointbook::MessageAnswer::Yes);
+    prompts.Answer(pointbook::MessageAnswer::maYes);
     std::vector<int> offered;
     const auto choose = [&](const std::vector<int>& positions) {
         offered = positions;
@@ -526,9 +526,9 @@ TEST_F(ExchangeCommand, ADroppedImportFileIsImportedAfterTheQuestionInTheChosenF
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "是否导入文件“cass.dat”？");
 
-    prompts.Answer(pointbook::MessageAnswer::No);
+    prompts.Answer(pointbook::MessageAnswer::maNo);
     WriteBytes(folder / "b.pts", "Q1,1,2,3\r\n");
-    EXPECT_EQ(exchange::DropFiles(book, {folder / "b.pts"}, choose).outcome, Outcome::Cancelled);
+    EXPECT_EQ(exchange::DropFiles(book, {folder / "b.pts"}, choose).outcome, Outcome::ocCancelled);
     EXPECT_EQ(book.table.Cell(1, 0), "P1");
 }
 
@@ -541,7 +541,8 @@ TEST_F(ExchangeCommand, OfSeveralDroppedFilesOnlyTheFirstOpensWithAMessage) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(prompts.messages[0].text.find("one.jpt"), std::string::npos);
 
-    EXPECT_EQ(exchange::DropFiles(book, {folder / "drawing.dxf"}, {}).outcome, Outcome::Cancelled);
+    EXPECT_EQ(exchange::DropFiles(book, {folder / "drawing.dxf"}, {}).outcome,
+              Outcome::ocCancelled);
     EXPECT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(book.table.Cell(2, 0), "OLD2");
 }

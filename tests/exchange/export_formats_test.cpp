@@ -210,7 +210,7 @@ TEST_P(RoundTrip, GivesBackTheRecords) {
                                            records, exchange::DefaultUserFormat()));
     const exchange::ImportResult read =
         exchange::ReadImportFile(folder / "file", *exchange::FindImportFormat(GetParam()));
-    ASSERT_EQ(read.outcome, exchange::ImportResult::Outcome::Imported);
+    ASSERT_EQ(read.outcome, exchange::ImportResult::Outcome::ocImported);
     EXPECT_EQ(read.point_lines, records);
 }
 

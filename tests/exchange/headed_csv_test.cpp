@@ -77,7 +77,7 @@ TEST(HeadedCsv, FindsItsColumnsByHeaderNameInAnyOrder) {
     const auto gb =
         exchange::ReadCsvHeader("\xB5\xE3\xBA\xC5,\xB1\xB1,\xB6\xAB", TextEncoding::Gb2312);
     ASSERT_TRUE(gb.columns) << gb.error;
-    EXPECT_EQ(gb.columns->Of(FieldRole::E), 2);
+    EXPECT_EQ(gb.columns->Of(FieldRole::frE), 2);
 }
 
 TEST(HeadedCsv, RefusesColumnsNamedOnlyXAndYUntilTheyAreGiven) {
@@ -89,8 +89,8 @@ TEST(HeadedCsv, RefusesColumnsNamedOnlyXAndYUntilTheyAreGiven) {
 
     const auto given = exchange::ParseCsvColumns("name,E,N,Z");
     ASSERT_TRUE(given.columns) << given.error;
-    EXPECT_EQ(given.columns->Of(FieldRole::N), 2);
-    EXPECT_EQ(exchange::ParseCsvColumns("name,-,N,E").columns->Of(FieldRole::E), 3);
+    EXPECT_EQ(given.columns->Of(FieldRole::frN), 2);
+    EXPECT_EQ(exchange::ParseCsvColumns("name,-,N,E").columns->Of(FieldRole::frE), 3);
     EXPECT_EQ(exchange::ParseCsvColumns("name,N,N,E").error, "--columns names N twice");
     EXPECT_EQ(exchange::ParseCsvColumns("name,code").error, "--columns must name N and E");
     EXPECT_FALSE(exchange::ParseCsvColumns("name,X,Y").columns);

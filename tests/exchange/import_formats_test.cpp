@@ -146,7 +146,7 @@ TEST(ImportFile, ReadsLinesEndedAnyWay) {
     WriteBytes(folder / "a.TXT", "P1,TREE,1,2,3\r\nP2,,4,5,6\nP3,X,7,8,9\r\r\n");
     const ImportResult read =
         exchange::ReadImportFile(folder / "a.TXT", *exchange::FindImportFormat("csv"));
-    ASSERT_EQ(read.outcome, ImportResult::Outcome::Imported);
+    ASSERT_EQ(read.outcome, ImportResult::Outcome::ocImported);
     EXPECT_EQ(read.point_lines,
               (std::vector<std::string>{MakePointLine("P1", "TREE", "1", "2", "3"),
                                         MakePointLine("P2", "", "4", "5", "6"),
@@ -158,7 +158,7 @@ TEST(ImportFile, ReportsAFileThatCannotBeRead) {
     TempDir folder;
     for (const std::filesystem::path& file : {folder / "missing.pts", folder.path()}) {
         const ImportResult read = exchange::ReadImportFile(file, *exchange::ImportFormatAt(1));
-        EXPECT_EQ(read.outcome, ImportResult::Outcome::ReadFailed);
+        EXPECT_EQ(read.outcome, ImportResult::Outcome::ocReadFailed);
         ASSERT_TRUE(read.error);
         EXPECT_EQ(read.error->file, file);
         EXPECT_FALSE(read.error->reason.empty());
@@ -170,7 +170,7 @@ TEST(ImportFile, TellsAMismatchedScsFile) {
     WriteBytes(folder / "a.dat", "03\r\nP\r\nC\r\n1\r\n2\r\n3\r\nE\r\n");
     const ImportResult read =
         exchange::ReadImportFile(folder / "a.dat", *exchange::ImportFormatAt(2));
-    EXPECT_EQ(read.outcome, ImportResult::Outcome::FormatMismatch);
+    EXPECT_EQ(read.outcome, ImportResult::Outcome::ocFormatMismatch);
     EXPECT_TRUE(read.point_lines.empty());
 }
 

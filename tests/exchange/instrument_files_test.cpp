@@ -68,16 +68,16 @@ const FileCase kFileCases[] = {
             "82...0+0000000000002000 ",
             "*110006+0000000000000P06 81...3+0000000000001000 82...0+0000000000002000 "}),
      {MakePointLine("P05", "", "2.000", "1.000", "")},
-     {{NoticeKind::WithoutCoordinates, {1, 1}},
-      {NoticeKind::Malformed, {1, 2}},
-      {NoticeKind::UnknownWord, {1, 3}},
-      {NoticeKind::BadUnit, {1, 4}}}},
+     {{NoticeKind::nkWithoutCoordinates, {1, 1}},
+      {NoticeKind::nkMalformed, {1, 2}},
+      {NoticeKind::nkUnknownWord, {1, 3}},
+      {NoticeKind::nkBadUnit, {1, 4}}}},
     {"gsi_zone_prefix_and_hundredth_millimetres",
      "gsi",
      Lines({"*110007+0000000000000P07 81...0+0000039512873460 82...8+0000442012345678 "
             "83...0+0000000000000000 "}),
      {MakePointLine("P07", "", "4420123.457", "0", "0.000")},
-     {{NoticeKind::OutOfRange, {1, 1}}, {NoticeKind::Rounded, {1, 1}}}},
+     {{NoticeKind::nkOutOfRange, {1, 1}}, {NoticeKind::nkRounded, {1, 1}}}},
     {"gsi_observations_reduced_from_their_station",
      "gsi",
      Lines({"*110099+0000000000000P99 21.024+0000000009000000 22.024+0000000009000000 "
@@ -90,7 +90,7 @@ const FileCase kFileCases[] = {
             "22.022+0000000010000000 31...0+0000000000014142 87...0+0000000000001300 "}),
      {MakePointLine("P11", "", "2000.000", "1010.000", "100.200"),
       MakePointLine("P12", "KERB", "2010.000", "1010.000", "100.200")},
-     {{NoticeKind::WithoutCoordinates, {1, 1}}, {NoticeKind::Computed, {2, 3}}}},
+     {{NoticeKind::nkWithoutCoordinates, {1, 1}}, {NoticeKind::nkComputed, {2, 3}}}},
     {"sdr33_metres_station_and_points",
      "sdr",
      Lines({"00NMSDR33 V04-04.02     00-000-00 00:00 211111",
@@ -101,7 +101,7 @@ const FileCase kFileCases[] = {
             "09F1        00000031        00000010 25.000000      90.000000       45.000000     "}),
      {MakePointLine("00000031", "11", "509.970", "937.274", "20.053"),
       MakePointLine("00000009", "11", "510.504", "908.838", "19.699")},
-     {{NoticeKind::WithoutCoordinates, {1, 5}}}},
+     {{NoticeKind::nkWithoutCoordinates, {1, 5}}}},
     {"sdr2x_feet_east_first",
      "sdr",
      Lines({"00NMSDR20V03-05     000001-Jan-00 00:00 121121",
@@ -113,9 +113,9 @@ const FileCase kFileCases[] = {
      Lines({"08KI      LONGNAME12100.000         200.000                         ",
             "08KI              P2100.000"}),
      {MakePointLine("LONGNAME", "", "100.000", "200.000", "")},
-     {{NoticeKind::UnitsAssumed, {1, 1}},
-      {NoticeKind::FieldCut, {1, 1}},
-      {NoticeKind::Malformed, {1, 2}}}},
+     {{NoticeKind::nkUnitsAssumed, {1, 1}},
+      {NoticeKind::nkFieldCut, {1, 1}},
+      {NoticeKind::nkMalformed, {1, 2}}}},
     {"rw5_metres_store_points_and_stations",
      "rw5",
      Lines({"JB,NMJOB1,DT06-27-2003,TM14:21:53", "MO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0",
@@ -126,13 +126,13 @@ const FileCase kFileCases[] = {
             "OC,OP200,N 5100.0000,E 5050.0000,EL101.2,--STN"}),
      {MakePointLine("100", "CP", "5000.000", "5000.000", "100.000"),
       MakePointLine("200", "STN", "5100.000", "5050.000", "101.2")},
-     {{NoticeKind::WithoutCoordinates, {1, 6}}}},
+     {{NoticeKind::nkWithoutCoordinates, {1, 6}}}},
     {"rw5_us_survey_feet_and_unknown_unit",
      "rw5",
      Lines({"MO,AD0,UN2,SF1.00000000", "SP,PN1,N 1000.0,E 3937.0,EL10,--", "MO,AD0,UN7",
             "SP,PN2,N 1.0,E 1.0,EL1.0,--"}),
      {MakePointLine("1", "", "304.8006", "1200.000", "3.048")},
-     {{NoticeKind::BadUnit, {1, 4}}}},
+     {{NoticeKind::nkBadUnit, {1, 4}}}},
     {"nikon_metres_north_first",
      "nikon",
      Lines({"CO,Nikon RAW data format V2.00", "CO,Dist Units: Metres", "CO,Coord Order: NEZ",
@@ -141,7 +141,7 @@ const FileCase kFileCases[] = {
             "*SS,2,1.500,,0.0000,88.5537,16:13:53,HC", "CC,3,,1010.1234,2020.5678,51.2,P"}),
      {MakePointLine("1", "ST", "1000.000", "2000.000", "50.000"),
       MakePointLine("3", "P", "1010.1234", "2020.5678", "51.2")},
-     {{NoticeKind::WithoutCoordinates, {1, 6}}}},
+     {{NoticeKind::nkWithoutCoordinates, {1, 6}}}},
     {"nikon_feet_east_first",
      "nikon",
      Lines({"CO,Dist Units: Feet", "CO,Coord Order: ENZ", "UP,,A7,100.0,200.0,,KERB"}),
@@ -179,8 +179,8 @@ TEST(InstrumentFile, KeepsTheFirstPointsUpToTheLimitAndCountsTheRest) {
     const exchange::ImportResult read =
         exchange::ReadImportFile(folder / "job.rw5", *exchange::FindInstrumentFormat("rw5"), 2);
     ASSERT_EQ(read.point_lines.size(), 2u);
-    EXPECT_EQ(read.notes.Of(NoticeKind::PastLimit).count, 1u);
-    EXPECT_EQ(read.notes.Of(NoticeKind::PastLimit).first_line, 4u);
+    EXPECT_EQ(read.notes.Of(NoticeKind::nkPastLimit).count, 1u);
+    EXPECT_EQ(read.notes.Of(NoticeKind::nkPastLimit).first_line, 4u);
 }
 
 TEST(InstrumentFile, AnUnreadableFileIsAnErrorNamingIt) {
@@ -202,9 +202,9 @@ TEST(InstrumentFile, FormatFollowsTheExtensionInEitherCase) {
 
 TEST(InstrumentFile, TheReportNamesEachKindWithItsCountAndFirstLine) {
     exchange::ReadNotes notes;
-    notes.Add(NoticeKind::WithoutCoordinates, 4);
-    notes.Add(NoticeKind::WithoutCoordinates, 9);
-    notes.Add(NoticeKind::UnitsAssumed, 2);
+    notes.Add(NoticeKind::nkWithoutCoordinates, 4);
+    notes.Add(NoticeKind::nkWithoutCoordinates, 9);
+    notes.Add(NoticeKind::nkUnitsAssumed, 2);
     EXPECT_EQ(exchange::DescribeReadNotes(notes),
               "2 条记录只有测量值、没有坐标，未导入（第一条在第 4 行）\n"
               "文件未说明长度单位，坐标按米读入（第 2 行起）");
@@ -245,11 +245,11 @@ const CoordinateCase kCoordinateCases[] = {
     {"negative_zero_loses_its_sign", "-0.0000", LengthUnit::Metre, 0, "0.000", std::nullopt},
     {"implied_point_pads_with_zeros", "-5", LengthUnit::Metre, 3, "-0.005", std::nullopt},
     {"lower_bound_in_range", "-1000000", LengthUnit::Metre, 0, "-1000000", std::nullopt},
-    {"above_range_is_zero", "10000000.001", LengthUnit::Metre, 0, "0", NoticeKind::OutOfRange},
+    {"above_range_is_zero", "10000000.001", LengthUnit::Metre, 0, "0", NoticeKind::nkOutOfRange},
     {"rounds_to_eleven_characters", "9999999.99995", LengthUnit::Metre, 0, "10000000.00",
-     NoticeKind::Rounded},
-    {"exponent_is_no_decimal", "1e5", LengthUnit::Metre, 0, std::nullopt, NoticeKind::Malformed},
-    {"empty_is_no_decimal", "", LengthUnit::Metre, 0, std::nullopt, NoticeKind::Malformed},
+     NoticeKind::nkRounded},
+    {"exponent_is_no_decimal", "1e5", LengthUnit::Metre, 0, std::nullopt, NoticeKind::nkMalformed},
+    {"empty_is_no_decimal", "", LengthUnit::Metre, 0, std::nullopt, NoticeKind::nkMalformed},
     {"international_feet", "1", LengthUnit::InternationalFoot, 0, "0.3048", std::nullopt},
     {"us_survey_feet", "3937", LengthUnit::UsSurveyFoot, 0, "1200.000", std::nullopt},
 };
@@ -265,9 +265,9 @@ TEST(SurveyName, CutsToEightBytesWithoutSplittingACharacter) {
                                        3, notes),
               "\xBF\xD8\xD6\xC6\xB5\xE3"
               "3");
-    EXPECT_EQ(notes.Of(NoticeKind::FieldCut).count, 1u);
+    EXPECT_EQ(notes.Of(NoticeKind::nkFieldCut).count, 1u);
     EXPECT_EQ(exchange::MakeSurveyName("P1", 4, notes), "P1");
-    EXPECT_EQ(notes.Of(NoticeKind::FieldCut).count, 1u);
+    EXPECT_EQ(notes.Of(NoticeKind::nkFieldCut).count, 1u);
 }
 
 } // namespace

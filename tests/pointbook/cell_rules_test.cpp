@@ -21,7 +21,7 @@ void ExpectChecks(std::initializer_list<int> columns, const std::vector<CheckCas
             SCOPED_TRACE(c.text + " in column " + std::to_string(column));
             const CellCheck check = CheckCellLeave(column, c.text);
             EXPECT_EQ(check.verdict, c.verdict);
-            if (c.verdict == CellVerdict::Replace) {
+            if (c.verdict == CellVerdict::cvReplace) {
                 EXPECT_EQ(check.text, c.written);
             }
         }
@@ -85,24 +85,24 @@ TEST(FormatGeneral, WritesTheShortestTextOfFifteenDigits) {
 
 TEST(CheckCellLeave, RewritesCoordinatesInGeneralFormat) {
     ExpectChecks({kN, kE, kZ}, {
-                                   {"007.50", CellVerdict::Replace, "7.5"},
-                                   {"12-3", CellVerdict::Replace, "12"},
-                                   {"-", CellVerdict::Replace, "0"},
-                                   {".", CellVerdict::Replace, "0"},
-                                   {"-0", CellVerdict::Replace, "0"},
-                                   {"-0.000", CellVerdict::Replace, "0"},
-                                   {"abc", CellVerdict::Replace, "0"},
-                                   {" 1.500 ", CellVerdict::Replace, "1.5"},
-                                   {"0.0000001", CellVerdict::Replace, "1E-7"},
-                                   {"9999999.999", CellVerdict::Replace, "9999999.999"},
-                                   {"-999999.999", CellVerdict::Replace, "-999999.999"},
-                                   {"10000000", CellVerdict::Refuse, ""},
-                                   {"9999999.9991", CellVerdict::Refuse, ""},
-                                   {"-1000000", CellVerdict::Refuse, ""},
-                                   {"-999999.9991", CellVerdict::Refuse, ""},
-                                   {"1e999", CellVerdict::Refuse, ""},
-                                   {"", CellVerdict::Keep, ""},
-                                   {"  \t", CellVerdict::Keep, ""},
+                                   {"007.50", CellVerdict::cvReplace, "7.5"},
+                                   {"12-3", CellVerdict::cvReplace, "12"},
+                                   {"-", CellVerdict::cvReplace, "0"},
+                                   {".", CellVerdict::cvReplace, "0"},
+                                   {"-0", CellVerdict::cvReplace, "0"},
+                                   {"-0.000", CellVerdict::cvReplace, "0"},
+                                   {"abc", CellVerdict::cvReplace, "0"},
+                                   {" 1.500 ", CellVerdict::cvReplace, "1.5"},
+                                   {"0.0000001", CellVerdict::cvReplace, "1E-7"},
+                                   {"9999999.999", CellVerdict::cvReplace, "9999999.999"},
+                                   {"-999999.999", CellVerdict::cvReplace, "-999999.999"},
+                                   {"10000000", CellVerdict::cvRefuse, ""},
+                                   {"9999999.9991", CellVerdict::cvRefuse, ""},
+                                   {"-1000000", CellVerdict::cvRefuse, ""},
+                                   {"-999999.9991", CellVerdict::cvRefuse, ""},
+                                   {"1e999", CellVerdict::cvRefuse, ""},
+                                   {"", CellVerdict::cvKeep, ""},
+                                   {"  \t", CellVerdict::cvKeep, ""},
                                });
 }
 
@@ -111,12 +111,12 @@ TEST(CheckCellLeave, CutsLongNamesAndCodesToEightBytes) {
     ExpectChecks(
         {kName, kCode},
         {
-            {"ABCDEFGHIJ", CellVerdict::Replace, "ABCDEFGH"},
-            {"ABCDEFGH", CellVerdict::Keep, ""},
-            {" ABC ", CellVerdict::Keep, ""}, // short enough: left untouched, blanks and all
-            {"  ABCDEFGHI ", CellVerdict::Replace, "ABCDEFGH"},
-            {"  ABCDEFGH  ", CellVerdict::Keep, ""},
-            {half_character, CellVerdict::Replace, "ABCDEFG"}, // never half a character
-            {"10000000000", CellVerdict::Replace, "10000000"}, // no range check on names
+            {"ABCDEFGHIJ", CellVerdict::cvReplace, "ABCDEFGH"},
+            {"ABCDEFGH", CellVerdict::cvKeep, ""},
+            {" ABC ", CellVerdict::cvKeep, ""}, // short enough: left untouched, blanks and all
+            {"  ABCDEFGHI ", CellVerdict::cvReplace, "ABCDEFGH"},
+            {"  ABCDEFGH  ", CellVerdict::cvKeep, ""},
+            {half_character, CellVerdict::cvReplace, "ABCDEFG"}, // never half a character
+            {"10000000000", CellVerdict::cvReplace, "10000000"}, // no range check on names
         });
 }

@@ -51,7 +51,7 @@ protected:
             int row = 0;
             words >> row;
             book.table.SelectCell(row, 0);
-            prompts.Answer(MessageAnswer::Yes);
+            prompts.Answer(MessageAnswer::maYes);
             ASSERT_TRUE(Delete(book));
         } else if (verb == "edit") {
             int row = 0, column = 0;
@@ -118,7 +118,7 @@ TEST_F(EditHistoryTest, SequencesOfChangesUndoAndRedoStepByStep) {
     for (const Sequence& sequence : sequences) {
         SCOPED_TRACE(sequence.what);
         if (book.table.Modified())
-            prompts.Answer(MessageAnswer::No); // the previous sequence's changes are dropped
+            prompts.Answer(MessageAnswer::maNo); // the previous sequence's changes are dropped
         OpenJob("job.JPT", MakeJobLines(3));
         for (const Step& step : sequence.steps) {
             SCOPED_TRACE(step.operation);
@@ -139,7 +139,7 @@ TEST_F(EditHistoryTest, DeleteClearAndSortUndoneGiveTheJobBackByteForByte) {
     const std::string count_text = book.shown.PanelText(1);
 
     book.table.SelectCell(3, 0);
-    prompts.Answer(MessageAnswer::Yes);
+    prompts.Answer(MessageAnswer::maYes);
     ASSERT_TRUE(Delete(book));
     Clear(book);
     Sort(book);
@@ -182,14 +182,14 @@ TEST(EditHistoryBudget, ForgetsTheOldestStepsBeyondItsBytesAndKeepsTheNewest) {
     history.Reset(false);
     for (int i = 0; i < 60; ++i) {
         EditStep step;
-        step.kind = i == 59 ? EditKind::Import : EditKind::Clear;
+        step.kind = i == 59 ? EditKind::ekImport : EditKind::ekClear;
         step.rows.before_count = 1;
         step.rows.before.assign(1u << 20, 'x'); // a step as large as a cleared megabyte book
         history.Push(std::move(step));
     }
     EXPECT_LE(history.Bytes(), EditHistory::kMaxBytes);
     EXPECT_LT(history.StepCount(), 60u);
-    EXPECT_EQ(history.UndoKind(), EditKind::Import);
+    EXPECT_EQ(history.UndoKind(), EditKind::ekImport);
     EXPECT_FALSE(history.AtSaved()); // the saved state went with the oldest steps
 
     EditStep huge;

@@ -53,7 +53,7 @@ struct Session {
     void Modify() {
         book.table.SelectCell(1, 0);
         book.table.SetCell(1, 0, "X1");
-        book.table.KeyDown(GridKey::Other);
+        book.table.KeyDown(GridKey::gkOther);
     }
     ScriptedPrompts prompts;
     PointBook book;
@@ -100,7 +100,7 @@ TEST(JobCommands, LeaveTheJobStateOfTheirRow) {
         {"New",
          [](Session& s) {
              s.Modify();
-             s.prompts.Answer(MessageAnswer::No);
+             s.prompts.Answer(MessageAnswer::maNo);
              EXPECT_TRUE(New(s.book).Done());
          },
          {"", "Job2", 2, true, true, "Job2" + kSuffix, false}},
@@ -109,14 +109,14 @@ TEST(JobCommands, LeaveTheJobStateOfTheirRow) {
              s.prompts.AcceptFile(job);
              Open(s.book);
              s.Modify();
-             s.prompts.Answer(MessageAnswer::No);
+             s.prompts.Answer(MessageAnswer::maNo);
              EXPECT_TRUE(New(s.book).Done());
          },
          {job, "Job2", 2, true, true, "Job2" + kSuffix, false}},
         {"Open, JPT file",
          [&](Session& s) {
              s.Modify();
-             s.prompts.Answer(MessageAnswer::No);
+             s.prompts.Answer(MessageAnswer::maNo);
              s.prompts.AcceptFile(job);
              EXPECT_TRUE(Open(s.book).Done());
          },
@@ -178,13 +178,13 @@ TEST(QuerySaveChanges, GoesOnOrStopsByTheAnswer) {
         Outcome outcome;
         bool modified_after;
     } cases[] = {
-        {"unmodified", false, MessageAnswer::Ok, Dialog::None, Outcome::Done, false},
-        {"No", true, MessageAnswer::No, Dialog::None, Outcome::Done, true},
-        {"Cancel", true, MessageAnswer::Cancel, Dialog::None, Outcome::Cancelled, true},
-        {"Yes, saved", true, MessageAnswer::Yes, Dialog::Accept, Outcome::Done, false},
-        {"Yes, dialog cancelled", true, MessageAnswer::Yes, Dialog::Cancel, Outcome::Cancelled,
+        {"unmodified", false, MessageAnswer::maOk, Dialog::None, Outcome::ocDone, false},
+        {"No", true, MessageAnswer::maNo, Dialog::None, Outcome::ocDone, true},
+        {"Cancel", true, MessageAnswer::maCancel, Dialog::None, Outcome::ocCancelled, true},
+        {"Yes, saved", true, MessageAnswer::maYes, Dialog::Accept, Outcome::ocDone, false},
+        {"Yes, dialog cancelled", true, MessageAnswer::maYes, Dialog::Cancel, Outcome::ocCancelled,
          true},
-        {"Yes, save failed", true, MessageAnswer::Yes, Dialog::Fail, Outcome::Failed, true},
+        {"Yes, save failed", true, MessageAnswer::maYes, Dialog::Fail, Outcome::ocFailed, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,14 +201,14 @@ TEST(QuerySaveChanges, GoesOnOrStopsByTheAnswer) {
             s.prompts.AcceptFile(dir.path()); // a folder cannot be written as a file
         const CommandResult result = QuerySaveChanges(s.book);
         EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.error.has_value(), c.outcome == Outcome::Failed);
+        EXPECT_EQ(result.error.has_value(), c.outcome == Outcome::ocFailed);
         EXPECT_EQ(s.book.table.Modified(), c.modified_after);
         EXPECT_EQ(s.prompts.messages.size(), c.modified ? 1u : 0u);
         if (c.modified) {
             EXPECT_EQ(s.prompts.messages[0].text, kSaveQuestion);
             EXPECT_EQ(s.prompts.messages[0].title, "提示");
-            EXPECT_EQ(s.prompts.messages[0].icon, MessageIcon::Question);
-            EXPECT_EQ(s.prompts.messages[0].buttons, MessageButtons::YesNoCancel);
+            EXPECT_EQ(s.prompts.messages[0].icon, MessageIcon::miQuestion);
+            EXPECT_EQ(s.prompts.messages[0].buttons, MessageButtons::mbYesNoCancel);
         }
         EXPECT_TRUE(s.prompts.Exhausted());
     }
@@ -220,7 +220,7 @@ TEST_F(PointBookTest, NewRightAfterStartUpDoesNothing) {
     EXPECT_EQ(book.job.counter, 1);
     EXPECT_TRUE(prompts.messages.empty());
     Type(1, 0, "P1");
-    prompts.Answer(MessageAnswer::No);
+    prompts.Answer(MessageAnswer::maNo);
     EXPECT_TRUE(New(book).Done());
     EXPECT_EQ(book.shown.Title(), "Job2" + kSuffix);
     EXPECT_EQ(book.table.Cell(1, 0), "");
@@ -243,9 +243,9 @@ TEST_F(PointBookTest, NewFromAMeasurementJobShowsTheEmptyGrid) {
     prompts.AcceptFile(WriteJob("survey.TXT", {"measured", "text"}));
     ASSERT_TRUE(Open(book).Done());
     book.table.SetModified(true);
-    prompts.Answer(MessageAnswer::No);
+    prompts.Answer(MessageAnswer::maNo);
     ASSERT_TRUE(New(book).Done());
-    EXPECT_EQ(book.shown.ShownView(), View::Grid);
+    EXPECT_EQ(book.shown.ShownView(), View::vwGrid);
     EXPECT_TRUE(book.job.coordinate_view);
     EXPECT_TRUE(book.shown.CoordinateCommandsEnabled());
     EXPECT_TRUE(book.table.Lines().empty());
@@ -262,10 +262,10 @@ TEST_F(PointBookTest, NewFromAMeasurementJobShowsTheEmptyGrid) {
 
 TEST_F(PointBookTest, NewStopsWhenTheSaveIsCancelledAfterYes) {
     Type(1, 0, "KEEP");
-    prompts.Answer(MessageAnswer::Yes);
+    prompts.Answer(MessageAnswer::maYes);
     prompts.CancelFile();
     const CommandResult result = New(book);
-    EXPECT_EQ(result.outcome, Outcome::Cancelled);
+    EXPECT_EQ(result.outcome, Outcome::ocCancelled);
     EXPECT_EQ(book.table.Cell(1, 0), "KEEP");
     EXPECT_TRUE(book.table.Modified());
     EXPECT_EQ(book.job.counter, 1);
@@ -274,10 +274,10 @@ TEST_F(PointBookTest, NewStopsWhenTheSaveIsCancelledAfterYes) {
 
 TEST_F(PointBookTest, OpenStopsWhenTheSaveFailsAfterYes) {
     Type(1, 0, "KEEP");
-    prompts.Answer(MessageAnswer::Yes);
+    prompts.Answer(MessageAnswer::maYes);
     prompts.AcceptFile(dir.path()); // a folder: the write fails
     const CommandResult result = Open(book);
-    ASSERT_EQ(result.outcome, Outcome::Failed);
+    ASSERT_EQ(result.outcome, Outcome::ocFailed);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->file, dir.path());
     EXPECT_EQ(result.error->operation, "无法写入文件");
@@ -291,13 +291,13 @@ TEST_F(PointBookTest, ExitAsksOnlyWhenModified) {
     EXPECT_TRUE(QueryExit(book).Done());
     EXPECT_TRUE(prompts.messages.empty());
     Type(1, 0, "P1");
-    prompts.Answer(MessageAnswer::Cancel);
-    EXPECT_EQ(QueryExit(book).outcome, Outcome::Cancelled);
+    prompts.Answer(MessageAnswer::maCancel);
+    EXPECT_EQ(QueryExit(book).outcome, Outcome::ocCancelled);
     EXPECT_EQ(book.table.Cell(1, 0), "P1");
-    prompts.Answer(MessageAnswer::Yes);
+    prompts.Answer(MessageAnswer::maYes);
     prompts.CancelFile();
-    EXPECT_EQ(QueryExit(book).outcome, Outcome::Cancelled); // the changes are not dropped
-    prompts.Answer(MessageAnswer::No);
+    EXPECT_EQ(QueryExit(book).outcome, Outcome::ocCancelled); // the changes are not dropped
+    prompts.Answer(MessageAnswer::maNo);
     EXPECT_TRUE(QueryExit(book).Done());
     EXPECT_EQ(prompts.messages.size(), 3u);
 }
@@ -311,26 +311,26 @@ TEST_F(PointBookTest, JobDialogsAreSetUpByCommandAndKindOfJob) {
         std::optional<fs::path> proposed_name;
         bool ask_overwrite;
     } expected[] = {
-        {"Open", FileDialog::Open, "打开", {kJobFilter, kTextFilter}, std::nullopt, false},
+        {"Open", FileDialog::fdOpen, "打开", {kJobFilter, kTextFilter}, std::nullopt, false},
         {"Save As, coordinate job",
-         FileDialog::Save,
+         FileDialog::fdSave,
          "另存为",
          {kJobFilter, kTextFilter},
          fs::path("Job1"),
          true},
-        {"Open", FileDialog::Open, "打开", {kJobFilter, kTextFilter}, std::nullopt, false},
+        {"Open", FileDialog::fdOpen, "打开", {kJobFilter, kTextFilter}, std::nullopt, false},
         {"Save As, measurement job",
-         FileDialog::Save,
+         FileDialog::fdSave,
          "另存为",
          {kTextFilter},
          fs::path("m.TXT"),
          true},
     };
     prompts.CancelFile();
-    EXPECT_EQ(Open(book).outcome, Outcome::Cancelled);
+    EXPECT_EQ(Open(book).outcome, Outcome::ocCancelled);
     EXPECT_EQ(StateOf(book), (JobSnapshot{"", "Job1", 1, true, true, "Job1" + kSuffix, false}));
     prompts.CancelFile();
-    EXPECT_EQ(SaveAs(book).outcome, Outcome::Cancelled);
+    EXPECT_EQ(SaveAs(book).outcome, Outcome::ocCancelled);
     prompts.AcceptFile(WriteJob("m.TXT", {"text"}));
     ASSERT_TRUE(Open(book).Done());
     prompts.CancelFile();
@@ -356,7 +356,8 @@ TEST_F(PointBookTest, EachDialogKeepsItsLastFilterAndFile) {
     ASSERT_TRUE(Open(book).Done());
     prompts.CancelFile();
     book.dialogs.ChooseFile(
-        book.prompts, {FileDialog::Open, "导入", {{"any", "*.*"}}, "", std::nullopt}); // an import
+        book.prompts,
+        {FileDialog::fdOpen, "导入", {{"any", "*.*"}}, "", std::nullopt}); // an import
     ASSERT_EQ(prompts.files.size(), 2u);
     EXPECT_EQ(prompts.files[1].filter_index, 2);
     EXPECT_EQ(prompts.files[1].last_file, text);
@@ -367,11 +368,11 @@ TEST_F(PointBookTest, EachDialogKeepsItsLastFilterAndFile) {
     ASSERT_TRUE(SaveAs(book).Done());
     prompts.CancelFile();
     book.dialogs.ChooseFile(
-        book.prompts, {FileDialog::Save, "导出为", {{"any", "*.*"}}, "", std::nullopt}); // export
+        book.prompts, {FileDialog::fdSave, "导出为", {{"any", "*.*"}}, "", std::nullopt}); // export
     EXPECT_EQ(prompts.files[3].last_file, dir / "b.TXT");
     EXPECT_EQ(prompts.files[3].filter_index, 1);
     EXPECT_TRUE(prompts.files[3].ask_overwrite);
-    EXPECT_EQ(book.dialogs.LastChoice(FileDialog::Open).path,
+    EXPECT_EQ(book.dialogs.LastChoice(FileDialog::fdOpen).path,
               text); // the other dialog is untouched
 }
 
@@ -381,21 +382,21 @@ TEST_F(PointBookTest, OpenChoosesTheViewByTheExactExtension) {
         View view;
         std::string title;
     } cases[] = {
-        {"a.JPT", View::Grid, "a.JPT" + kSuffix},
-        {"b.jpt", View::Grid, "b.jpt" + kSuffix},
-        {"c.Jpt", View::Text, "c.Jpt"},
-        {"d.TXT", View::Text, "d.TXT"},
-        {"e", View::Text, "e"},
+        {"a.JPT", View::vwGrid, "a.JPT" + kSuffix},
+        {"b.jpt", View::vwGrid, "b.jpt" + kSuffix},
+        {"c.Jpt", View::vwText, "c.Jpt"},
+        {"d.TXT", View::vwText, "d.TXT"},
+        {"e", View::vwText, "e"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.AcceptFile(WriteJob(c.name, MakeJobLines(3)));
         ASSERT_TRUE(Open(book).Done());
         EXPECT_EQ(book.shown.ShownView(), c.view);
-        EXPECT_EQ(book.job.coordinate_view, c.view == View::Grid);
+        EXPECT_EQ(book.job.coordinate_view, c.view == View::vwGrid);
         EXPECT_EQ(book.shown.Title(), c.title);
         EXPECT_EQ(book.table.Lines(), MakeJobLines(3));
-        EXPECT_EQ(book.table.Cell(3, 0), c.view == View::Grid ? "P3" : "");
+        EXPECT_EQ(book.table.Cell(3, 0), c.view == View::vwGrid ? "P3" : "");
         EXPECT_FALSE(book.table.Modified());
         EXPECT_FALSE(book.job.is_new);
     }
@@ -435,10 +436,10 @@ TEST_F(PointBookTest, AFileThatCannotBeReadLeavesTheJobAsItWas) {
     const auto lines_before = book.table.Lines();
     for (const fs::path& unreadable : {dir / "missing.JPT", dir.path()}) {
         SCOPED_TRACE(unreadable);
-        prompts.Answer(MessageAnswer::No);
+        prompts.Answer(MessageAnswer::maNo);
         prompts.AcceptFile(unreadable);
         const CommandResult result = Open(book);
-        ASSERT_EQ(result.outcome, Outcome::Failed);
+        ASSERT_EQ(result.outcome, Outcome::ocFailed);
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->operation, "无法读取文件");
         EXPECT_EQ(result.error->file, unreadable);
@@ -447,7 +448,7 @@ TEST_F(PointBookTest, AFileThatCannotBeReadLeavesTheJobAsItWas) {
         EXPECT_EQ(book.table.Lines(), lines_before);
         EXPECT_EQ(book.table.Cell(2, 0), "EDITED");
         EXPECT_EQ(book.table.Cell(5, 0), "P5");
-        EXPECT_EQ(book.shown.ShownView(), View::Grid);
+        EXPECT_EQ(book.shown.ShownView(), View::vwGrid);
     }
 }
 
@@ -496,7 +497,7 @@ TEST_F(PointBookTest, AFailedSaveAsChangesNothingOfTheJob) {
         SCOPED_TRACE(target);
         prompts.AcceptFile(target);
         const CommandResult result = SaveAs(book);
-        ASSERT_EQ(result.outcome, Outcome::Failed);
+        ASSERT_EQ(result.outcome, Outcome::ocFailed);
         EXPECT_EQ(result.error->file, target);
         EXPECT_EQ(StateOf(book), before);
     }
@@ -510,14 +511,14 @@ TEST_F(PointBookTest, AFailedSaveKeepsTheOldFileAndTheModifiedJob) {
     const std::string old_bytes = ReadBytes(dir / "job.JPT");
     book.table.SetLines(MakeJobLines(500));
     book.table.LoadGridFromLines();
-    book.table.KeyDown(GridKey::Other);
+    book.table.KeyDown(GridKey::gkOther);
     const JobSnapshot before = StateOf(book);
     CommandResult result;
     {
         FileSizeLimit limit(4096); // the 500 lines need about 28 KB
         result = Save(book);
     }
-    ASSERT_EQ(result.outcome, Outcome::Failed);
+    ASSERT_EQ(result.outcome, Outcome::ocFailed);
     EXPECT_EQ(result.error->file, dir / "job.JPT");
     EXPECT_EQ(ReadBytes(dir / "job.JPT"), old_bytes);
     EXPECT_EQ(StateOf(book), before);
@@ -536,7 +537,7 @@ TEST_F(PointBookTest, SaveToAFolderThatTookTheFilesPlaceFails) {
     fs::create_directory(dir / "job.JPT");
     Type(1, 0, "Q");
     const CommandResult result = Save(book);
-    ASSERT_EQ(result.outcome, Outcome::Failed);
+    ASSERT_EQ(result.outcome, Outcome::ocFailed);
     EXPECT_EQ(result.error->file, dir / "job.JPT");
     EXPECT_TRUE(book.table.Modified());
     EXPECT_EQ(book.shown.Title(), "job.JPT" + kSuffix);
@@ -583,7 +584,7 @@ TEST_F(PointBookTest, TheCommandLineKeepsEveryLineAndTheModifiedFlag) {
 
 TEST_F(PointBookTest, AnUnreadableCommandLineFileLeavesTheStartUpJob) {
     const CommandResult result = OpenFromCommandLine(book, {dir / "gone.JPT"});
-    ASSERT_EQ(result.outcome, Outcome::Failed);
+    ASSERT_EQ(result.outcome, Outcome::ocFailed);
     EXPECT_EQ(result.error->file, dir / "gone.JPT");
     EXPECT_EQ(StateOf(book), (JobSnapshot{"", "Job1", 1, true, true, "Job1" + kSuffix, false}));
 }

@@ -34,13 +34,13 @@ using pointbook::ParseDelimitedLine;
 
 // The four layouts of the comma-separated point files.
 constexpr DelimitedLayout kPtsOrder{
-    {FieldRole::Name, FieldRole::E, FieldRole::N, FieldRole::Z, FieldRole::Code}, false};
+    {FieldRole::frName, FieldRole::frE, FieldRole::frN, FieldRole::frZ, FieldRole::frCode}, false};
 constexpr DelimitedLayout kSv300Order{
-    {FieldRole::Name, FieldRole::Code, FieldRole::N, FieldRole::E, FieldRole::Z}, true};
+    {FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE, FieldRole::frZ}, true};
 constexpr DelimitedLayout kCassOrder{
-    {FieldRole::Name, FieldRole::Code, FieldRole::E, FieldRole::N, FieldRole::Z}, false};
+    {FieldRole::frName, FieldRole::frCode, FieldRole::frE, FieldRole::frN, FieldRole::frZ}, false};
 constexpr DelimitedLayout kCommaOrder{
-    {FieldRole::Name, FieldRole::Code, FieldRole::N, FieldRole::E, FieldRole::Z}, false};
+    {FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE, FieldRole::frZ}, false};
 
 std::string ReadPts(std::string_view line) {
     return ParseDelimitedLine(line, kPtsOrder);

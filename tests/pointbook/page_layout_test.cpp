@@ -46,7 +46,7 @@ TEST(LayOutPrintPages, ThreePointLinesPrintOnePageUnderTheFirstPageBanner) {
         MakePointLine("A2", "", "1", "2", "3"),
         MakePointLine("A3", "TREE", "-1", "-2", ""),
     };
-    const auto pages = LayOutPrintPages(lines, PrintLayout::kPointList, kMetrics);
+    const auto pages = LayOutPrintPages(lines, PrintLayout::plPointList, kMetrics);
     ASSERT_EQ(pages.size(), 1u);
     const PrintPage expected = {
         {kLeft, Top(0), kStars},
@@ -64,7 +64,7 @@ TEST(LayOutPrintPages, ThreePointLinesPrintOnePageUnderTheFirstPageBanner) {
 
 TEST(LayOutPrintPages, PointListFillsAPageWithRowsMinusFiveRecords) {
     const auto lines = PointLines(kRows - 5);
-    const auto pages = LayOutPrintPages(lines, PrintLayout::kPointList, kMetrics);
+    const auto pages = LayOutPrintPages(lines, PrintLayout::plPointList, kMetrics);
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(pages[0].size(), static_cast<std::size_t>(kRows));
     EXPECT_EQ(pages[0].back(), (PrintRow{kLeft, Top(kRows - 1), "31   " + lines.back()}));
@@ -72,7 +72,7 @@ TEST(LayOutPrintPages, PointListFillsAPageWithRowsMinusFiveRecords) {
 
 TEST(LayOutPrintPages, OneMoreRecordStartsASecondPageWithTheLaterPageBanner) {
     const auto lines = PointLines(kRows - 4);
-    const auto pages = LayOutPrintPages(lines, PrintLayout::kPointList, kMetrics);
+    const auto pages = LayOutPrintPages(lines, PrintLayout::plPointList, kMetrics);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].size(), static_cast<std::size_t>(kRows));
     const PrintPage expected = {
@@ -95,7 +95,7 @@ TEST(LayOutPrintPages, TextLinesFillAPageWithRowsLinesAndGoOnAtRowZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         const auto lines = TextLines(c.lines);
-        const auto pages = LayOutPrintPages(lines, PrintLayout::kTextLines, kMetrics);
+        const auto pages = LayOutPrintPages(lines, PrintLayout::plTextLines, kMetrics);
         ASSERT_EQ(pages.size(), c.pages);
         EXPECT_EQ(pages[0].size(), static_cast<std::size_t>(kRows));
         EXPECT_EQ(pages[0].front(), (PrintRow{100, Top(0), "line 1"}));
@@ -110,7 +110,7 @@ TEST(LayOutPrintPages, TextLinesFillAPageWithRowsLinesAndGoOnAtRowZero) {
 TEST(LayOutPrintPages, TextLinesAreDrawnUnchanged) {
     const std::vector<std::string> lines = {std::string(60, '-'), "", "\xB5\xE3\xBA\xC5: A1  ",
                                             "  1  2"};
-    const auto pages = LayOutPrintPages(lines, PrintLayout::kTextLines, kMetrics);
+    const auto pages = LayOutPrintPages(lines, PrintLayout::plTextLines, kMetrics);
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(pages[0].size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -118,7 +118,7 @@ TEST(LayOutPrintPages, TextLinesAreDrawnUnchanged) {
 }
 
 TEST(LayOutPrintPages, NoLinesGiveNoPages) {
-    for (auto layout : {PrintLayout::kPointList, PrintLayout::kTextLines})
+    for (auto layout : {PrintLayout::plPointList, PrintLayout::plTextLines})
         EXPECT_TRUE(LayOutPrintPages({}, layout, kMetrics).empty());
 }
 
@@ -132,15 +132,15 @@ TEST(LeftEdge, PointListMovesLeftForALongerFirstLine) {
     };
     for (const auto& c : cases) {
         const PrintMetrics metrics{20, c.first_line_width, c.page_width, 1000};
-        EXPECT_EQ(LeftEdge(PrintLayout::kPointList, metrics), c.left) << c.first_line_width;
-        EXPECT_EQ(LeftEdge(PrintLayout::kTextLines, metrics), 100);
+        EXPECT_EQ(LeftEdge(PrintLayout::plPointList, metrics), c.left) << c.first_line_width;
+        EXPECT_EQ(LeftEdge(PrintLayout::plTextLines, metrics), 100);
     }
 }
 
 TEST(LayOutPrintPages, EveryRowOfThePointListStartsAtTheLeftEdge) {
     const auto lines = PointLines(40);
     const PrintMetrics metrics{20, 600, 800, 1000};
-    for (const auto& page : LayOutPrintPages(lines, PrintLayout::kPointList, metrics))
+    for (const auto& page : LayOutPrintPages(lines, PrintLayout::plPointList, metrics))
         for (const auto& row : page)
             EXPECT_EQ(row.left, 95) << row.text;
 }
@@ -158,28 +158,28 @@ TEST(MakeRecordRow, PadsTheNumberToFiveCharactersSoLinesStayAligned) {
 }
 
 TEST(RowsPerPage, DropsTheRemainder) {
-    EXPECT_EQ(RowsPerPage(PrintLayout::kPointList, kMetrics), 36);
-    EXPECT_EQ(RowsPerPage(PrintLayout::kTextLines, PrintMetrics{20, 0, 800, 1024}), 36);
-    EXPECT_EQ(RowsPerPage(PrintLayout::kTextLines, PrintMetrics{20, 0, 800, 1025}), 37);
+    EXPECT_EQ(RowsPerPage(PrintLayout::plPointList, kMetrics), 36);
+    EXPECT_EQ(RowsPerPage(PrintLayout::plTextLines, PrintMetrics{20, 0, 800, 1024}), 36);
+    EXPECT_EQ(RowsPerPage(PrintLayout::plTextLines, PrintMetrics{20, 0, 800, 1025}), 37);
 }
 
 TEST(LayOutPrintPages, APageTooShortForItsRowsStillCarriesOneLineEach) {
     const PrintMetrics short_page{20, 400, 800, 200}; // (200 - 100) / 25 = 4 rows
-    const auto points = LayOutPrintPages(PointLines(3), PrintLayout::kPointList, short_page);
+    const auto points = LayOutPrintPages(PointLines(3), PrintLayout::plPointList, short_page);
     ASSERT_EQ(points.size(), 3u);
     for (const auto& page : points)
         EXPECT_EQ(page.size(), 6u);
     EXPECT_EQ(points[2][5].text.substr(0, 5), "3    ");
 
     const PrintMetrics no_room{20, 400, 800, 90};
-    const auto text = LayOutPrintPages(TextLines(2), PrintLayout::kTextLines, no_room);
+    const auto text = LayOutPrintPages(TextLines(2), PrintLayout::plTextLines, no_room);
     ASSERT_EQ(text.size(), 2u);
     EXPECT_EQ(text[1], (PrintPage{{100, Top(0), "line 2"}}));
 }
 
 TEST(PrintJobTitle, NamesTheKindOfJobBeforeTheCaption) {
-    EXPECT_EQ(PrintJobTitle(PrintLayout::kPointList, "Job1--全站仪坐标记录文件"),
+    EXPECT_EQ(PrintJobTitle(PrintLayout::plPointList, "Job1--全站仪坐标记录文件"),
               "打印全站仪坐标文件Job1--全站仪坐标记录文件");
-    EXPECT_EQ(PrintJobTitle(PrintLayout::kTextLines, "Job2--全站仪测量文件"),
+    EXPECT_EQ(PrintJobTitle(PrintLayout::plTextLines, "Job2--全站仪测量文件"),
               "打印文件Job2--全站仪测量文件");
 }

@@ -21,9 +21,9 @@ PointTable MakeTable(const std::vector<BookRow>& rows) {
     PointTable table;
     table.SetRowCount(int(rows.size()) + 2);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        table.SetCell(int(i) + 1, int(Column::Name), rows[i].name);
-        table.SetCell(int(i) + 1, int(Column::N), rows[i].n);
-        table.SetCell(int(i) + 1, int(Column::E), rows[i].e);
+        table.SetCell(int(i) + 1, int(Column::coName), rows[i].name);
+        table.SetCell(int(i) + 1, int(Column::coN), rows[i].n);
+        table.SetCell(int(i) + 1, int(Column::coE), rows[i].e);
     }
     return table;
 }
@@ -179,9 +179,9 @@ PointTable MakeSurvey(int count, unsigned seed) {
         double e = clustered ? cluster(random) : spread(random);
         if (row == count)
             n = e = 900000; // the blunder
-        table.SetCell(row, int(Column::Name), "P" + std::to_string(row));
-        table.SetCell(row, int(Column::N), std::to_string(n));
-        table.SetCell(row, int(Column::E), std::to_string(e));
+        table.SetCell(row, int(Column::coName), "P" + std::to_string(row));
+        table.SetCell(row, int(Column::coN), std::to_string(n));
+        table.SetCell(row, int(Column::coE), std::to_string(e));
     }
     return table;
 }

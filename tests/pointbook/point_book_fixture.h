@@ -47,7 +47,7 @@ protected:
     void Type(int row, int column, const std::string& text) {
         book.table.SelectCell(row, column);
         book.table.SetCell(row, column, text);
-        book.table.KeyDown(pointbook::GridKey::Other);
+        book.table.KeyDown(pointbook::GridKey::gkOther);
     }
 
     ScriptedPrompts prompts;

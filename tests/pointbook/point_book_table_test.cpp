@@ -23,7 +23,7 @@ void FillRecords(PointBook& book, int count, int first_row = 1) {
 
 TEST_F(PointBookTest, StartsAsTheFirstEmptyCoordinateJob) {
     EXPECT_EQ(book.shown.Title(), "Job1--全站仪坐标记录文件");
-    EXPECT_EQ(book.shown.ShownView(), View::Grid);
+    EXPECT_EQ(book.shown.ShownView(), View::vwGrid);
     EXPECT_TRUE(book.shown.CoordinateCommandsEnabled());
     EXPECT_FALSE(book.shown.SimplePanel());
     EXPECT_EQ(book.table.RowCount(), 3001);
@@ -228,8 +228,8 @@ TEST_F(PointBookTest, LeavingAnOutOfRangeCoordinateRefusesTheMove) {
                 EXPECT_EQ(prompts.messages[0].text,
                           "输入的坐标数据超出最大范围:\n(-999999.999m~9999999.999m)\n请重新输入!");
                 EXPECT_EQ(prompts.messages[0].title, "提示");
-                EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
-                EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::Ok);
+                EXPECT_EQ(prompts.messages[0].icon, MessageIcon::miInformation);
+                EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::mbOk);
                 book.table.SetCell(5, column, "");
             }
         }
@@ -260,7 +260,7 @@ TEST_F(PointBookTest, EveryKeyMarksTheJobModifiedAndTheCountStale) {
     book.table.SelectCell(2, 0);
     book.table.AppIdle(); // counts, so the count is no longer stale
     ASSERT_FALSE(book.table.Count().stale);
-    book.table.KeyDown(GridKey::Other);
+    book.table.KeyDown(GridKey::gkOther);
     EXPECT_TRUE(book.table.Modified());
     EXPECT_TRUE(book.table.Count().stale);
 }
@@ -276,7 +276,7 @@ TEST_F(PointBookTest, EnterMovesRightAndWrapsToTheNextRow) {
     };
     for (const auto& c : cases) {
         book.table.SelectCell(c.row, c.column);
-        book.table.KeyDown(GridKey::Enter);
+        book.table.KeyDown(GridKey::gkEnter);
         EXPECT_EQ(book.table.CurrentRow(), c.to_row) << c.row << "," << c.column;
         EXPECT_EQ(book.table.CurrentColumn(), c.to_column) << c.row << "," << c.column;
     }
@@ -285,7 +285,7 @@ TEST_F(PointBookTest, EnterMovesRightAndWrapsToTheNextRow) {
 TEST_F(PointBookTest, EnterOnAnOutOfRangeCoordinateStaysInTheCell) {
     book.table.SelectCell(3, 2);
     book.table.SetCell(3, 2, "10000000");
-    book.table.KeyDown(GridKey::Enter);
+    book.table.KeyDown(GridKey::gkEnter);
     EXPECT_EQ(book.table.CurrentRow(), 3);
     EXPECT_EQ(book.table.CurrentColumn(), 2);
     EXPECT_EQ(prompts.messages.size(), 1u);
@@ -305,7 +305,7 @@ TEST_F(PointBookTest, AppIdleCountsRecordRowsOnceTheCursorChangedRow) {
     book.table.SelectCell(5, 1);
     book.table.AppIdle(); // not stale: no count
     EXPECT_EQ(book.shown.PanelText(1), "总数:4");
-    book.table.KeyDown(GridKey::Other);
+    book.table.KeyDown(GridKey::gkOther);
     book.table.AppIdle();
     EXPECT_EQ(book.shown.PanelText(1), "总数:5");
 }
@@ -315,7 +315,7 @@ TEST_F(PointBookTest, TheTextViewEmptiesTheGridAndDisablesCoordinateCommands) {
     book.shown.ShowHint("grid hint", book.job.coordinate_view);
     book.job.coordinate_view = false;
     book.table.ShowTextView();
-    EXPECT_EQ(book.shown.ShownView(), View::Text);
+    EXPECT_EQ(book.shown.ShownView(), View::vwText);
     EXPECT_FALSE(book.shown.CoordinateCommandsEnabled());
     EXPECT_TRUE(book.shown.SimplePanel());
     EXPECT_EQ(book.table.Cell(1, 0), "");
@@ -324,7 +324,7 @@ TEST_F(PointBookTest, TheTextViewEmptiesTheGridAndDisablesCoordinateCommands) {
     EXPECT_EQ(book.shown.PanelText(0), "grid hint");
     book.job.coordinate_view = true;
     book.table.ShowGridView();
-    EXPECT_EQ(book.shown.ShownView(), View::Grid);
+    EXPECT_EQ(book.shown.ShownView(), View::vwGrid);
     EXPECT_TRUE(book.shown.CoordinateCommandsEnabled());
     EXPECT_FALSE(book.shown.SimplePanel());
     EXPECT_EQ(book.table.Cell(1, 0), ""); // showing the grid fills nothing
@@ -374,7 +374,7 @@ TEST_F(PointBookTest, RowNoticesCoverEveryLoadedRowBeforeEachProgressTurn) {
 TEST_F(PointBookTest, CommandsClickedDuringALoadAreRefused) {
     OpenJob("big.JPT", MakeJobLines(5000));
     const std::string file_bytes = testing_support::ReadBytes(dir / "big.JPT");
-    book.table.KeyDown(GridKey::Other);
+    book.table.KeyDown(GridKey::gkOther);
     book.table.ClearGrid();
     int turns = 0;
     book.table.SetProgressHook([&] {
@@ -382,9 +382,9 @@ TEST_F(PointBookTest, CommandsClickedDuringALoadAreRefused) {
             return;
         // The user clicks while the load repaints: none of it may act on the half-loaded grid.
         EXPECT_TRUE(book.table.Busy());
-        EXPECT_EQ(RunCommand(book, Save).outcome, Outcome::Cancelled);
-        EXPECT_EQ(RunCommand(book, New).outcome, Outcome::Cancelled);
-        EXPECT_EQ(RunCommand(book, QuerySaveChanges).outcome, Outcome::Cancelled);
+        EXPECT_EQ(RunCommand(book, Save).outcome, Outcome::ocCancelled);
+        EXPECT_EQ(RunCommand(book, New).outcome, Outcome::ocCancelled);
+        EXPECT_EQ(RunCommand(book, QuerySaveChanges).outcome, Outcome::ocCancelled);
         EXPECT_FALSE(RunCommand(book, BeginSend));
         EXPECT_EQ(RunCommand(book, Find, "P1"), 0);
         RunCommand(book, Clear);

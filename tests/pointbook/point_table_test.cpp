@@ -72,6 +72,6 @@ TEST(PointTable, ColumnsKeepTheirHeadersWidthsAndFilters) {
     const int widths[] = {96, 110, 110, 110, 96};
     for (int column = 0; column < kColumnCount; ++column)
         EXPECT_EQ(kColumns[column].width, widths[column]);
-    EXPECT_EQ(kColumns[4].keys, KeyFilter::NameCharacters);
-    EXPECT_EQ(kColumns[3].keys, KeyFilter::NumberCharacters);
+    EXPECT_EQ(kColumns[4].keys, KeyFilter::kfNameCharacters);
+    EXPECT_EQ(kColumns[3].keys, KeyFilter::kfNumberCharacters);
 }

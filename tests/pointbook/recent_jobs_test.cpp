@@ -51,7 +51,7 @@ TEST_F(PointBookTest, ARecentJobOpensAfterTheSaveQuestion) {
     OpenJob("first.JPT", MakeJobLines(2));
     Type(1, 0, "X");
     const std::filesystem::path second = WriteJob("second.JPT", MakeJobLines(3, 10));
-    prompts.Answer(MessageAnswer::No);
+    prompts.Answer(MessageAnswer::maNo);
     const RecentJobResult opened = OpenRecentJob(book, second);
     EXPECT_TRUE(opened.result.Done());
     EXPECT_FALSE(opened.vanished);
@@ -64,7 +64,7 @@ TEST_F(PointBookTest, AVanishedRecentJobIsReportedAndChangesNothing) {
     OpenJob("first.JPT", MakeJobLines(2));
     const RecentJobResult opened = OpenRecentJob(book, dir / "gone.JPT");
     EXPECT_TRUE(opened.vanished);
-    EXPECT_EQ(opened.result.outcome, Outcome::Cancelled);
+    EXPECT_EQ(opened.result.outcome, Outcome::ocCancelled);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(prompts.messages[0].text.find("gone.JPT"), std::string::npos);
     EXPECT_EQ(book.table.Cell(2, 0), "P2");

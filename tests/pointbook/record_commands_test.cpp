@@ -44,8 +44,8 @@ TEST_F(PointBookTest, FindWithoutAMatchSaysSoAndStays) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, kNotFound);
     EXPECT_EQ(prompts.messages[0].title, "提示");
-    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::miNone);
+    EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::mbOk);
 }
 
 TEST_F(PointBookTest, FindSearchesOnlyWhenTheBookHasLines) {
@@ -104,13 +104,13 @@ TEST_F(PointBookTest, FindNeverFoldsTheTrailByteOfADoubleByteCharacter) {
 TEST_F(PointBookTest, DeleteEmptiesTheRowAndSortClosesTheGap) {
     OpenJob("ten.JPT", MakeJobLines(10));
     book.table.SelectCell(3, 1);
-    prompts.Answer(MessageAnswer::Yes);
+    prompts.Answer(MessageAnswer::maYes);
     EXPECT_TRUE(Delete(book));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "确定要删除该记录吗?");
     EXPECT_EQ(prompts.messages[0].title, "确认");
-    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Question);
-    EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::miQuestion);
+    EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::mbYesNo);
     for (int column = 0; column < kColumnCount; ++column)
         EXPECT_EQ(book.table.Cell(3, column), "");
     EXPECT_EQ(book.shown.PanelText(1), "总数:9");
@@ -127,7 +127,7 @@ TEST_F(PointBookTest, DeleteEmptiesTheRowAndSortClosesTheGap) {
 TEST_F(PointBookTest, DeleteAnsweredNoKeepsTheRow) {
     OpenJob("ten.JPT", MakeJobLines(10));
     book.table.SelectCell(2, 0);
-    prompts.Answer(MessageAnswer::No);
+    prompts.Answer(MessageAnswer::maNo);
     EXPECT_FALSE(Delete(book));
     EXPECT_EQ(book.table.Cell(2, 0), "P2");
     EXPECT_EQ(book.shown.PanelText(1), "总数:10");
@@ -138,12 +138,12 @@ TEST_F(PointBookTest, TwoDeletesShowNineUntilTheIdleRefreshCounts) {
     book.table.SelectCell(3, 0);
     book.table.AppIdle();
     EXPECT_EQ(book.shown.PanelText(1), "总数:10");
-    prompts.Answer(MessageAnswer::Yes);
+    prompts.Answer(MessageAnswer::maYes);
     Delete(book);
     book.table.AppIdle(); // still on the row counted last
     EXPECT_EQ(book.shown.PanelText(1), "总数:9");
     book.table.SelectCell(5, 0);
-    prompts.Answer(MessageAnswer::Yes);
+    prompts.Answer(MessageAnswer::maYes);
     Delete(book);
     EXPECT_EQ(book.shown.PanelText(1), "总数:9");
     book.table.AppIdle();
@@ -171,7 +171,7 @@ TEST_F(PointBookTest, SortDropsIncompleteRowsAndKeepsTheOrder) {
 TEST_F(PointBookTest, ClearEmptiesTheBookWithoutAQuestion) {
     OpenJob("c.JPT", MakeJobLines(5));
     book.table.SelectCell(4, 3);
-    book.table.KeyDown(GridKey::Other);
+    book.table.KeyDown(GridKey::gkOther);
     Clear(book);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(book.table.Lines().empty());

@@ -40,15 +40,15 @@ TEST_F(RecoveredDownload, YesReopensTheRecordsAsAnUnsavedReceivedJobAndRemovesTh
     for (const Case& recovered : cases) {
         SCOPED_TRACE(recovered.name);
         const fs::path file = Kept("download-20261224-090000-1.JPT", recovered.lines);
-        prompts.Answer(MessageAnswer::Yes);
+        prompts.Answer(MessageAnswer::maYes);
         if (book.table.Modified()) // the save-changes question: not saved, replaced
-            prompts.Answer(MessageAnswer::No);
+            prompts.Answer(MessageAnswer::maNo);
         const std::size_t asked = prompts.messages.size();
         ASSERT_TRUE(RunCommand(book, OfferRecoveredDownload, file).Done());
         ASSERT_GT(prompts.messages.size(), asked);
         const MessagePrompt& offer = prompts.messages[asked];
         EXPECT_NE(offer.text.find(file.string()), std::string::npos);
-        EXPECT_EQ(offer.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(offer.buttons, MessageButtons::mbYesNo);
         EXPECT_EQ(book.table.Lines(), recovered.lines);
         EXPECT_EQ(book.job.coordinate_view, recovered.coordinate_view);
         EXPECT_TRUE(book.table.Modified()) << "closing it asks to save";
@@ -59,7 +59,7 @@ TEST_F(RecoveredDownload, YesReopensTheRecordsAsAnUnsavedReceivedJobAndRemovesTh
 
 TEST_F(RecoveredDownload, NoKeepsTheFileForTheNextStartAndTheBookAsItWas) {
     const fs::path file = Kept("download-20261224-090000-1.JPT", MakeJobLines(2));
-    prompts.Answer(MessageAnswer::No);
+    prompts.Answer(MessageAnswer::maNo);
     ASSERT_TRUE(RunCommand(book, OfferRecoveredDownload, file).Done());
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(book.table.Lines().empty());

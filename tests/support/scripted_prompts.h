@@ -49,13 +49,13 @@ public:
         };
         prompts.ShowMessage = [this](const pointbook::MessagePrompt& prompt) {
             messages.push_back(prompt);
-            if (prompt.buttons == pointbook::MessageButtons::Ok)
-                return pointbook::MessageAnswer::Ok; // nothing to decide: never takes a script
+            if (prompt.buttons == pointbook::MessageButtons::mbOk)
+                return pointbook::MessageAnswer::maOk; // nothing to decide: never takes a script
             if (message_answers_.empty()) {
                 ADD_FAILURE() << "unscripted question: " << prompt.text;
-                return prompt.buttons == pointbook::MessageButtons::YesNo
-                           ? pointbook::MessageAnswer::No
-                           : pointbook::MessageAnswer::Cancel;
+                return prompt.buttons == pointbook::MessageButtons::mbYesNo
+                           ? pointbook::MessageAnswer::maNo
+                           : pointbook::MessageAnswer::maCancel;
             }
             auto [answer, while_shown] = std::move(message_answers_.front());
             message_answers_.pop_front();
