@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const auto encoding =
-        data[0] & 1 ? exchange::TextEncoding::Utf8 : exchange::TextEncoding::Gb2312;
+        data[0] & 1 ? exchange::TextEncoding::teUtf8 : exchange::TextEncoding::teGb2312;
     const bool given = data[0] & 2;
     const std::vector<std::string> lines =
         common::SplitLines(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));

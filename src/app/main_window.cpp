@@ -583,8 +583,9 @@ void TForm1::MenuInstrumentImportClick() {
 void TForm1::MenuDefDataFormClick() {
     Run([&] {
         TForm4 form4(this, std::filesystem::current_path(), settings_folder_.directory,
-                     settings_folder_.beside_program ? exchange::UserFormatTarget::CurrentDirectory
-                                                     : exchange::UserFormatTarget::WhereFound);
+                     settings_folder_.beside_program
+                         ? exchange::UserFormatTarget::utCurrentDirectory
+                         : exchange::UserFormatTarget::utWhereFound);
         ExecModal(form4);
     });
 }

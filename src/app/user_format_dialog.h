@@ -32,7 +32,7 @@ public:
     // directory; `target` says where OK saves.
     TForm4(QWidget* owner, std::filesystem::path current_directory,
            std::filesystem::path program_directory,
-           exchange::UserFormatTarget target = exchange::UserFormatTarget::CurrentDirectory);
+           exchange::UserFormatTarget target = exchange::UserFormatTarget::utCurrentDirectory);
 
     // OK: collects the shown values and saves them. A settings file that cannot be written is
     // reported in the error box and the dialog stays open with the user's values.

@@ -307,7 +307,7 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
         const auto encoding = encoding_of(options.from_encoding, "--from-encoding", error);
         if (!encoding)
             return error;
-        if (!input_chooses && *encoding == TextEncoding::Utf8)
+        if (!input_chooses && *encoding == TextEncoding::teUtf8)
             return "--from-encoding: job files are GB2312";
         input.encoding = *encoding;
     }
@@ -317,7 +317,7 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
             return error;
         if (!output_chooses && *encoding != out.encoding)
             return "--to-encoding: " + to_name + " is always " +
-                   (out.encoding == TextEncoding::Utf8 ? "utf-8" : "gb2312");
+                   (out.encoding == TextEncoding::teUtf8 ? "utf-8" : "gb2312");
         out.encoding = *encoding;
     }
     if (!options.crs.empty()) {

@@ -101,8 +101,8 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     const bool count_first = to.needs_record_count || to.needs_drawing_extent;
     const exchange::InputPasses passes =
         count_first || exchange::RecordSource::ReadsTwice(request.from)
-            ? exchange::InputPasses::Several
-            : exchange::InputPasses::Once;
+            ? exchange::InputPasses::ipSeveral
+            : exchange::InputPasses::ipOnce;
     exchange::ByteInput input;
     if (auto error = input.Open(request.input, passes))
         return Failed(*error);

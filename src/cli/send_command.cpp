@@ -25,7 +25,7 @@ common::ReadLinesResult ReadJob(const std::string& name) {
         return common::ReadLineFile(name);
     common::ReadLinesResult job;
     exchange::ByteInput input;
-    if ((job.error = input.Open(name, exchange::InputPasses::Once)))
+    if ((job.error = input.Open(name, exchange::InputPasses::ipOnce)))
         return job;
     common::LineStream reader(input.Stream());
     std::string text;

@@ -52,7 +52,7 @@ common::Status ByteInput::OpenFile(const std::filesystem::path& file, InputPasse
 }
 
 common::Status ByteInput::PrepareForPasses(InputPasses passes) {
-    if (passes == InputPasses::Once)
+    if (passes == InputPasses::ipOnce)
         return {};
     // Standard input may start in the middle of a file; a pipe cannot be read twice at all,
     // so its bytes are kept in a copy to read from.

@@ -12,7 +12,7 @@
 
 namespace exchange {
 
-enum class InputPasses { Once, Several };
+enum class InputPasses { ipOnce, ipSeveral };
 
 class ByteInput {
 public:
@@ -32,7 +32,7 @@ public:
     const std::filesystem::path& Name() const { return name_; }
 
     // Call before each reading pass: the first starts where the input stands, every later one
-    // goes back there (which needs InputPasses::Several).
+    // goes back there (which needs InputPasses::ipSeveral).
     common::Status BeginPass();
 
     // The read error for an errno value, naming this input.

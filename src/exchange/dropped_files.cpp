@@ -32,7 +32,7 @@ DroppedFile ClassifyDroppedFile(const fs::path& file) {
         extension.erase(0, 1);
     extension = common::UpperAscii(extension);
     if (extension == "JPT" || extension == "TXT")
-        return {DropKind::Job, {}};
+        return {DropKind::dkJob, {}};
     DroppedFile dropped;
     for (std::size_t i = 0; i < kImportDialogEntries; ++i) {
         for (const char* known : kImportFormats[i].file.extensions) {
@@ -42,7 +42,7 @@ DroppedFile ClassifyDroppedFile(const fs::path& file) {
             }
         }
     }
-    dropped.kind = dropped.formats.empty() ? DropKind::Unknown : DropKind::Import;
+    dropped.kind = dropped.formats.empty() ? DropKind::dkUnknown : DropKind::dkImport;
     return dropped;
 }
 
@@ -55,14 +55,14 @@ CommandResult DropFiles(pointbook::PointBook& book, const std::vector<fs::path>&
         Tell(book, "一次只能打开一个文件，只打开第一个：" + Utf8Name(file));
     const DroppedFile dropped = ClassifyDroppedFile(file);
     switch (dropped.kind) {
-    case DropKind::Unknown:
+    case DropKind::dkUnknown:
         Tell(book, "无法打开这种文件：" + Utf8Name(file));
         return {Outcome::ocCancelled, std::nullopt};
-    case DropKind::Job:
+    case DropKind::dkJob:
         if (CommandResult asked = pointbook::QuerySaveChanges(book); !asked.Done())
             return asked;
         return pointbook::OpenFile(book, file);
-    case DropKind::Import:
+    case DropKind::dkImport:
         break;
     }
     const pointbook::MessageAnswer answer = book.prompts.ShowMessage(

@@ -13,10 +13,10 @@
 
 namespace exchange {
 
-enum class DropKind { Job, Import, Unknown };
+enum class DropKind { dkJob, dkImport, dkUnknown };
 
 struct DroppedFile {
-    DropKind kind = DropKind::Unknown;
+    DropKind kind = DropKind::dkUnknown;
     std::vector<int> formats; // the import dialog's entries (1-based) of the file's extension
 };
 DroppedFile ClassifyDroppedFile(const std::filesystem::path& file);

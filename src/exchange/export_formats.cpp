@@ -38,8 +38,8 @@ std::string ScsRecord(const pointbook::DelimitedLayout& layout, const ExportReco
 
 namespace {
 
-constexpr TextEncoding kGb2312 = TextEncoding::Gb2312;
-constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
+constexpr TextEncoding kGb2312 = TextEncoding::teGb2312;
+constexpr TextEncoding kUtf8 = TextEncoding::teUtf8;
 
 // Format, writer, needs the count, head, tail, encoding, whether the user chooses it, needs the
 // drawing's extent, needs a coordinate system, writes a .prj.

@@ -61,7 +61,7 @@ struct ExportFormat {
     std::string_view head; // written first, also for an empty point book
     std::string_view tail; // written last, also for an empty point book
     // How the text is encoded unless the user chooses, and whether the user may.
-    TextEncoding encoding = TextEncoding::Gb2312;
+    TextEncoding encoding = TextEncoding::teGb2312;
     bool chooses_encoding = true;
     // The head is made from the extent and the layers of all points (a first pass gathers
     // them) instead of `head`.

@@ -365,7 +365,7 @@ bool AppendKmlPlacemark(std::string& out, std::string_view point_line, const Gri
 
 void AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEncoding encoding) {
     const auto text = [encoding](std::string content) {
-        return encoding == TextEncoding::Utf8 ? ContentToUtf8(content) : content;
+        return encoding == TextEncoding::teUtf8 ? ContentToUtf8(content) : content;
     };
     AppendCsvField(out, text(pointbook::GetPointName(point_line)));
     out += ',';

@@ -15,20 +15,20 @@ namespace exchange {
 namespace {
 
 enum class GsiRole {
-    Ignored,
-    PointId,
-    Code,
-    Easting,
-    Northing,
-    Height,
-    Direction, // horizontal circle reading, oriented at the station
-    Zenith,    // zenith angle
-    SlopeDistance,
-    StationEasting,
-    StationNorthing,
-    StationHeight,
-    ReflectorHeight,
-    InstrumentHeight,
+    grIgnored,
+    grPointId,
+    grCode,
+    grEasting,
+    grNorthing,
+    grHeight,
+    grDirection, // horizontal circle reading, oriented at the station
+    grZenith,    // zenith angle
+    grSlopeDistance,
+    grStationEasting,
+    grStationNorthing,
+    grStationHeight,
+    grReflectorHeight,
+    grInstrumentHeight,
 };
 constexpr std::size_t kRoles = 14;
 
@@ -39,32 +39,32 @@ struct GsiWordIndex {
 
 // Every word index a GSI block may hold; the ones a point needs have their role.
 constexpr std::array<GsiWordIndex, 52> kWordIndices = {{
-    {"11", GsiRole::PointId},         {"12", GsiRole::Ignored},
-    {"13", GsiRole::Ignored},         {"17", GsiRole::Ignored},
-    {"18", GsiRole::Ignored},         {"19", GsiRole::Ignored},
-    {"21", GsiRole::Direction},       {"22", GsiRole::Zenith},
-    {"25", GsiRole::Ignored},         {"26", GsiRole::Ignored},
-    {"27", GsiRole::Ignored},         {"28", GsiRole::Ignored},
-    {"31", GsiRole::SlopeDistance},   {"32", GsiRole::Ignored},
-    {"33", GsiRole::Ignored},         {"34", GsiRole::Ignored},
-    {"35", GsiRole::Ignored},         {"41", GsiRole::Ignored},
-    {"42", GsiRole::Ignored},         {"43", GsiRole::Ignored},
-    {"44", GsiRole::Ignored},         {"45", GsiRole::Ignored},
-    {"46", GsiRole::Ignored},         {"47", GsiRole::Ignored},
-    {"48", GsiRole::Ignored},         {"49", GsiRole::Ignored},
-    {"51", GsiRole::Ignored},         {"52", GsiRole::Ignored},
-    {"53", GsiRole::Ignored},         {"58", GsiRole::Ignored},
-    {"59", GsiRole::Ignored},         {"71", GsiRole::Code},
-    {"72", GsiRole::Ignored},         {"73", GsiRole::Ignored},
-    {"74", GsiRole::Ignored},         {"75", GsiRole::Ignored},
-    {"76", GsiRole::Ignored},         {"77", GsiRole::Ignored},
-    {"78", GsiRole::Ignored},         {"79", GsiRole::Ignored},
-    {"81", GsiRole::Easting},         {"82", GsiRole::Northing},
-    {"83", GsiRole::Height},          {"84", GsiRole::StationEasting},
-    {"85", GsiRole::StationNorthing}, {"86", GsiRole::StationHeight},
-    {"87", GsiRole::ReflectorHeight}, {"88", GsiRole::InstrumentHeight},
-    {"95", GsiRole::Ignored},         {"96", GsiRole::Ignored},
-    {"97", GsiRole::Ignored},         {"98", GsiRole::Ignored},
+    {"11", GsiRole::grPointId},         {"12", GsiRole::grIgnored},
+    {"13", GsiRole::grIgnored},         {"17", GsiRole::grIgnored},
+    {"18", GsiRole::grIgnored},         {"19", GsiRole::grIgnored},
+    {"21", GsiRole::grDirection},       {"22", GsiRole::grZenith},
+    {"25", GsiRole::grIgnored},         {"26", GsiRole::grIgnored},
+    {"27", GsiRole::grIgnored},         {"28", GsiRole::grIgnored},
+    {"31", GsiRole::grSlopeDistance},   {"32", GsiRole::grIgnored},
+    {"33", GsiRole::grIgnored},         {"34", GsiRole::grIgnored},
+    {"35", GsiRole::grIgnored},         {"41", GsiRole::grIgnored},
+    {"42", GsiRole::grIgnored},         {"43", GsiRole::grIgnored},
+    {"44", GsiRole::grIgnored},         {"45", GsiRole::grIgnored},
+    {"46", GsiRole::grIgnored},         {"47", GsiRole::grIgnored},
+    {"48", GsiRole::grIgnored},         {"49", GsiRole::grIgnored},
+    {"51", GsiRole::grIgnored},         {"52", GsiRole::grIgnored},
+    {"53", GsiRole::grIgnored},         {"58", GsiRole::grIgnored},
+    {"59", GsiRole::grIgnored},         {"71", GsiRole::grCode},
+    {"72", GsiRole::grIgnored},         {"73", GsiRole::grIgnored},
+    {"74", GsiRole::grIgnored},         {"75", GsiRole::grIgnored},
+    {"76", GsiRole::grIgnored},         {"77", GsiRole::grIgnored},
+    {"78", GsiRole::grIgnored},         {"79", GsiRole::grIgnored},
+    {"81", GsiRole::grEasting},         {"82", GsiRole::grNorthing},
+    {"83", GsiRole::grHeight},          {"84", GsiRole::grStationEasting},
+    {"85", GsiRole::grStationNorthing}, {"86", GsiRole::grStationHeight},
+    {"87", GsiRole::grReflectorHeight}, {"88", GsiRole::grInstrumentHeight},
+    {"95", GsiRole::grIgnored},         {"96", GsiRole::grIgnored},
+    {"97", GsiRole::grIgnored},         {"98", GsiRole::grIgnored},
 }};
 
 struct GsiLengthUnit {
@@ -75,24 +75,24 @@ struct GsiLengthUnit {
 
 // The unit digits of length words; 2 to 5 are angle units.
 constexpr std::array<GsiLengthUnit, 5> kLengthUnits = {{
-    {'0', LengthUnit::Metre, 3},             // 1 mm
-    {'1', LengthUnit::InternationalFoot, 3}, // 1/1000 ft
-    {'6', LengthUnit::Metre, 4},             // 1/10 mm
-    {'7', LengthUnit::InternationalFoot, 4}, // 1/10000 ft
-    {'8', LengthUnit::Metre, 5},             // 1/100 mm
+    {'0', LengthUnit::luMetre, 3},             // 1 mm
+    {'1', LengthUnit::luInternationalFoot, 3}, // 1/1000 ft
+    {'6', LengthUnit::luMetre, 4},             // 1/10 mm
+    {'7', LengthUnit::luInternationalFoot, 4}, // 1/10000 ft
+    {'8', LengthUnit::luMetre, 5},             // 1/100 mm
 }};
 
-enum class AngleKind { Gon, Degree, Sexagesimal, Mil };
+enum class AngleKind { akGon, akDegree, akSexagesimal, akMil };
 struct GsiAngleUnit {
     char digit;
     AngleKind kind;
 };
 // Angles carry five decimals (mils four); sexagesimal ones are ddd.mmsss.
 constexpr std::array<GsiAngleUnit, 4> kAngleUnits = {{
-    {'2', AngleKind::Gon},
-    {'3', AngleKind::Degree},
-    {'4', AngleKind::Sexagesimal},
-    {'5', AngleKind::Mil},
+    {'2', AngleKind::akGon},
+    {'3', AngleKind::akDegree},
+    {'4', AngleKind::akSexagesimal},
+    {'5', AngleKind::akMil},
 }};
 
 constexpr std::size_t kInfoLength = 6; // word index and the four information characters
@@ -174,11 +174,11 @@ std::optional<double> RadiansOf(std::string_view word) {
         return std::nullopt;
     const double value = WordNumber(word);
     switch (unit->kind) {
-    case AngleKind::Gon:
+    case AngleKind::akGon:
         return value / 1e5 * std::numbers::pi / 200.0;
-    case AngleKind::Degree:
+    case AngleKind::akDegree:
         return value / 1e5 * std::numbers::pi / 180.0;
-    case AngleKind::Sexagesimal: {
+    case AngleKind::akSexagesimal: {
         const double whole = std::fabs(value);
         const double degrees = std::floor(whole / 1e5);
         const double minutes = std::floor(std::fmod(whole, 1e5) / 1e3);
@@ -186,7 +186,7 @@ std::optional<double> RadiansOf(std::string_view word) {
         const double angle = degrees + minutes / 60.0 + seconds / 3600.0;
         return (value < 0 ? -angle : angle) * std::numbers::pi / 180.0;
     }
-    case AngleKind::Mil:
+    case AngleKind::akMil:
         return value / 1e4 * std::numbers::pi / 3200.0;
     }
     return std::nullopt;
@@ -231,7 +231,7 @@ bool ReadWords(std::string_view block, std::size_t line, ReadNotes& notes, GsiWo
             notes.Add(NoticeKind::nkUnknownWord, line);
             continue;
         }
-        if (index->role != GsiRole::Ignored)
+        if (index->role != GsiRole::grIgnored)
             words[static_cast<std::size_t>(index->role)] = word;
     }
     return true;
@@ -250,53 +250,55 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
     if (!ReadWords(block, line, notes, words))
         return std::nullopt;
 
-    if (At(words, GsiRole::StationEasting) && At(words, GsiRole::StationNorthing)) {
-        const std::optional<double> e = MetresOf(*At(words, GsiRole::StationEasting));
-        const std::optional<double> n = MetresOf(*At(words, GsiRole::StationNorthing));
+    if (At(words, GsiRole::grStationEasting) && At(words, GsiRole::grStationNorthing)) {
+        const std::optional<double> e = MetresOf(*At(words, GsiRole::grStationEasting));
+        const std::optional<double> n = MetresOf(*At(words, GsiRole::grStationNorthing));
         if (!e || !n) {
             notes.Add(NoticeKind::nkBadUnit, line);
             station_.reset();
             return std::nullopt;
         }
         station_ = Station{*e, *n, std::nullopt};
-        if (At(words, GsiRole::StationHeight)) {
-            const std::optional<double> h = MetresOf(*At(words, GsiRole::StationHeight));
+        if (At(words, GsiRole::grStationHeight)) {
+            const std::optional<double> h = MetresOf(*At(words, GsiRole::grStationHeight));
             const std::optional<double> instrument =
-                At(words, GsiRole::InstrumentHeight)
-                    ? MetresOf(*At(words, GsiRole::InstrumentHeight))
+                At(words, GsiRole::grInstrumentHeight)
+                    ? MetresOf(*At(words, GsiRole::grInstrumentHeight))
                     : std::optional<double>(0.0);
             if (h && instrument)
                 station_->height = *h + *instrument;
         }
     }
 
-    const bool has_coordinates = At(words, GsiRole::Easting) && At(words, GsiRole::Northing);
-    const bool has_observation = At(words, GsiRole::Direction) && At(words, GsiRole::Zenith) &&
-                                 At(words, GsiRole::SlopeDistance);
+    const bool has_coordinates = At(words, GsiRole::grEasting) && At(words, GsiRole::grNorthing);
+    const bool has_observation = At(words, GsiRole::grDirection) && At(words, GsiRole::grZenith) &&
+                                 At(words, GsiRole::grSlopeDistance);
     if (!has_coordinates && !has_observation) {
         // A station block only sets up the station; any other block holds measurements only.
-        if (!At(words, GsiRole::StationEasting))
+        if (!At(words, GsiRole::grStationEasting))
             notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
-    if (!At(words, GsiRole::PointId)) {
+    if (!At(words, GsiRole::grPointId)) {
         notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
-    const std::string_view name = DropPadding(Data(*At(words, GsiRole::PointId)));
+    const std::string_view name = DropPadding(Data(*At(words, GsiRole::grPointId)));
     const std::string_view code =
-        At(words, GsiRole::Code) ? DropPadding(Data(*At(words, GsiRole::Code))) : "";
+        At(words, GsiRole::grCode) ? DropPadding(Data(*At(words, GsiRole::grCode))) : "";
     if (has_coordinates) {
-        if (!HasLengthUnit(At(words, GsiRole::Easting)) ||
-            !HasLengthUnit(At(words, GsiRole::Northing)) ||
-            !HasLengthUnit(At(words, GsiRole::Height))) {
+        if (!HasLengthUnit(At(words, GsiRole::grEasting)) ||
+            !HasLengthUnit(At(words, GsiRole::grNorthing)) ||
+            !HasLengthUnit(At(words, GsiRole::grHeight))) {
             notes.Add(NoticeKind::nkBadUnit, line);
             return std::nullopt;
         }
         const std::optional<std::string> n =
-            CoordinateOf(At(words, GsiRole::Northing), line, notes);
-        const std::optional<std::string> e = CoordinateOf(At(words, GsiRole::Easting), line, notes);
-        const std::optional<std::string> z = CoordinateOf(At(words, GsiRole::Height), line, notes);
+            CoordinateOf(At(words, GsiRole::grNorthing), line, notes);
+        const std::optional<std::string> e =
+            CoordinateOf(At(words, GsiRole::grEasting), line, notes);
+        const std::optional<std::string> z =
+            CoordinateOf(At(words, GsiRole::grHeight), line, notes);
         if (!n || !e || !z)
             return std::nullopt;
         return pointbook::MakePointLine(MakeSurveyName(name, line, notes),
@@ -307,11 +309,11 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
         notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
-    const std::optional<double> direction = RadiansOf(*At(words, GsiRole::Direction));
-    const std::optional<double> zenith = RadiansOf(*At(words, GsiRole::Zenith));
-    const std::optional<double> slope = MetresOf(*At(words, GsiRole::SlopeDistance));
-    const std::optional<double> reflector = At(words, GsiRole::ReflectorHeight)
-                                                ? MetresOf(*At(words, GsiRole::ReflectorHeight))
+    const std::optional<double> direction = RadiansOf(*At(words, GsiRole::grDirection));
+    const std::optional<double> zenith = RadiansOf(*At(words, GsiRole::grZenith));
+    const std::optional<double> slope = MetresOf(*At(words, GsiRole::grSlopeDistance));
+    const std::optional<double> reflector = At(words, GsiRole::grReflectorHeight)
+                                                ? MetresOf(*At(words, GsiRole::grReflectorHeight))
                                                 : std::optional<double>(0.0);
     if (!direction || !zenith || !slope || !reflector) {
         notes.Add(NoticeKind::nkBadUnit, line);
@@ -325,7 +327,7 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
             ? MillimetreText(*station_->height + *slope * std::cos(*zenith) - *reflector)
             : std::string();
     std::optional<std::string> point =
-        MakeSurveyPointLine({name, code, n, e, z}, LengthUnit::Metre, line, notes);
+        MakeSurveyPointLine({name, code, n, e, z}, LengthUnit::luMetre, line, notes);
     if (point)
         notes.Add(NoticeKind::nkComputed, line);
     return point;

@@ -118,7 +118,7 @@ std::optional<std::vector<std::string>> SplitCsvFields(std::string_view line) {
 CsvColumnsResult ReadCsvHeader(std::string_view line, TextEncoding encoding) {
     line = WithoutByteOrderMark(line);
     const std::string text =
-        encoding == TextEncoding::Gb2312 ? ContentToUtf8(line) : std::string(line);
+        encoding == TextEncoding::teGb2312 ? ContentToUtf8(line) : std::string(line);
     const auto fields = SplitCsvFields(text);
     if (!fields)
         return {std::nullopt, "the header line has a quote that is not closed"};
@@ -202,7 +202,7 @@ CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
     bool cut = false;
     for (const FieldRole role : {FieldRole::frName, FieldRole::frCode}) {
         std::string& text = by_role[static_cast<std::size_t>(role)];
-        if (encoding == TextEncoding::Utf8) {
+        if (encoding == TextEncoding::teUtf8) {
             auto content = Utf8ToContent(text);
             if (!content) {
                 record.error = "line " + std::to_string(line_number) + ": the " +

@@ -48,7 +48,7 @@ template <typename Reader> SurveyRecordReader MakeStatefulReader() {
     };
 }
 
-constexpr TextEncoding kGb2312 = TextEncoding::Gb2312;
+constexpr TextEncoding kGb2312 = TextEncoding::teGb2312;
 
 // Format, reader, lines per record, framed by a count, encoding, whether the user chooses it,
 // and an instrument's reader.
@@ -58,7 +58,7 @@ constexpr ImportFormat kImportRows[] = {
     {kSv300File, RecordReader::rrDelimited, 1, false},
     {kCassFile, RecordReader::rrDelimited, 1, false},
     {kCommaFile, RecordReader::rrDelimited, 1, false},
-    {kHeadedCsvFile, RecordReader::rrHeadedCsv, 1, false, TextEncoding::Utf8},
+    {kHeadedCsvFile, RecordReader::rrHeadedCsv, 1, false, TextEncoding::teUtf8},
     {kGsiFile, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<GsiReader>},
     {kSdrFile, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<SdrReader>},
     {kRw5File, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<Rw5Reader>},
@@ -167,8 +167,9 @@ ImportResult ReadImportFile(const std::filesystem::path& file, const ImportForma
     const InputFormat input_format = InputFormatOf(format);
     ByteInput input;
     RecordSource source(input_format, input, limit);
-    common::Status error = input.OpenFile(
-        file, RecordSource::ReadsTwice(input_format) ? InputPasses::Several : InputPasses::Once);
+    common::Status error =
+        input.OpenFile(file, RecordSource::ReadsTwice(input_format) ? InputPasses::ipSeveral
+                                                                    : InputPasses::ipOnce);
     if (!error)
         error = source.BeginPass();
     if (!error) {

@@ -52,7 +52,7 @@ struct ImportFormat {
     // any record is read (IsScsFileShape), and a mismatch rejects the file.
     bool framed_by_count;
     // How the file's text is read unless the user says otherwise, and whether the user may.
-    TextEncoding encoding = TextEncoding::Gb2312;
+    TextEncoding encoding = TextEncoding::teGb2312;
     bool chooses_encoding = true;
     SurveyRecordReader (*make_survey_reader)() = nullptr; // rrSurvey: a fresh reader per file
 };

@@ -17,10 +17,10 @@ struct NikonUnit {
     LengthUnit unit;
 };
 constexpr std::array<NikonUnit, 4> kDistanceUnits = {{
-    {"Metres", LengthUnit::Metre},
-    {"Meters", LengthUnit::Metre},
-    {"Feet", LengthUnit::InternationalFoot},
-    {"US Feet", LengthUnit::UsSurveyFoot},
+    {"Metres", LengthUnit::luMetre},
+    {"Meters", LengthUnit::luMetre},
+    {"Feet", LengthUnit::luInternationalFoot},
+    {"US Feet", LengthUnit::luUsSurveyFoot},
 }};
 
 constexpr std::string_view kUnitComment = "Dist Units:";
@@ -58,10 +58,10 @@ void NikonRawReader::ReadComment(std::string_view comment) {
     comment = common::Trim(comment);
     if (comment.starts_with(kUnitComment)) {
         const std::string_view name = common::Trim(comment.substr(kUnitComment.size()));
-        unit_state_ = UnitState::Unknown;
+        unit_state_ = UnitState::usUnknown;
         for (const NikonUnit& entry : kDistanceUnits)
             if (name == entry.name) {
-                unit_state_ = UnitState::Known;
+                unit_state_ = UnitState::usKnown;
                 unit_ = entry.unit;
             }
     } else if (comment.starts_with(kOrderComment)) {
@@ -83,7 +83,7 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
     }
     if (!IsOneOf(type, kCoordinateRecords))
         return std::nullopt;
-    if (unit_state_ == UnitState::Unknown) {
+    if (unit_state_ == UnitState::usUnknown) {
         notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
@@ -96,7 +96,7 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
         notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
-    if (unit_state_ == UnitState::Undeclared && !assumption_noted_) {
+    if (unit_state_ == UnitState::usUndeclared && !assumption_noted_) {
         notes.Add(NoticeKind::nkUnitsAssumed, line);
         assumption_noted_ = true;
     }

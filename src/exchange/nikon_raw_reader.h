@@ -21,11 +21,11 @@ public:
     std::optional<std::string> Read(std::string_view record, std::size_t line, ReadNotes& notes);
 
 private:
-    enum class UnitState { Undeclared, Known, Unknown };
+    enum class UnitState { usUndeclared, usKnown, usUnknown };
     void ReadComment(std::string_view comment);
 
-    UnitState unit_state_ = UnitState::Undeclared;
-    LengthUnit unit_ = LengthUnit::Metre;
+    UnitState unit_state_ = UnitState::usUndeclared;
+    LengthUnit unit_ = LengthUnit::luMetre;
     bool east_first_ = false;
     bool assumption_noted_ = false;
 };

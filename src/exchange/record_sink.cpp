@@ -31,7 +31,7 @@ bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, s
     case RecordWriter::rwUserDefined: {
         const std::string record =
             MakeExportRecord(format_, {index, count_, point_line, user_format_});
-        bytes += options_.encoding == TextEncoding::Utf8 ? ContentToUtf8(record) : record;
+        bytes += options_.encoding == TextEncoding::teUtf8 ? ContentToUtf8(record) : record;
         return true;
     }
     case RecordWriter::rwDxfR12:

@@ -18,7 +18,7 @@ namespace exchange {
 
 // What the user chose beyond the format.
 struct OutputOptions {
-    TextEncoding encoding = TextEncoding::Gb2312;
+    TextEncoding encoding = TextEncoding::teGb2312;
     int epsg = 0; // the points' coordinate system, 0 for none
     DxfDrawingOptions drawing;
 };

@@ -128,7 +128,7 @@ bool RecordSource::ReadBatch(RecordBatch& batch, std::size_t most) {
     batch.records = 0;
     batch.first_line = next_line_;
     batch.evidence = {};
-    const bool gather_evidence = format_.encoding == TextEncoding::Gb2312;
+    const bool gather_evidence = format_.encoding == TextEncoding::teGb2312;
     for (std::size_t record = 0; record < records; ++record) {
         for (std::size_t i = 0; i < per_record; ++i) {
             std::string& line = batch.lines[record * per_record + i];
@@ -162,7 +162,7 @@ void RecordSource::CountPastLimit() {
 // The readers of other instruments' files take GB2312 content: UTF-8 text is re-encoded first,
 // and a line GB2312 cannot hold ends the pass with an error naming it.
 bool RecordSource::TakeAsContent(std::string& line, std::size_t number) {
-    if (format_.encoding != TextEncoding::Utf8)
+    if (format_.encoding != TextEncoding::teUtf8)
         return true;
     std::optional<std::string> content = Utf8ToContent(line);
     if (!content) {
@@ -230,7 +230,7 @@ RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t recor
     }
     // Other formats are read from GB2312 content; UTF-8 text is re-encoded first.
     std::vector<std::string> encoded;
-    if (format_.encoding == TextEncoding::Utf8) {
+    if (format_.encoding == TextEncoding::teUtf8) {
         encoded.resize(per_record);
         for (std::size_t i = 0; i < per_record; ++i) {
             auto content = Utf8ToContent(group[i]);

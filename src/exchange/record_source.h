@@ -25,7 +25,7 @@ namespace exchange {
 struct InputFormat {
     const ImportFormat* format = nullptr;
     // How the file's text is encoded; UTF-8 text is re-encoded to GB2312 line by line.
-    TextEncoding encoding = TextEncoding::Gb2312;
+    TextEncoding encoding = TextEncoding::teGb2312;
     // For headed comma text: the columns as the user gave them, instead of the header's names.
     std::optional<CsvColumns> columns;
 };

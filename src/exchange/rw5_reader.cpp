@@ -17,9 +17,9 @@ struct Rw5Unit {
     LengthUnit unit;
 };
 constexpr std::array<Rw5Unit, 3> kDistanceUnits = {{
-    {'0', LengthUnit::InternationalFoot},
-    {'1', LengthUnit::Metre},
-    {'2', LengthUnit::UsSurveyFoot},
+    {'0', LengthUnit::luInternationalFoot},
+    {'1', LengthUnit::luMetre},
+    {'2', LengthUnit::luUsSurveyFoot},
 }};
 
 // The value of the first field that opens with `tag`; nothing when there is none.
@@ -51,10 +51,10 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
         return std::nullopt;
     if (type == "MO") {
         const std::string_view code = Tagged(record, "UN").value_or("");
-        unit_state_ = UnitState::Unknown;
+        unit_state_ = UnitState::usUnknown;
         for (const Rw5Unit& entry : kDistanceUnits)
             if (code.size() == 1 && code[0] == entry.code) {
-                unit_state_ = UnitState::Known;
+                unit_state_ = UnitState::usKnown;
                 unit_ = entry.unit;
             }
         return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
     if (type != "SP" && !station)
         return std::nullopt;
 
-    if (unit_state_ == UnitState::Unknown) {
+    if (unit_state_ == UnitState::usUnknown) {
         notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
@@ -81,7 +81,7 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
     }
     if (station && names_.count(std::string(name)))
         return std::nullopt;
-    if (unit_state_ == UnitState::Undeclared && !assumption_noted_) {
+    if (unit_state_ == UnitState::usUndeclared && !assumption_noted_) {
         notes.Add(NoticeKind::nkUnitsAssumed, line);
         assumption_noted_ = true;
     }

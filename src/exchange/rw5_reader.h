@@ -22,10 +22,10 @@ public:
     std::optional<std::string> Read(std::string_view record, std::size_t line, ReadNotes& notes);
 
 private:
-    enum class UnitState { Undeclared, Known, Unknown };
+    enum class UnitState { usUndeclared, usKnown, usUnknown };
 
-    UnitState unit_state_ = UnitState::Undeclared;
-    LengthUnit unit_ = LengthUnit::Metre;
+    UnitState unit_state_ = UnitState::usUndeclared;
+    LengthUnit unit_ = LengthUnit::luMetre;
     bool assumption_noted_ = false;
     std::unordered_set<std::string> names_; // so a station repeats no point already read
 };

@@ -46,12 +46,12 @@ void SdrReader::ReadHeader(std::string_view record) {
     header_seen_ = true;
     const bool short_layout =
         record.size() > kVersionBegin && record.substr(kVersionBegin).starts_with("SDR2");
-    layout_ = short_layout ? Layout::Sdr2x : Layout::Sdr33;
+    layout_ = short_layout ? Layout::lySdr2x : Layout::lySdr33;
     const char distance = record.size() > kDistanceUnitColumn ? record[kDistanceUnitColumn] : '1';
     const char order =
         record.size() > kCoordinateOrderColumn ? record[kCoordinateOrderColumn] : '1';
     units_known_ = (distance == '1' || distance == '2') && (order == '1' || order == '2');
-    unit_ = distance == '2' ? LengthUnit::InternationalFoot : LengthUnit::Metre;
+    unit_ = distance == '2' ? LengthUnit::luInternationalFoot : LengthUnit::luMetre;
     east_first_ = order == '2';
 }
 
@@ -61,7 +61,7 @@ std::optional<std::string> SdrReader::ReadPoint(std::string_view record, bool st
         notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
-    const SdrColumns& columns = layout_ == Layout::Sdr2x ? kSdr2xColumns : kSdr33Columns;
+    const SdrColumns& columns = layout_ == Layout::lySdr2x ? kSdr2xColumns : kSdr33Columns;
     auto value = [&](std::size_t position) {
         return Field(record, columns.value_begin + position * columns.value_width,
                      columns.value_width);

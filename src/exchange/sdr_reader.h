@@ -22,15 +22,15 @@ public:
     std::optional<std::string> Read(std::string_view record, std::size_t line, ReadNotes& notes);
 
 private:
-    enum class Layout { Sdr2x, Sdr33 };
+    enum class Layout { lySdr2x, lySdr33 };
     void ReadHeader(std::string_view record);
     std::optional<std::string> ReadPoint(std::string_view record, bool station, std::size_t line,
                                          ReadNotes& notes);
 
-    Layout layout_ = Layout::Sdr33;
+    Layout layout_ = Layout::lySdr33;
     bool header_seen_ = false;
     bool units_known_ = true;
-    LengthUnit unit_ = LengthUnit::Metre;
+    LengthUnit unit_ = LengthUnit::luMetre;
     bool east_first_ = false;
     std::unordered_set<std::string> names_; // so a station repeats no point already read
 };

@@ -111,11 +111,11 @@ Decimal MetresOf(double metres) {
 
 double MetresPerUnit(LengthUnit unit) {
     switch (unit) {
-    case LengthUnit::Metre:
+    case LengthUnit::luMetre:
         return 1.0;
-    case LengthUnit::InternationalFoot:
+    case LengthUnit::luInternationalFoot:
         return 0.3048;
-    case LengthUnit::UsSurveyFoot:
+    case LengthUnit::luUsSurveyFoot:
         return 1200.0 / 3937.0;
     }
     return 1.0;
@@ -137,7 +137,7 @@ std::optional<std::string> MakeSurveyCoordinate(std::string_view text, LengthUni
         return "0";
     }
     // Feet become metres only once the value is known to be in range, so its text is short.
-    if (unit != LengthUnit::Metre)
+    if (unit != LengthUnit::luMetre)
         decimal = MetresOf(value);
     Normalise(*decimal);
     return FitLineWidth(*decimal, line, notes);

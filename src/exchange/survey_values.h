@@ -13,7 +13,7 @@
 namespace exchange {
 
 // The length unit a file declares for its coordinates.
-enum class LengthUnit { Metre, InternationalFoot, UsSurveyFoot };
+enum class LengthUnit { luMetre, luInternationalFoot, luUsSurveyFoot };
 
 // What a reader changed or passed over: the tally the line readers keep too.
 using ReadNotes = pointbook::NoticeTally;

@@ -169,9 +169,9 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
 std::optional<TextEncoding> ParseTextEncoding(std::string_view name) {
     const std::string lower = common::LowerAscii(name);
     if (lower == "gb2312" || lower == "gbk")
-        return TextEncoding::Gb2312;
+        return TextEncoding::teGb2312;
     if (lower == "utf-8" || lower == "utf8")
-        return TextEncoding::Utf8;
+        return TextEncoding::teUtf8;
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 
 namespace exchange {
 
-enum class TextEncoding { Gb2312, Utf8 };
+enum class TextEncoding { teGb2312, teUtf8 };
 
 // "gb2312", "gbk" (read alike) and "utf-8" / "utf8", case ignored; nothing for another name.
 std::optional<TextEncoding> ParseTextEncoding(std::string_view name);

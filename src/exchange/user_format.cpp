@@ -122,7 +122,7 @@ common::Status SaveUserFormat(const USER_DEF_FORMAT& format, const fs::path& cur
     lines.push_back(std::string(kNameKey) + format.FormatName);
     lines.push_back(std::string(kExtensionKey) + format.FileExt);
     lines.push_back(std::string(kOrderKey) + OrderWord(format));
-    if (target == UserFormatTarget::WhereFound)
+    if (target == UserFormatTarget::utWhereFound)
         return common::WriteLineFile(file ? *file : program_directory / common::kSettingsFileName,
                                      lines);
     return common::WriteLineFile(current_directory / common::kSettingsFileName, lines);

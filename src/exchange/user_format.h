@@ -58,7 +58,7 @@ bool LoadUserFormatFile(USER_DEF_FORMAT& format, const std::filesystem::path& fi
 // Where SaveUserFormat writes: the current directory (beside a program whose directory can be
 // written), or, with the user's configuration folder as `program_directory`, the file the
 // lookup found, else the one in that folder, so what is saved is what the next lookup finds.
-enum class UserFormatTarget { CurrentDirectory, WhereFound };
+enum class UserFormatTarget { utCurrentDirectory, utWhereFound };
 
 // Rewrites the settings file in the current directory through the atomic writer: every blank
 // line and every line of an earlier definition removed, the other lines (other sections) kept
@@ -67,7 +67,7 @@ enum class UserFormatTarget { CurrentDirectory, WhereFound };
 common::Status SaveUserFormat(const USER_DEF_FORMAT& format,
                               const std::filesystem::path& current_directory,
                               const std::filesystem::path& program_directory,
-                              UserFormatTarget target = UserFormatTarget::CurrentDirectory);
+                              UserFormatTarget target = UserFormatTarget::utCurrentDirectory);
 
 // One line of the format without line end: the fields of FieldOrder 1-4 joined by ",", then
 // "," and field 5 unless it is empty; with AddSerialNo 1, `sequence_number` and "," in front.

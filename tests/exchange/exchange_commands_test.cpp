@@ -497,11 +497,11 @@ TEST(DroppedFile, IsAJobOrAnImportByItsExtensionInAnyCase) {
         DropKind kind;
         std::vector<int> formats;
     } cases[] = {
-        {"a.JPT", DropKind::Job, {}},     {"a.Jpt", DropKind::Job, {}},
-        {"a.txt", DropKind::Job, {}},     {"a.pts", DropKind::Import, {1}},
-        {"a.PTS", DropKind::Import, {1}}, {"a.dat", DropKind::Import, {2, 3, 4}},
-        {"a.csv", DropKind::Import, {5}}, {"a.dxf", DropKind::Unknown, {}},
-        {"noext", DropKind::Unknown, {}},
+        {"a.JPT", DropKind::dkJob, {}},     {"a.Jpt", DropKind::dkJob, {}},
+        {"a.txt", DropKind::dkJob, {}},     {"a.pts", DropKind::dkImport, {1}},
+        {"a.PTS", DropKind::dkImport, {1}}, {"a.dat", DropKind::dkImport, {2, 3, 4}},
+        {"a.csv", DropKind::dkImport, {5}}, {"a.dxf", DropKind::dkUnknown, {}},
+        {"noext", DropKind::dkUnknown, {}},
     };
     for (const Case& c : cases) {
         const exchange::DroppedFile dropped = exchange::ClassifyDroppedFile(c.name);

@@ -69,23 +69,23 @@ TEST(HeadedCsv, FindsItsColumnsByHeaderNameInAnyOrder) {
         {"x,y,n,e", {-1, -1, 2, 3, -1}}, // N and E named: X and Y are passed over
     };
     for (const auto& c : cases) {
-        const auto result = exchange::ReadCsvHeader(c.header, TextEncoding::Utf8);
+        const auto result = exchange::ReadCsvHeader(c.header, TextEncoding::teUtf8);
         ASSERT_TRUE(result.columns) << c.header << ": " << result.error;
         EXPECT_EQ(result.columns->column_of, c.columns) << c.header;
     }
     // A GB2312 header is found alike.
     const auto gb =
-        exchange::ReadCsvHeader("\xB5\xE3\xBA\xC5,\xB1\xB1,\xB6\xAB", TextEncoding::Gb2312);
+        exchange::ReadCsvHeader("\xB5\xE3\xBA\xC5,\xB1\xB1,\xB6\xAB", TextEncoding::teGb2312);
     ASSERT_TRUE(gb.columns) << gb.error;
     EXPECT_EQ(gb.columns->Of(FieldRole::frE), 2);
 }
 
 TEST(HeadedCsv, RefusesColumnsNamedOnlyXAndYUntilTheyAreGiven) {
-    const auto refused = exchange::ReadCsvHeader("name,X,Y,Z", TextEncoding::Utf8);
+    const auto refused = exchange::ReadCsvHeader("name,X,Y,Z", TextEncoding::teUtf8);
     EXPECT_FALSE(refused.columns);
     EXPECT_NE(refused.error.find("X and Y"), std::string::npos) << refused.error;
     EXPECT_NE(refused.error.find("--columns"), std::string::npos) << refused.error;
-    EXPECT_FALSE(exchange::ReadCsvHeader("a,b,c", TextEncoding::Utf8).columns);
+    EXPECT_FALSE(exchange::ReadCsvHeader("a,b,c", TextEncoding::teUtf8).columns);
 
     const auto given = exchange::ParseCsvColumns("name,E,N,Z");
     ASSERT_TRUE(given.columns) << given.error;
@@ -119,14 +119,14 @@ TEST(HeadedCsv, ReadsQuotedFieldsAndReencodesNames) {
         {"", MakePointLine("", "", "", "", ""), false},
     };
     for (const auto& c : cases) {
-        const auto record = exchange::ReadHeadedCsvRecord(c.line, columns, TextEncoding::Utf8, 5);
+        const auto record = exchange::ReadHeadedCsvRecord(c.line, columns, TextEncoding::teUtf8, 5);
         EXPECT_EQ(record.error, "") << c.line;
         EXPECT_EQ(record.point_line, c.point_line) << c.line;
         EXPECT_EQ(record.notes.field_cut, c.cut) << c.line;
     }
-    EXPECT_EQ(exchange::ReadHeadedCsvRecord("Ö1,,1,2,3", columns, TextEncoding::Utf8, 7).error,
+    EXPECT_EQ(exchange::ReadHeadedCsvRecord("Ö1,,1,2,3", columns, TextEncoding::teUtf8, 7).error,
               "line 7: the name 'Ö1' holds a character that GB2312 cannot hold");
-    EXPECT_EQ(exchange::ReadHeadedCsvRecord("\"P1,,1,2,3", columns, TextEncoding::Utf8, 8).error,
+    EXPECT_EQ(exchange::ReadHeadedCsvRecord("\"P1,,1,2,3", columns, TextEncoding::teUtf8, 8).error,
               "line 8: a quoted field is not closed on its line");
 }
 
@@ -136,7 +136,7 @@ TEST(HeadedCsv, WrittenFilesReadBackToTheSamePointLines) {
         MakePointLine(kControlPoint, kRoad, "3350200.000", "512400.000", "-0.000"),
         MakePointLine("A,B", "\"q\"", "1", "2", "3"),
     };
-    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Gb2312}) {
+    for (const TextEncoding encoding : {TextEncoding::teUtf8, TextEncoding::teGb2312}) {
         std::string text(exchange::kHeadedCsvHeader);
         for (const std::string& line : survey)
             exchange::AppendHeadedCsvRecord(text, line, encoding);
@@ -147,7 +147,7 @@ TEST(HeadedCsv, WrittenFilesReadBackToTheSamePointLines) {
     // A spreadsheet's UTF-8 with a byte-order mark and Chinese headers.
     const std::string sheet = "\xEF\xBB\xBF点号,东,北,高程,编码\r\n"
                               "控制点3,512400.000,3350200.000,-0.000,道路";
-    EXPECT_EQ(ReadAll(sheet, TextEncoding::Utf8), std::vector<std::string>{survey[1]});
+    EXPECT_EQ(ReadAll(sheet, TextEncoding::teUtf8), std::vector<std::string>{survey[1]});
 }
 
 TEST(HeadedCsv, AFileWrittenByOgr2ogrReadsBackToTheSamePointLines) {
@@ -168,11 +168,11 @@ TEST(HeadedCsv, AFileWrittenByOgr2ogrReadsBackToTheSamePointLines) {
     ASSERT_FALSE(text.empty()) << run;
     // GDAL names the columns X, Y, Z: east and north to it, which --columns says.
     EXPECT_FALSE(
-        exchange::ReadCsvHeader(text.substr(0, text.find('\n')), TextEncoding::Utf8).columns);
+        exchange::ReadCsvHeader(text.substr(0, text.find('\n')), TextEncoding::teUtf8).columns);
     std::string lines = text;
     while (!lines.empty() && (lines.back() == '\n' || lines.back() == '\r'))
         lines.pop_back();
-    EXPECT_EQ(ReadAll(lines, TextEncoding::Utf8, "E,N,Z,name,code"),
+    EXPECT_EQ(ReadAll(lines, TextEncoding::teUtf8, "E,N,Z,name,code"),
               (std::vector<std::string>{
                   MakePointLine(kControlPoint, kRoad, "3350200", "512400", "46.1"),
                   MakePointLine("P, 1", "T", "3350123.456", "512345.678", "45.6")}));
@@ -187,8 +187,8 @@ TEST(TextEncoding, ConvertsBetweenGb2312AndUtf8AndTellsUtf8ReadByMistake) {
     EXPECT_EQ(exchange::Utf8ToContent("控制点3"), kControlPoint);
     EXPECT_FALSE(exchange::Utf8ToContent("Ö"));
     EXPECT_FALSE(exchange::Utf8ToContent("\xC3"));
-    EXPECT_EQ(exchange::ParseTextEncoding("GBK"), TextEncoding::Gb2312);
-    EXPECT_EQ(exchange::ParseTextEncoding("UTF-8"), TextEncoding::Utf8);
+    EXPECT_EQ(exchange::ParseTextEncoding("GBK"), TextEncoding::teGb2312);
+    EXPECT_EQ(exchange::ParseTextEncoding("UTF-8"), TextEncoding::teUtf8);
     EXPECT_FALSE(exchange::ParseTextEncoding("latin1"));
 
     const struct {

@@ -240,18 +240,19 @@ TEST_P(SurveyCoordinate, FitsThePointLine) {
 
 using exchange::LengthUnit;
 const CoordinateCase kCoordinateCases[] = {
-    {"keeps_digits_to_millimetres", "12.50000", LengthUnit::Metre, 0, "12.500", std::nullopt},
-    {"keeps_short_text_as_given", "+7", LengthUnit::Metre, 0, "7", std::nullopt},
-    {"negative_zero_loses_its_sign", "-0.0000", LengthUnit::Metre, 0, "0.000", std::nullopt},
-    {"implied_point_pads_with_zeros", "-5", LengthUnit::Metre, 3, "-0.005", std::nullopt},
-    {"lower_bound_in_range", "-1000000", LengthUnit::Metre, 0, "-1000000", std::nullopt},
-    {"above_range_is_zero", "10000000.001", LengthUnit::Metre, 0, "0", NoticeKind::nkOutOfRange},
-    {"rounds_to_eleven_characters", "9999999.99995", LengthUnit::Metre, 0, "10000000.00",
+    {"keeps_digits_to_millimetres", "12.50000", LengthUnit::luMetre, 0, "12.500", std::nullopt},
+    {"keeps_short_text_as_given", "+7", LengthUnit::luMetre, 0, "7", std::nullopt},
+    {"negative_zero_loses_its_sign", "-0.0000", LengthUnit::luMetre, 0, "0.000", std::nullopt},
+    {"implied_point_pads_with_zeros", "-5", LengthUnit::luMetre, 3, "-0.005", std::nullopt},
+    {"lower_bound_in_range", "-1000000", LengthUnit::luMetre, 0, "-1000000", std::nullopt},
+    {"above_range_is_zero", "10000000.001", LengthUnit::luMetre, 0, "0", NoticeKind::nkOutOfRange},
+    {"rounds_to_eleven_characters", "9999999.99995", LengthUnit::luMetre, 0, "10000000.00",
      NoticeKind::nkRounded},
-    {"exponent_is_no_decimal", "1e5", LengthUnit::Metre, 0, std::nullopt, NoticeKind::nkMalformed},
-    {"empty_is_no_decimal", "", LengthUnit::Metre, 0, std::nullopt, NoticeKind::nkMalformed},
-    {"international_feet", "1", LengthUnit::InternationalFoot, 0, "0.3048", std::nullopt},
-    {"us_survey_feet", "3937", LengthUnit::UsSurveyFoot, 0, "1200.000", std::nullopt},
+    {"exponent_is_no_decimal", "1e5", LengthUnit::luMetre, 0, std::nullopt,
+     NoticeKind::nkMalformed},
+    {"empty_is_no_decimal", "", LengthUnit::luMetre, 0, std::nullopt, NoticeKind::nkMalformed},
+    {"international_feet", "1", LengthUnit::luInternationalFoot, 0, "0.3048", std::nullopt},
+    {"us_survey_feet", "3937", LengthUnit::luUsSurveyFoot, 0, "1200.000", std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, SurveyCoordinate, testing::ValuesIn(kCoordinateCases),

@@ -191,7 +191,7 @@ TEST_F(SettingsFolders, SaveWhereFoundRewritesTheFileTheLookupFinds) {
     const USER_DEF_FORMAT format{"A", "b", {0, 1, 2, 3, 4}, 0};
     const std::string section =
         "\r\n[UserDefFormat1]\r\nDefName=A\r\nDefFileExt=b\r\nDefOrderWord=012340\r\n";
-    const auto target = exchange::UserFormatTarget::WhereFound;
+    const auto target = exchange::UserFormatTarget::utWhereFound;
 
     ASSERT_FALSE(SaveUserFormat(format, current(), program(), target));
     EXPECT_EQ(ReadBytes(program() / "Commpara"), section);
