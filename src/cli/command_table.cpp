@@ -61,21 +61,22 @@ namespace {
 int ReportUnknownCommand(std::string_view name, std::FILE* err) {
     std::fprintf(err, "stationlink-cli: unknown command '%.*s'\nTry 'stationlink-cli --help'.\n",
                  static_cast<int>(name.size()), name.data());
-    return kExitUsage;
+    return ecExitUsage;
 }
 
 // The format names of one direction, one a line; not in the help: the shell completion asks.
 int ListFormats(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err) {
     if (arguments.size() != 1 || (arguments[0] != "input" && arguments[0] != "output")) {
         std::fputs("stationlink-cli: --list-formats takes input or output\n", err);
-        return kExitUsage;
+        return ecExitUsage;
     }
-    std::string names = FormatNames(arguments[0] == "input" ? Direction::Input : Direction::Output);
+    std::string names =
+        FormatNames(arguments[0] == "input" ? Direction::drInput : Direction::drOutput);
     for (char& c : names)
         if (c == ' ')
             c = '\n';
     std::fprintf(out, "%s\n", names.c_str());
-    return kExitSuccess;
+    return ecExitSuccess;
 }
 
 } // namespace
@@ -84,12 +85,12 @@ int RunProgram(std::span<const std::string_view> command_line, std::FILE* out, s
     const std::string_view program = command_line.empty() ? "" : command_line.front();
     if (command_line.size() < 2) {
         std::fputs(MakeProgramHelp().c_str(), err);
-        return kExitUsage;
+        return ecExitUsage;
     }
     const std::string_view first = command_line[1];
     if (first == "--version") {
         std::fputs(MakeVersionText().c_str(), out);
-        return kExitSuccess;
+        return ecExitSuccess;
     }
     if (first == "--list-formats")
         return ListFormats(command_line.subspan(2), out, err);
@@ -103,7 +104,7 @@ int RunProgram(std::span<const std::string_view> command_line, std::FILE* out, s
     }
     if (first == "--help" || first == "-h" || first == "help") {
         std::fputs(MakeProgramHelp().c_str(), out);
-        return kExitSuccess;
+        return ecExitSuccess;
     }
     const Command* command = FindCommand(first);
     if (!command)

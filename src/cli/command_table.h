@@ -10,7 +10,7 @@
 namespace cli {
 
 // What the process answers: 0 success, 1 a failure reported on stderr, 2 a usage error.
-enum ExitCode : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
+enum ExitCode : int { ecExitSuccess = 0, ecExitFailure = 1, ecExitUsage = 2 };
 
 // Where a command runs: its arguments, the program's own path (for files beside it) and the
 // streams it talks to.

@@ -23,7 +23,7 @@ int ReportUsageError(const CommandContext& context, const std::string& message) 
     std::fprintf(context.err,
                  "stationlink-cli convert: %s\nTry 'stationlink-cli convert --help'.\n",
                  message.c_str());
-    return kExitUsage;
+    return ecExitUsage;
 }
 
 // The example point of the help: name P1, code TREE, N 350.123, E 120.456, Z 45.600.
@@ -134,10 +134,10 @@ std::string MakeConvertHelp() {
         "\n"
         "Options:\n"
         "  --from FMT          format of INPUT: " +
-        FormatNames(Direction::Input) +
+        FormatNames(Direction::drInput) +
         "\n"
         "  --to FMT            format of OUTPUT: " +
-        FormatNames(Direction::Output) +
+        FormatNames(Direction::drOutput) +
         "\n"
         "                      Without them the file's extension decides, case ignored:\n"
         "                      .jpt, .pts, .txt or .csv (csv), .dxf, .gsi, .sdr, .rw5, .raw\n"
@@ -368,14 +368,14 @@ int RunConvert(const CommandContext& context) {
     const ConvertOptions& options = parsed.options;
     if (options.help) {
         std::fputs(MakeConvertHelp().c_str(), context.out);
-        return kExitSuccess;
+        return ecExitSuccess;
     }
     if (!parsed.usage_error.empty())
         return ReportUsageError(context, parsed.usage_error);
-    const FormatChoice from = ChooseFormat(Direction::Input, options.from, options.input);
+    const FormatChoice from = ChooseFormat(Direction::drInput, options.from, options.input);
     if (!from.format)
         return ReportUsageError(context, from.usage_error);
-    const FormatChoice to = ChooseFormat(Direction::Output, options.to, options.output);
+    const FormatChoice to = ChooseFormat(Direction::drOutput, options.to, options.output);
     if (!to.format)
         return ReportUsageError(context, to.usage_error);
 
@@ -402,7 +402,7 @@ int RunConvert(const CommandContext& context) {
     const ConversionResult result = ConvertPointFile(request);
     if (result.error) {
         std::fprintf(context.err, "stationlink-cli convert: %s\n", result.error->Message().c_str());
-        return kExitFailure;
+        return ecExitFailure;
     }
     if (result.looks_like_utf8)
         std::fprintf(context.err,
@@ -416,9 +416,9 @@ int RunConvert(const CommandContext& context) {
     if (result.refused_as_strict) {
         std::fprintf(context.err, "stationlink-cli convert: --strict: %s was not written\n",
                      options.output.c_str());
-        return kExitFailure;
+        return ecExitFailure;
     }
-    return kExitSuccess;
+    return ecExitSuccess;
 }
 
 } // namespace cli

@@ -46,15 +46,15 @@ std::vector<ConvertFormat> BuildFormats() {
 }
 
 bool Serves(const ConvertFormat& format, Direction direction) {
-    return direction == Direction::Input ? format.input != nullptr : format.output != nullptr;
+    return direction == Direction::drInput ? format.input != nullptr : format.output != nullptr;
 }
 
 const char* DirectionWord(Direction direction) {
-    return direction == Direction::Input ? "input" : "output";
+    return direction == Direction::drInput ? "input" : "output";
 }
 
 const char* OptionFor(Direction direction) {
-    return direction == Direction::Input ? "--from" : "--to";
+    return direction == Direction::drInput ? "--from" : "--to";
 }
 
 std::string ExtensionOf(std::string_view file) {

@@ -24,7 +24,7 @@ struct ConvertFormat {
 // Every format, in the order the help lists them.
 std::span<const ConvertFormat> ConvertFormats();
 
-enum class Direction { Input, Output };
+enum class Direction { drInput, drOutput };
 
 struct FormatChoice {
     const ConvertFormat* format = nullptr;

@@ -9,20 +9,20 @@ namespace cli {
 namespace {
 
 enum class OptionKind {
-    From,
-    To,
-    UserFormat,
-    NoLimit,
-    Help,
-    Crs,
-    Encoding,
-    FromEncoding,
-    ToEncoding,
-    Columns,
-    TextHeight,
-    LabelOffset,
-    HeightLabel,
-    Strict,
+    okFrom,
+    okTo,
+    okUserFormat,
+    okNoLimit,
+    okHelp,
+    okCrs,
+    okEncoding,
+    okFromEncoding,
+    okToEncoding,
+    okColumns,
+    okTextHeight,
+    okLabelOffset,
+    okHeightLabel,
+    okStrict,
 };
 
 struct OptionRow {
@@ -32,21 +32,21 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--from", OptionKind::From, OptionTakes::otValue},
-    {"--to", OptionKind::To, OptionTakes::otValue},
-    {"--user-format", OptionKind::UserFormat, OptionTakes::otValue},
-    {"--no-limit", OptionKind::NoLimit, OptionTakes::otNothing},
-    {"--crs", OptionKind::Crs, OptionTakes::otValue},
-    {"--encoding", OptionKind::Encoding, OptionTakes::otValue},
-    {"--from-encoding", OptionKind::FromEncoding, OptionTakes::otValue},
-    {"--to-encoding", OptionKind::ToEncoding, OptionTakes::otValue},
-    {"--columns", OptionKind::Columns, OptionTakes::otValue},
-    {"--text-height", OptionKind::TextHeight, OptionTakes::otValue},
-    {"--label-offset", OptionKind::LabelOffset, OptionTakes::otValue},
-    {"--height-label", OptionKind::HeightLabel, OptionTakes::otNothing},
-    {"--strict", OptionKind::Strict, OptionTakes::otNothing},
-    {"--help", OptionKind::Help, OptionTakes::otNothing},
-    {"-h", OptionKind::Help, OptionTakes::otNothing},
+    {"--from", OptionKind::okFrom, OptionTakes::otValue},
+    {"--to", OptionKind::okTo, OptionTakes::otValue},
+    {"--user-format", OptionKind::okUserFormat, OptionTakes::otValue},
+    {"--no-limit", OptionKind::okNoLimit, OptionTakes::otNothing},
+    {"--crs", OptionKind::okCrs, OptionTakes::otValue},
+    {"--encoding", OptionKind::okEncoding, OptionTakes::otValue},
+    {"--from-encoding", OptionKind::okFromEncoding, OptionTakes::otValue},
+    {"--to-encoding", OptionKind::okToEncoding, OptionTakes::otValue},
+    {"--columns", OptionKind::okColumns, OptionTakes::otValue},
+    {"--text-height", OptionKind::okTextHeight, OptionTakes::otValue},
+    {"--label-offset", OptionKind::okLabelOffset, OptionTakes::otValue},
+    {"--height-label", OptionKind::okHeightLabel, OptionTakes::otNothing},
+    {"--strict", OptionKind::okStrict, OptionTakes::otNothing},
+    {"--help", OptionKind::okHelp, OptionTakes::otNothing},
+    {"-h", OptionKind::okHelp, OptionTakes::otNothing},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -58,46 +58,46 @@ const OptionRow* FindOption(std::string_view name) {
 
 void StoreOption(ConvertOptions& options, OptionKind kind, std::string_view value) {
     switch (kind) {
-    case OptionKind::From:
+    case OptionKind::okFrom:
         options.from = value;
         break;
-    case OptionKind::To:
+    case OptionKind::okTo:
         options.to = value;
         break;
-    case OptionKind::UserFormat:
+    case OptionKind::okUserFormat:
         options.user_format = std::string(value);
         break;
-    case OptionKind::NoLimit:
+    case OptionKind::okNoLimit:
         options.no_limit = true;
         break;
-    case OptionKind::Help:
+    case OptionKind::okHelp:
         options.help = true;
         break;
-    case OptionKind::Crs:
+    case OptionKind::okCrs:
         options.crs = value;
         break;
-    case OptionKind::Encoding:
+    case OptionKind::okEncoding:
         options.encoding = value;
         break;
-    case OptionKind::FromEncoding:
+    case OptionKind::okFromEncoding:
         options.from_encoding = value;
         break;
-    case OptionKind::ToEncoding:
+    case OptionKind::okToEncoding:
         options.to_encoding = value;
         break;
-    case OptionKind::Columns:
+    case OptionKind::okColumns:
         options.columns = value;
         break;
-    case OptionKind::TextHeight:
+    case OptionKind::okTextHeight:
         options.text_height = value;
         break;
-    case OptionKind::LabelOffset:
+    case OptionKind::okLabelOffset:
         options.label_offset = value;
         break;
-    case OptionKind::HeightLabel:
+    case OptionKind::okHeightLabel:
         options.height_label = true;
         break;
-    case OptionKind::Strict:
+    case OptionKind::okStrict:
         options.strict = true;
         break;
     }

@@ -33,7 +33,7 @@ constexpr int kLongestAnswerDelay = 60000;
 
 struct SimulatorChoice {
     std::optional<InstrumentSimulator> simulator;
-    int exit_code = kExitSuccess; // the message has been printed when this is not success
+    int exit_code = ecExitSuccess; // the message has been printed when this is not success
 };
 
 bool IsKind(const std::optional<std::string>& word) {
@@ -94,7 +94,7 @@ SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOp
                                                     "coordinates have no BCD encoding")};
         records.push_back(std::move(*record));
     }
-    return {InstrumentSimulator::Serving(std::move(records), simulator_options), kExitSuccess};
+    return {InstrumentSimulator::Serving(std::move(records), simulator_options), ecExitSuccess};
 }
 
 // Opens the line: a pseudo-terminal whose path goes to standard output, or the named port.
@@ -111,7 +111,7 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
         std::fprintf(context.out, "%s\n", line.terminal.SlavePath().c_str());
         std::fflush(context.out);
         trace.Note("pseudo-terminal " + line.terminal.SlavePath());
-        return kExitSuccess;
+        return ecExitSuccess;
     }
     line.port = std::make_unique<QSerialPort>();
     std::vector<std::string> notes;
@@ -125,7 +125,7 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
     std::fprintf(context.err, "playing the instrument on %s at %d baud\n", settings.Port.c_str(),
                  instrument_link::BitsPerSecond(settings));
     std::fflush(context.err);
-    return kExitSuccess;
+    return ecExitSuccess;
 }
 
 std::string MakeSummary(const InstrumentSimulator& simulator, const LinkOptions& options) {
@@ -190,7 +190,7 @@ int RunSimulate(const CommandContext& context) {
     const LinkOptions& options = parsed.options;
     if (options.help) {
         std::fputs(MakeSimulateHelp().c_str(), context.out);
-        return kExitSuccess;
+        return ecExitSuccess;
     }
     std::string usage_error = parsed.usage_error;
     if (usage_error.empty())
@@ -235,7 +235,7 @@ int RunSimulate(const CommandContext& context) {
     instrument_link::TerminationSignals termination;
     SimulatorLine line;
     int exit_code = OpenLine(context, options, port.settings, trace, line);
-    if (exit_code == kExitSuccess) {
+    if (exit_code == ecExitSuccess) {
         instrument_link::InstrumentRunner runner(simulator);
         runner.SetTrace(trace.Hook());
         QEventLoop loop;
@@ -260,7 +260,7 @@ int RunSimulate(const CommandContext& context) {
         runner.Stop();
         std::fprintf(context.err, "%s\n", MakeSummary(simulator, options).c_str());
     }
-    if (options.accept && exit_code != kExitFailure) {
+    if (options.accept && exit_code != ecExitFailure) {
         std::vector<std::string> accepted;
         for (const instrument_link::AcceptedFrame& frame : simulator.Accepted())
             accepted.push_back(frame.point_line);

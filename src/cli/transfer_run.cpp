@@ -32,12 +32,12 @@ int ReportUsageError(const CommandContext& context, const char* command,
                      const std::string& message) {
     std::fprintf(context.err, "stationlink-cli %s: %s\nTry 'stationlink-cli %s --help'.\n", command,
                  message.c_str(), command);
-    return kExitUsage;
+    return ecExitUsage;
 }
 
 int ReportFailure(const CommandContext& context, const char* command, const std::string& message) {
     std::fprintf(context.err, "stationlink-cli %s: %s\n", command, message.c_str());
-    return kExitFailure;
+    return ecExitFailure;
 }
 
 PortChoice ChoosePort(const LinkOptions& options, bool port_required) {
@@ -64,7 +64,7 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
     line.options = std::move(parsed.options);
     if (line.options.help) {
         std::fputs(help.c_str(), context.out);
-        line.exit_code = kExitSuccess;
+        line.exit_code = ecExitSuccess;
         return line;
     }
     std::string usage_error = parsed.usage_error;
@@ -151,24 +151,24 @@ TransferVerdict JudgeTransfer(const TransferOutcome& outcome, CloseReason succes
         return {kExitInterrupted, ""};
     const LinkClose& close = *outcome.close;
     if (close.reason == success)
-        return {kExitSuccess, ""};
+        return {ecExitSuccess, ""};
     switch (close.reason) {
     case CloseReason::crCancelled:
         return {kExitInterrupted, ""};
     case CloseReason::crLineError:
-        return {kExitFailure, "the port reported a line error; the transfer was stopped"};
+        return {ecExitFailure, "the port reported a line error; the transfer was stopped"};
     case CloseReason::crPortFailure:
-        return {kExitFailure, "the port failed (device gone, or a write failed); the transfer "
-                              "was stopped"};
+        return {ecExitFailure, "the port failed (device gone, or a write failed); the transfer "
+                               "was stopped"};
     case CloseReason::crPointNotSendable:
-        return {kExitFailure, "point " + close.point_name + " cannot be sent: its coordinate " +
-                                  close.refused_text + " has no frame encoding"};
+        return {ecExitFailure, "point " + close.point_name + " cannot be sent: its coordinate " +
+                                   close.refused_text + " has no frame encoding"};
     case CloseReason::crEndByte:
     case CloseReason::crSendComplete:
         break;
     }
-    return {kExitFailure, std::string("the transfer ended early (") +
-                              instrument_link::CloseReasonName(close.reason) + ")"};
+    return {ecExitFailure, std::string("the transfer ended early (") +
+                               instrument_link::CloseReasonName(close.reason) + ")"};
 }
 
 } // namespace cli

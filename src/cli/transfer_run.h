@@ -25,9 +25,9 @@ struct TransferSetup {
 };
 
 struct TransferOutcome {
-    // kExitSuccess once the session closed after an open port; else kExitFailure with the
+    // ecExitSuccess once the session closed after an open port; else ecExitFailure with the
     // message already printed (the trace or the port could not be opened).
-    int exit_code = kExitSuccess;
+    int exit_code = ecExitSuccess;
     // The trace could not be put in place at the end: its message, for the command to report
     // after its own results (a lost trace never costs the records).
     std::string trace_failure;
@@ -44,7 +44,7 @@ TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& 
 // The exit code of a session's end: 0 for `success`, 130 for a cancel or a second signal, 1
 // for anything else, and the message of a failure ("" for success and cancel).
 struct TransferVerdict {
-    int exit_code = kExitSuccess;
+    int exit_code = ecExitSuccess;
     std::string message;
 };
 TransferVerdict JudgeTransfer(const TransferOutcome& outcome, instrument_link::CloseReason success);
@@ -73,10 +73,10 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
 std::string TransferOptionsHelp();
 
 // "stationlink-cli COMMAND: MESSAGE" and "Try 'stationlink-cli COMMAND --help'." on standard
-// error; answers kExitUsage.
+// error; answers ecExitUsage.
 int ReportUsageError(const CommandContext& context, const char* command,
                      const std::string& message);
-// "stationlink-cli COMMAND: MESSAGE" on standard error; answers kExitFailure.
+// "stationlink-cli COMMAND: MESSAGE" on standard error; answers ecExitFailure.
 int ReportFailure(const CommandContext& context, const char* command, const std::string& message);
 
 // "1 record", "2 records": a count with its word for summaries.
