@@ -14,7 +14,7 @@ namespace app {
 class TForm1;
 using Handler = void (TForm1::*)();
 
-enum class Availability { Always, CoordinateViewOnly };
+enum class Availability { avAlways, avCoordinateViewOnly };
 
 struct MenuInfo {
     const char* name; // object name, e.g. "JOB"

@@ -288,17 +288,17 @@ void TForm1::ShowBookState() {
 
     const bool enabled = book_->shown.CoordinateCommandsEnabled();
     for (const MenuInfo& info : Menus()) {
-        if (info.availability == Availability::CoordinateViewOnly) {
+        if (info.availability == Availability::avCoordinateViewOnly) {
             menus_[info.name]->setEnabled(enabled);
             menus_[info.name]->menuAction()->setEnabled(enabled);
         }
     }
     for (const MenuItemInfo& info : MenuItems()) {
-        if (info.name && info.availability == Availability::CoordinateViewOnly)
+        if (info.name && info.availability == Availability::avCoordinateViewOnly)
             actions_[info.name]->setEnabled(enabled);
     }
     for (const SpeedButtonInfo& info : SpeedButtons()) {
-        if (info.availability == Availability::CoordinateViewOnly)
+        if (info.availability == Availability::avCoordinateViewOnly)
             buttons_[info.name]->setEnabled(enabled);
     }
     edit1_->setEnabled(enabled);

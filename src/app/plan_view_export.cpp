@@ -61,11 +61,11 @@ std::optional<PlanFileFormat> PlanFormatOfFile(const std::filesystem::path& file
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     if (extension == ".png")
-        return PlanFileFormat::Png;
+        return PlanFileFormat::pfPng;
     if (extension == ".svg")
-        return PlanFileFormat::Svg;
+        return PlanFileFormat::pfSvg;
     if (extension == ".pdf")
-        return PlanFileFormat::Pdf;
+        return PlanFileFormat::pfPdf;
     return std::nullopt;
 }
 
@@ -76,7 +76,7 @@ common::Status ExportPlanScene(const PlanScene& scene, const std::filesystem::pa
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
-    case PlanFileFormat::Png: {
+    case PlanFileFormat::pfPng: {
         QImage image(view.width, view.height, QImage::Format_RGB32);
         QPainter painter(&image);
         PaintPlanScene(painter, scene);
@@ -85,7 +85,7 @@ common::Status ExportPlanScene(const PlanScene& scene, const std::filesystem::pa
             return ExportError(file, "无法生成 PNG 图片");
         break;
     }
-    case PlanFileFormat::Svg: {
+    case PlanFileFormat::pfSvg: {
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
         generator.setSize(QSize(view.width, view.height));
@@ -98,7 +98,7 @@ common::Status ExportPlanScene(const PlanScene& scene, const std::filesystem::pa
         painter.end();
         break;
     }
-    case PlanFileFormat::Pdf:
+    case PlanFileFormat::pfPdf:
         if (const common::Status error = PaintPdf(scene, buffer, QStringLiteral("平面图"), file))
             return error;
         break;

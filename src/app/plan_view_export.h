@@ -12,7 +12,7 @@ class QPrinter;
 
 namespace app {
 
-enum class PlanFileFormat { Png, Svg, Pdf };
+enum class PlanFileFormat { pfPng, pfSvg, pfPdf };
 
 // The format a file's extension names (.png, .svg, .pdf, any case), or none.
 std::optional<PlanFileFormat> PlanFormatOfFile(const std::filesystem::path& file);

@@ -164,8 +164,8 @@ void PlanViewLink::ExportView() {
     const std::optional<pointbook::FileAnswer> answer = ChooseFileWith(*export_dialog_, prompt);
     if (!answer)
         return;
-    constexpr PlanFileFormat kByFilter[] = {PlanFileFormat::Png, PlanFileFormat::Svg,
-                                            PlanFileFormat::Pdf};
+    constexpr PlanFileFormat kByFilter[] = {PlanFileFormat::pfPng, PlanFileFormat::pfSvg,
+                                            PlanFileFormat::pfPdf};
     const PlanFileFormat format =
         PlanFormatOfFile(answer->path)
             .value_or(kByFilter[std::clamp(answer->filter_index, 1, 3) - 1]);

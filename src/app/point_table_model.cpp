@@ -63,20 +63,20 @@ void PointTableModel::BookRowsChanged(int first_grid_row, int last_grid_row) {
 void PointTableModel::BookRowCountChanging(int old_count, int new_count) {
     // Counts include the header row; the model holds one row less.
     if (new_count > old_count) {
-        change_ = Change::Inserting;
+        change_ = Change::chInserting;
         beginInsertRows(QModelIndex(), old_count - 1, new_count - 2);
     } else if (new_count < old_count) {
-        change_ = Change::Removing;
+        change_ = Change::chRemoving;
         beginRemoveRows(QModelIndex(), new_count - 1, old_count - 2);
     }
 }
 
 void PointTableModel::BookRowCountChanged(int, int) {
-    if (change_ == Change::Inserting)
+    if (change_ == Change::chInserting)
         endInsertRows();
-    else if (change_ == Change::Removing)
+    else if (change_ == Change::chRemoving)
         endRemoveRows();
-    change_ = Change::None;
+    change_ = Change::chNone;
 }
 
 } // namespace app

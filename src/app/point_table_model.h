@@ -33,7 +33,7 @@ public:
 
 private:
     pointbook::PointBook& book_;
-    enum class Change { None, Inserting, Removing } change_ = Change::None;
+    enum class Change { chNone, chInserting, chRemoving } change_ = Change::chNone;
 };
 
 } // namespace app
