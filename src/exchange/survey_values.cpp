@@ -3,6 +3,7 @@
 
 #include "common/number.h"
 #include "common/text.h"
+#include "pointbook/delimited_layout.h"
 #include "pointbook/point_line.h"
 
 #include <charconv>
@@ -11,8 +12,9 @@
 namespace exchange {
 namespace {
 
-constexpr double kLowestCoordinate = -1000000;
-constexpr double kHighestCoordinate = 10000000;
+using pointbook::kHighestCoordinate;
+using pointbook::kLowestCoordinate;
+
 // Trailing zeros are dropped only down to millimetres: "12.500" stays as surveyors write it.
 constexpr std::size_t kKeptDecimals = 3;
 constexpr int kFeetDecimals = 4;
