@@ -169,7 +169,7 @@ TEST(JobCommands, LeaveTheJobStateOfTheirRow) {
 
 TEST(QuerySaveChanges, GoesOnOrStopsByTheAnswer) {
     testing_support::TempDir dir;
-    enum class Dialog { None, Accept, Cancel, Fail };
+    enum class Dialog { dgNone, dgAccept, dgCancel, dgFail };
     struct Case {
         const char* name;
         bool modified;
@@ -178,13 +178,13 @@ TEST(QuerySaveChanges, GoesOnOrStopsByTheAnswer) {
         Outcome outcome;
         bool modified_after;
     } cases[] = {
-        {"unmodified", false, MessageAnswer::maOk, Dialog::None, Outcome::ocDone, false},
-        {"No", true, MessageAnswer::maNo, Dialog::None, Outcome::ocDone, true},
-        {"Cancel", true, MessageAnswer::maCancel, Dialog::None, Outcome::ocCancelled, true},
-        {"Yes, saved", true, MessageAnswer::maYes, Dialog::Accept, Outcome::ocDone, false},
-        {"Yes, dialog cancelled", true, MessageAnswer::maYes, Dialog::Cancel, Outcome::ocCancelled,
-         true},
-        {"Yes, save failed", true, MessageAnswer::maYes, Dialog::Fail, Outcome::ocFailed, true},
+        {"unmodified", false, MessageAnswer::maOk, Dialog::dgNone, Outcome::ocDone, false},
+        {"No", true, MessageAnswer::maNo, Dialog::dgNone, Outcome::ocDone, true},
+        {"Cancel", true, MessageAnswer::maCancel, Dialog::dgNone, Outcome::ocCancelled, true},
+        {"Yes, saved", true, MessageAnswer::maYes, Dialog::dgAccept, Outcome::ocDone, false},
+        {"Yes, dialog cancelled", true, MessageAnswer::maYes, Dialog::dgCancel,
+         Outcome::ocCancelled, true},
+        {"Yes, save failed", true, MessageAnswer::maYes, Dialog::dgFail, Outcome::ocFailed, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,11 +193,11 @@ TEST(QuerySaveChanges, GoesOnOrStopsByTheAnswer) {
             s.Modify();
             s.prompts.Answer(c.answer);
         }
-        if (c.dialog == Dialog::Accept)
+        if (c.dialog == Dialog::dgAccept)
             s.prompts.AcceptFile(dir / "answer.JPT");
-        if (c.dialog == Dialog::Cancel)
+        if (c.dialog == Dialog::dgCancel)
             s.prompts.CancelFile();
-        if (c.dialog == Dialog::Fail)
+        if (c.dialog == Dialog::dgFail)
             s.prompts.AcceptFile(dir.path()); // a folder cannot be written as a file
         const CommandResult result = QuerySaveChanges(s.book);
         EXPECT_EQ(result.outcome, c.outcome);

@@ -29,7 +29,7 @@ PointTable MakeTable(const std::vector<BookRow>& rows) {
 }
 
 struct ViewStep {
-    enum Kind { Zoom, Pan } kind;
+    enum Kind { vsZoom, vsPan } kind;
     double a, b, c;
 };
 
@@ -62,15 +62,15 @@ TEST(PlanViewModel, PointsLandAtKnownPixelsForFitZoomAndPan) {
          {{48, 76}, {152, 24}}},
         {"zoom keeps the point under the cursor",
          {{"A", "0", "0"}, {"B", "50", "100"}},
-         {{ViewStep::Zoom, 2, 48, 76}},
+         {{ViewStep::vsZoom, 2, 48, 76}},
          {{48, 76}, {256, -28}}},
         {"pan moves every point by the drag",
          {{"A", "0", "0"}, {"B", "50", "100"}},
-         {{ViewStep::Pan, 10, -5, 0}},
+         {{ViewStep::vsPan, 10, -5, 0}},
          {{58, 71}, {162, 19}}},
         {"zoom out then pan back",
          {{"A", "0", "0"}, {"B", "50", "100"}},
-         {{ViewStep::Zoom, 0.5, 100, 50}, {ViewStep::Pan, -4, 2, 0}},
+         {{ViewStep::vsZoom, 0.5, 100, 50}, {ViewStep::vsPan, -4, 2, 0}},
          {{70, 65}, {122, 39}}},
     };
     for (const LandingCase& c : cases) {
@@ -80,7 +80,7 @@ TEST(PlanViewModel, PointsLandAtKnownPixelsForFitZoomAndPan) {
         model.LoadFromTable(MakeTable(c.rows));
         model.FitAll();
         for (const ViewStep& step : c.steps) {
-            if (step.kind == ViewStep::Zoom)
+            if (step.kind == ViewStep::vsZoom)
                 model.ZoomAbout(step.a, step.b, step.c);
             else
                 model.Pan(step.a, step.b);
