@@ -15,15 +15,10 @@
 namespace {
 
 using testing_support::ReadBytes;
-using testing_support::RunTool;
+using testing_support::RunConvert;
 using testing_support::TempDir;
 using testing_support::ToolRun;
 using testing_support::WriteBytes;
-
-ToolRun Convert(const TempDir& dir, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "convert");
-    return RunTool(dir.path(), arguments);
-}
 
 // One GSI-16 block of a point with coordinates in millimetres.
 std::string GsiBlock(int number, const std::string& code, long long e, long long n, long long z) {
@@ -44,14 +39,14 @@ TEST(ConvertInstrumentFile, AGsiJobBecomesACassFileThatReadsBackWhole) {
     WriteBytes(dir / "job.gsi", GsiBlock(1, "TREE", 512873460, 4420123456, 45600) +
                                     GsiBlock(2, "WALL", 512880001, 4420130002, -1250) +
                                     GsiBlock(3, "0", 512890000, 4420140000, 0));
-    ToolRun run = Convert(dir, {"--to", "cass", "job.gsi", "job.dat"});
+    ToolRun run = RunConvert(dir, {"--to", "cass", "job.gsi", "job.dat"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadBytes(dir / "job.dat"), "1,TREE,512873.460,4420123.456,45.600\r\n"
                                           "2,WALL,512880.001,4420130.002,-1.250\r\n"
                                           "3,0,512890.000,4420140.000,0.000\r\n");
 
-    run = Convert(dir, {"--from", "cass", "job.dat", "back.txt"});
+    run = RunConvert(dir, {"--from", "cass", "job.dat", "back.txt"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir / "back.txt"), "1,TREE,4420123.456,512873.460,45.600\r\n"
                                            "2,WALL,4420130.002,512880.001,-1.250\r\n"
@@ -71,7 +66,7 @@ TEST(ConvertInstrumentFile, TheFormatFollowsTheExtensionWhateverItsCase) {
                  {"job.Raw", "8,ST,10,20,30\r\n"},
                  {"job.sdr", "P9,,1.5,2.5,3\r\n"}};
     for (const auto& c : cases) {
-        const ToolRun run = Convert(dir, {c.input, "out.csv"});
+        const ToolRun run = RunConvert(dir, {c.input, "out.csv"});
         ASSERT_EQ(run.exit_code, 0) << c.input << ": " << run.err;
         EXPECT_EQ(ReadBytes(dir / "out.csv"), c.line) << c.input;
     }
@@ -80,12 +75,13 @@ TEST(ConvertInstrumentFile, TheFormatFollowsTheExtensionWhateverItsCase) {
 TEST(ConvertInstrumentFile, ReadsUtf8TextWhenToldAndNamesALineGb2312CannotHold) {
     TempDir dir;
     WriteBytes(dir / "job.rw5", "MO,AD0,UN1\r\nSP,PN7,N 100.5,E 200.25,EL3,--树\r\n");
-    ToolRun run = Convert(dir, {"--from-encoding", "utf-8", "--to", "cass", "job.rw5", "job.dat"});
+    ToolRun run =
+        RunConvert(dir, {"--from-encoding", "utf-8", "--to", "cass", "job.rw5", "job.dat"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir / "job.dat"), "7,\xCA\xF7,200.25,100.5,3\r\n");
 
     WriteBytes(dir / "latin.rw5", "MO,AD0,UN1\r\nSP,PN7,N 1,E 2,EL3\r\nSP,PN8,N 1,E 2,EL3,--Ö\r\n");
-    run = Convert(dir, {"--from-encoding", "utf-8", "--to", "cass", "latin.rw5", "latin.dat"});
+    run = RunConvert(dir, {"--from-encoding", "utf-8", "--to", "cass", "latin.rw5", "latin.dat"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(
         run.err.find("line 3: 'SP,PN8,N 1,E 2,EL3,--Ö' is no UTF-8 text that GB2312 can hold"),
@@ -101,7 +97,7 @@ TEST(ConvertInstrumentFile, SaysOnStandardErrorWhatItChangedOrPassedOver) {
                    "*110002+0000000000000P02 21.324+0000000009000000 22.324+0000000009000000 \r\n" +
                    "*110003+0000000000000P03 21.324+0000000009000000 22.324+0000000009000000 \r\n" +
                    "*110004+0000000000000P04 81...0+00000\r\n");
-    const ToolRun run = Convert(dir, {"job.gsi", "out.csv"});
+    const ToolRun run = RunConvert(dir, {"job.gsi", "out.csv"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir / "out.csv"), "1,A,4420123.456,0,0.000\r\n");
     EXPECT_EQ(run.err,
@@ -114,7 +110,7 @@ TEST(ConvertInstrumentFile, SaysOnStandardErrorWhatItChangedOrPassedOver) {
 
     // Told to be strict, it writes nothing and leaves what was there.
     WriteBytes(dir / "kept.csv", "old\r\n");
-    const ToolRun strict = Convert(dir, {"--strict", "job.gsi", "kept.csv"});
+    const ToolRun strict = RunConvert(dir, {"--strict", "job.gsi", "kept.csv"});
     EXPECT_EQ(strict.exit_code, 1);
     EXPECT_NE(strict.err.find("--strict: kept.csv was not written"), std::string::npos)
         << strict.err;
@@ -127,14 +123,14 @@ TEST(ConvertInstrumentFile, KeepsThePointBooksFirst15999PointsUnlessTold) {
     for (int i = 1; i <= 16000; ++i)
         gsi += GsiBlock(i, "X", 1000 + i, 2000 + i, 3000);
     WriteBytes(dir / "job.gsi", gsi);
-    ToolRun run = Convert(dir, {"job.gsi", "out.csv"});
+    ToolRun run = RunConvert(dir, {"job.gsi", "out.csv"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.err.find("only the first 15999 records"), std::string::npos) << run.err;
     std::string out = ReadBytes(dir / "out.csv");
     EXPECT_EQ(out.substr(out.size() - 29), "15999,X,17.999,16.999,3.000\r\n");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 15999);
 
-    run = Convert(dir, {"--no-limit", "job.gsi", "out.csv"});
+    run = RunConvert(dir, {"--no-limit", "job.gsi", "out.csv"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     out = ReadBytes(dir / "out.csv");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 16000);

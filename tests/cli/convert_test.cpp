@@ -10,6 +10,7 @@
 
 using testing_support::CountEntries;
 using testing_support::ReadBytes;
+using testing_support::RunConvert;
 using testing_support::RunTool;
 using testing_support::TempDir;
 using testing_support::ToolRun;
@@ -45,12 +46,6 @@ std::string DxfPoint(const std::string& name, const std::string& n, const std::s
     const std::string at = "10\r\n" + e + "\r\n20\r\n" + n + "\r\n30\r\n" + z + "\r\n";
     return "0\r\nPOINT\r\n8\r\npoint\r\n" + at + "0\r\nTEXT\r\n8\r\nPT#\r\n" + at +
            "40\r\n0.2\r\n1\r\n" + name + "\r\n";
-}
-
-ToolRun Convert(const TempDir& dir, Arguments arguments, const fs::path& input = {},
-                const fs::path& output = {}) {
-    arguments.insert(arguments.begin(), "convert");
-    return RunTool(dir.path(), arguments, input, output);
 }
 
 int CountLines(const std::string& text) {
@@ -108,7 +103,7 @@ TEST(Convert, ReadsEveryInputFormatIntoAJobFileAndCommaText) {
         for (const auto& [output, expected] : {std::pair{"out.jpt", c.job}, {"out.csv", c.csv}}) {
             Arguments arguments = c.options;
             arguments.insert(arguments.end(), {c.file, output});
-            const ToolRun run = Convert(dir, arguments);
+            const ToolRun run = RunConvert(dir, arguments);
             EXPECT_EQ(run.exit_code, 0) << c.file << " " << c.options.size() << ": " << run.err;
             EXPECT_EQ(ReadBytes(dir / output), expected) << c.file << " into " << output;
         }
@@ -143,7 +138,7 @@ TEST(Convert, WritesAJobFileIntoEveryOutputFormat) {
         WriteBytes(dir / "in.jpt", kJob);
         Arguments arguments = c.options;
         arguments.insert(arguments.end(), {"in.jpt", c.output});
-        const ToolRun run = Convert(dir, arguments);
+        const ToolRun run = RunConvert(dir, arguments);
         EXPECT_EQ(run.exit_code, 0) << c.output << ": " << run.err;
         EXPECT_EQ(ReadBytes(dir / c.output), c.expected) << c.output;
         EXPECT_EQ(CountEntries(dir.path()), 2) << "no temporary file is left: " << c.output;
@@ -155,7 +150,7 @@ TEST(Convert, AnEmptyInputGivesTheEmptyExport) {
     WriteBytes(dir / "in.jpt", "");
     for (const auto& [to, expected] :
          {std::pair{"dxf", kDxfHead + kDxfTail}, {"scs2002", ""}, {"jpt", ""}, {"sv300", ""}}) {
-        const ToolRun run = Convert(dir, {"--to", to, "in.jpt", "out"});
+        const ToolRun run = RunConvert(dir, {"--to", to, "in.jpt", "out"});
         EXPECT_EQ(run.exit_code, 0) << to << ": " << run.err;
         EXPECT_EQ(ReadBytes(dir / "out"), expected) << to;
     }
@@ -168,22 +163,22 @@ TEST(Convert, ReadsStandardInputAndWritesStandardOutput) {
     const std::string scs =
         "2\r\nP1\r\nTREE\r\n350.123\r\n120.456\r\n45.600\r\nP2\r\n\r\n1\r\n2\r\n0.000\r\nE";
 
-    ToolRun run = Convert(dir, {"--from", "csv", "-", "out.jpt"}, dir / "in.csv");
+    ToolRun run = RunConvert(dir, {"--from", "csv", "-", "out.jpt"}, dir / "in.csv");
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir / "out.jpt"), kP1 + kP2);
 
-    run = Convert(dir, {"--to", "csv", "out.jpt", "-"});
+    run = RunConvert(dir, {"--to", "csv", "out.jpt", "-"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, csv);
 
     // SCS2002 written from standard input counts its records in a copy of the input first.
-    run = Convert(dir, {"--from", "csv", "--to", "scs2002", "-", "-"}, dir / "in.csv");
+    run = RunConvert(dir, {"--from", "csv", "--to", "scs2002", "-", "-"}, dir / "in.csv");
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, scs);
 
     // SCS2002 read from standard input is checked as a whole before its records are read.
     WriteBytes(dir / "in.scs", scs);
-    run = Convert(dir, {"--from", "scs2002", "--to", "csv", "-", "-"}, dir / "in.scs");
+    run = RunConvert(dir, {"--from", "scs2002", "--to", "csv", "-", "-"}, dir / "in.scs");
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "P1,TREE,350.123,120.456,45.600\r\nP2,,1.000,2.000,0.000\r\n");
 }
@@ -191,10 +186,10 @@ TEST(Convert, ReadsStandardInputAndWritesStandardOutput) {
 TEST(Convert, TakesTheFormatFromTheExtensionWhateverItsCase) {
     TempDir dir;
     WriteBytes(dir / "IN.PTS", "P1,120.456,350.123,45.600,TREE\n");
-    const ToolRun run = Convert(dir, {"IN.PTS", "Out.Csv"});
+    const ToolRun run = RunConvert(dir, {"IN.PTS", "Out.Csv"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir / "Out.Csv"), "P1,TREE,350.123,120.456,45.600\r\n");
-    ASSERT_EQ(Convert(dir, {"Out.Csv", "out.Jpt"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"Out.Csv", "out.Jpt"}).exit_code, 0);
     EXPECT_EQ(ReadBytes(dir / "out.Jpt"), kP1);
 }
 
@@ -221,7 +216,7 @@ TEST(Convert, RefusesACommandLineItCannotReadWithAUsageError) {
     for (const auto& c : cases) {
         TempDir dir;
         WriteBytes(dir / "in.jpt", kP1);
-        const ToolRun run = Convert(dir, c.arguments);
+        const ToolRun run = RunConvert(dir, c.arguments);
         EXPECT_EQ(run.exit_code, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("stationlink-cli convert --help"), std::string::npos) << run.err;
@@ -246,13 +241,13 @@ TEST(Convert, AMismatchedScsFileLeavesTheOutputAsItWas) {
         TempDir dir;
         WriteBytes(dir / "in.dat", c.input);
         WriteBytes(dir / "out.csv", "old contents");
-        ToolRun run = Convert(dir, {"--from", "scs2002", "in.dat", "out.csv"});
+        ToolRun run = RunConvert(dir, {"--from", "scs2002", "in.dat", "out.csv"});
         EXPECT_EQ(run.exit_code, 1) << c.why;
         EXPECT_NE(run.err.find("数据格式不符，无法导入！"), std::string::npos) << run.err;
         EXPECT_EQ(ReadBytes(dir / "out.csv"), "old contents") << c.why;
         EXPECT_EQ(CountEntries(dir.path()), 2) << c.why;
 
-        run = Convert(dir, {"--from", "scs2002", "--to", "csv", "-", "-"}, dir / "in.dat");
+        run = RunConvert(dir, {"--from", "scs2002", "--to", "csv", "-", "-"}, dir / "in.dat");
         EXPECT_EQ(run.exit_code, 1) << c.why;
         EXPECT_TRUE(run.out.empty()) << c.why;
     }
@@ -274,7 +269,7 @@ TEST(Convert, AFailedReadOrWriteExitsWithOneAndKeepsTheOutput) {
         {{"--to", "csv", "in.jpt", "folder.jpt"}, "无法写入文件“folder.jpt”"},
     };
     for (const auto& c : cases) {
-        const ToolRun run = Convert(dir, c.arguments);
+        const ToolRun run = RunConvert(dir, c.arguments);
         EXPECT_EQ(run.exit_code, 1) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
@@ -290,7 +285,7 @@ TEST(Convert, AFullStandardOutputIsAFailure) {
     for (int i = 0; i < 2000; ++i)
         job += kP1;
     WriteBytes(dir / "in.jpt", job);
-    const ToolRun run = Convert(dir, {"--to", "dxf", "in.jpt", "-"}, {}, "/dev/full");
+    const ToolRun run = RunConvert(dir, {"--to", "dxf", "in.jpt", "-"}, {}, "/dev/full");
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("无法写入文件“-”"), std::string::npos) << run.err;
 }
@@ -307,14 +302,14 @@ TEST(Convert, KeepsThePointBooksFirst15999RecordsUnlessTold) {
     WriteBytes(dir / "in.csv", csv);
     WriteBytes(dir / "in.dat", scs);
     for (const auto& [input, from] : {std::pair{"in.csv", "csv"}, {"in.dat", "scs2002"}}) {
-        ToolRun run = Convert(dir, {"--from", from, input, "out.jpt"});
+        ToolRun run = RunConvert(dir, {"--from", from, input, "out.jpt"});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const std::string limited = ReadBytes(dir / "out.jpt");
         EXPECT_EQ(CountLines(limited), 15999) << from;
         EXPECT_EQ(limited.substr(limited.size() - 56, 6), "P15999") << from;
         EXPECT_NE(run.err.find("only the first 15999"), std::string::npos) << run.err;
 
-        run = Convert(dir, {"--no-limit", "--from", from, input, "out.jpt"});
+        run = RunConvert(dir, {"--no-limit", "--from", from, input, "out.jpt"});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const std::string all = ReadBytes(dir / "out.jpt");
@@ -322,10 +317,10 @@ TEST(Convert, KeepsThePointBooksFirst15999RecordsUnlessTold) {
         EXPECT_EQ(all.substr(all.size() - 56, 6), "P20000") << from;
     }
     // A job file opened keeps its first 15999 lines too; exactly 15999 lines lose nothing.
-    ASSERT_EQ(Convert(dir, {"--no-limit", "in.csv", "all.jpt"}).exit_code, 0);
-    ASSERT_EQ(Convert(dir, {"all.jpt", "out.csv"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"--no-limit", "in.csv", "all.jpt"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"all.jpt", "out.csv"}).exit_code, 0);
     EXPECT_EQ(CountLines(ReadBytes(dir / "out.csv")), 15999);
-    const ToolRun run = Convert(dir, {"out.csv", "again.csv"});
+    const ToolRun run = RunConvert(dir, {"out.csv", "again.csv"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadBytes(dir / "again.csv"), ReadBytes(dir / "out.csv"));
@@ -349,10 +344,10 @@ TEST(Convert, NumbersRecordsAcrossTheWholeFileInOrder) {
         scs_records += name + "\r\nC\r\n1\r\n2\r\n3\r\n";
     }
     WriteBytes(dir / "in.csv", csv);
-    ASSERT_EQ(Convert(dir, {"--no-limit", "--to", "sv300", "in.csv", "out.dat"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"--no-limit", "--to", "sv300", "in.csv", "out.dat"}).exit_code, 0);
     EXPECT_TRUE(ReadBytes(dir / "out.dat") == sv300);
 
-    ASSERT_EQ(Convert(dir, {"--no-limit", "--to", "scs2002", "in.csv", "out.dat"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"--no-limit", "--to", "scs2002", "in.csv", "out.dat"}).exit_code, 0);
     const std::string expected_scs =
         std::to_string(kept) + "\r\n" + scs_records.substr(0, scs_records.size() - 2) + "\r\nE";
     EXPECT_TRUE(ReadBytes(dir / "out.dat") == expected_scs);
@@ -381,7 +376,7 @@ TEST(Convert, ReadsTheUserFormatFromTheNamedSettingsFile) {
     for (const auto& c : cases) {
         Arguments arguments = c.options;
         arguments.insert(arguments.end(), {"--to", "user", "in.jpt", "out.txt"});
-        const ToolRun run = Convert(dir, arguments);
+        const ToolRun run = RunConvert(dir, arguments);
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(ReadBytes(dir / "out.txt"), c.expected) << arguments.front();
     }
@@ -392,7 +387,7 @@ TEST(Convert, WritesADrawingThatGdalReads) {
         GTEST_SKIP() << "ogrinfo is not installed";
     TempDir dir;
     WriteBytes(dir / "in.csv", "P1,TREE,350.123,120.456,45.600\nP2,,1,2,3\n");
-    ASSERT_EQ(Convert(dir, {"in.csv", "out.dxf"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"in.csv", "out.dxf"}).exit_code, 0);
     const std::string command = "ogrinfo -ro -al -q " + (dir / "out.dxf").string() + " > " +
                                 (dir / "info.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(dir / "info.txt");

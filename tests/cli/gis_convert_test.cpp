@@ -13,7 +13,7 @@
 using testing_support::Quoted;
 using testing_support::ReadBytes;
 using testing_support::RunCommand;
-using testing_support::RunTool;
+using testing_support::RunConvert;
 using testing_support::TempDir;
 using testing_support::ToolRun;
 using testing_support::WriteBytes;
@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Arguments = std::vector<std::string>;
-
-ToolRun Convert(const TempDir& dir, Arguments arguments) {
-    arguments.insert(arguments.begin(), "convert");
-    return RunTool(dir.path(), arguments);
-}
 
 const std::string kControlPoint = "\xBF\xD8\xD6\xC6\xB5\xE3\x33"; // 控制点3 in GB2312
 
@@ -70,7 +65,7 @@ TEST(ConvertNotices, SaysOncePerKindWhatReadingChangedAndStrictWritesNothing) {
         WriteBytes(dir / "in", c.input);
         Arguments arguments = c.options;
         arguments.insert(arguments.end(), {"in", "out.jpt"});
-        const ToolRun run = Convert(dir, arguments);
+        const ToolRun run = RunConvert(dir, arguments);
         std::string expected;
         for (const std::string& line : c.lines)
             expected += line + "\n";
@@ -81,7 +76,7 @@ TEST(ConvertNotices, SaysOncePerKindWhatReadingChangedAndStrictWritesNothing) {
         // --strict: the same words, exit status 1, the existing file untouched.
         WriteBytes(dir / "out.jpt", "before");
         arguments.insert(arguments.begin(), "--strict");
-        const ToolRun strict = Convert(dir, arguments);
+        const ToolRun strict = RunConvert(dir, arguments);
         if (c.lines.empty()) {
             EXPECT_EQ(strict.exit_code, 0) << c.name;
             EXPECT_EQ(ReadBytes(dir / "out.jpt"), written) << c.name;
@@ -102,12 +97,12 @@ TEST(ConvertNotices, RecordsPastTheLimitAreCountedFromTheirFirstLine) {
     for (int i = 1; i <= 16001; ++i)
         csv += "P" + std::to_string(i) + ",,1,2,3\r\n";
     WriteBytes(dir / "in.csv", csv);
-    ToolRun run = Convert(dir, {"in.csv", "out.jpt"});
+    ToolRun run = RunConvert(dir, {"in.csv", "out.jpt"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "stationlink-cli convert: only the first 15999 lines of in.csv were kept, "
                        "as in the point book (2 left out, first on line 16000); --no-limit keeps "
                        "them all\n");
-    run = Convert(dir, {"--strict", "in.csv", "strict.jpt"});
+    run = RunConvert(dir, {"--strict", "in.csv", "strict.jpt"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_FALSE(fs::exists(dir / "strict.jpt"));
 }
@@ -119,16 +114,16 @@ TEST(ConvertEncoding, ReadsAndWritesUtf8AndWarnsOfUtf8ReadAsGb2312) {
     WriteBytes(dir / "gb.csv", gb);
     WriteBytes(dir / "utf8.csv", utf8);
     WriteBytes(dir / "bom.csv", "\xEF\xBB\xBF" + utf8);
-    ASSERT_EQ(Convert(dir, {"gb.csv", "gb.jpt"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"gb.csv", "gb.jpt"}).exit_code, 0);
     const std::string job = ReadBytes(dir / "gb.jpt");
 
-    ToolRun run = Convert(dir, {"--encoding", "utf-8", "utf8.csv", "u.jpt"});
+    ToolRun run = RunConvert(dir, {"--encoding", "utf-8", "utf8.csv", "u.jpt"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadBytes(dir / "u.jpt"), job);
 
     for (const char* file : {"utf8.csv", "bom.csv"}) {
-        run = Convert(dir, {file, "mistaken.jpt"});
+        run = RunConvert(dir, {file, "mistaken.jpt"});
         EXPECT_NE(run.err.find(std::string("warning: ") + file +
                                " was read as GB2312 but looks like UTF-8"),
                   std::string::npos)
@@ -136,72 +131,73 @@ TEST(ConvertEncoding, ReadsAndWritesUtf8AndWarnsOfUtf8ReadAsGb2312) {
         EXPECT_NE(run.err.find("--encoding utf-8"), std::string::npos) << run.err;
     }
     // Written as UTF-8, also by the described formats on request.
-    run = Convert(dir, {"--to-encoding", "utf-8", "gb.csv", "out.pts"});
+    run = RunConvert(dir, {"--to-encoding", "utf-8", "gb.csv", "out.pts"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir / "out.pts"), "控制点3,512400.000,3350200.000,46.1,KZD\r\n");
     // A character GB2312 has no code for is an error naming its line.
     WriteBytes(dir / "latin.csv", "P1,,1,2,3\r\nÖ,,1,2,3\r\n");
-    run = Convert(dir, {"--encoding", "utf-8", "latin.csv", "latin.jpt"});
+    run = RunConvert(dir, {"--encoding", "utf-8", "latin.csv", "latin.jpt"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("line 2: 'Ö,,1,2,3' is no UTF-8 text that GB2312 can hold"),
               std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(dir / "latin.jpt"));
-    EXPECT_EQ(Convert(dir, {"--encoding", "latin1", "gb.csv", "x.jpt"}).exit_code, 2);
-    EXPECT_EQ(Convert(dir, {"--encoding", "utf-8", "gb.jpt", "x.jpt"}).exit_code, 2);
-    EXPECT_EQ(
-        Convert(dir, {"--to-encoding", "gb2312", "--crs", "4549", "gb.csv", "x.geojson"}).exit_code,
-        2);
+    EXPECT_EQ(RunConvert(dir, {"--encoding", "latin1", "gb.csv", "x.jpt"}).exit_code, 2);
+    EXPECT_EQ(RunConvert(dir, {"--encoding", "utf-8", "gb.jpt", "x.jpt"}).exit_code, 2);
+    EXPECT_EQ(RunConvert(dir, {"--to-encoding", "gb2312", "--crs", "4549", "gb.csv", "x.geojson"})
+                  .exit_code,
+              2);
 }
 
 TEST(ConvertHeadedCsv, ReadsASpreadsheetsFileAndRefusesXAndYUntilColumnsAreGiven) {
     TempDir dir;
     WriteBytes(dir / "gb.csv", kControlPoint + ",KZD,3350200.000,512400.000,46.1\r\n");
-    ASSERT_EQ(Convert(dir, {"gb.csv", "expected.jpt"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"gb.csv", "expected.jpt"}).exit_code, 0);
     WriteBytes(dir / "sheet.csv", "\xEF\xBB\xBF点号,东,北,高程,编码\r\n"
                                   "控制点3,512400.000,3350200.000,46.1,KZD\r\n");
-    ToolRun run = Convert(dir, {"--from", "csv-header", "sheet.csv", "sheet.jpt"});
+    ToolRun run = RunConvert(dir, {"--from", "csv-header", "sheet.csv", "sheet.jpt"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadBytes(dir / "sheet.jpt"), ReadBytes(dir / "expected.jpt"));
 
     WriteBytes(dir / "xy.csv", "name,X,Y,Z,code\r\n控制点3,512400.000,3350200.000,46.1,KZD\r\n");
-    run = Convert(dir, {"--from", "csv-header", "xy.csv", "xy.jpt"});
+    run = RunConvert(dir, {"--from", "csv-header", "xy.csv", "xy.jpt"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("X and Y"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "xy.jpt"));
-    run =
-        Convert(dir, {"--from", "csv-header", "--columns", "name,E,N,Z,code", "xy.csv", "xy.jpt"});
+    run = RunConvert(dir,
+                     {"--from", "csv-header", "--columns", "name,E,N,Z,code", "xy.csv", "xy.jpt"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir / "xy.jpt"), ReadBytes(dir / "expected.jpt"));
-    EXPECT_EQ(Convert(dir, {"--columns", "name,N,E", "gb.csv", "x.jpt"}).exit_code, 2);
+    EXPECT_EQ(RunConvert(dir, {"--columns", "name,N,E", "gb.csv", "x.jpt"}).exit_code, 2);
 }
 
 TEST(ConvertGis, NeedsACoordinateSystemForMapsAndWritesFilesGdalReads) {
     TempDir dir;
     WriteBytes(dir / "in.csv", "P1,TREE,3350123.456,512345.678,45.600\r\n" + kControlPoint +
                                    ",KZD,3350200.000,512400.000,46.1\r\n");
-    ToolRun run = Convert(dir, {"in.csv", "out.geojson"});
+    ToolRun run = RunConvert(dir, {"in.csv", "out.geojson"});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.err.find("give --crs"), std::string::npos) << run.err;
-    EXPECT_EQ(Convert(dir, {"--crs", "mars", "in.csv", "out.kml"}).exit_code, 2);
-    run = Convert(dir, {"--crs", "EPSG:999999", "in.csv", "out.kml"});
+    EXPECT_EQ(RunConvert(dir, {"--crs", "mars", "in.csv", "out.kml"}).exit_code, 2);
+    run = RunConvert(dir, {"--crs", "EPSG:999999", "in.csv", "out.kml"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("EPSG:999999"), std::string::npos) << run.err;
 
     WriteBytes(dir / "bad.csv", "name,N,E\r\nP1,1,2\r\nFAR,1e300,1e300\r\n");
-    run = Convert(dir, {"--from", "csv-header", "--crs", "EPSG:4549", "bad.csv", "bad.geojson"});
+    run = RunConvert(dir, {"--from", "csv-header", "--crs", "EPSG:4549", "bad.csv", "bad.geojson"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("point 'FAR'"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "bad.geojson"));
 
-    ASSERT_EQ(Convert(dir, {"--crs", "cgcs2000-3-cm120", "in.csv", "out.geojson"}).exit_code, 0);
-    ASSERT_EQ(Convert(dir, {"--crs", "cgcs2000-3-cm120", "in.csv", "out.kml"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"--crs", "cgcs2000-3-cm120", "in.csv", "out.geojson"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"--crs", "cgcs2000-3-cm120", "in.csv", "out.kml"}).exit_code, 0);
     ASSERT_EQ(
-        Convert(dir, {"--to", "dxf-r12", "--text-height", "2", "in.csv", "out.dxf"}).exit_code, 0);
-    ASSERT_EQ(
-        Convert(dir, {"--to", "csv-header", "--crs", "EPSG:4549", "in.csv", "out.csv"}).exit_code,
+        RunConvert(dir, {"--to", "dxf-r12", "--text-height", "2", "in.csv", "out.dxf"}).exit_code,
         0);
+    ASSERT_EQ(RunConvert(dir, {"--to", "csv-header", "--crs", "EPSG:4549", "in.csv", "out.csv"})
+                  .exit_code,
+              0);
     EXPECT_EQ(ReadBytes(dir / "out.csv"), "name,code,N,E,Z\r\n"
                                           "P1,TREE,3350123.456,512345.678,45.600\r\n"
                                           "控制点3,KZD,3350200.000,512400.000,46.1\r\n");
@@ -240,11 +236,11 @@ TEST(ConvertGis, QgisLoadsTheDrawingTheMapAndTheHeadedText) {
     TempDir dir;
     WriteBytes(dir / "in.csv", "P1,TREE,3350123.456,512345.678,45.600\r\n" + kControlPoint +
                                    ",KZD,3350200.000,512400.000,46.1\r\n");
-    ASSERT_EQ(Convert(dir, {"--to", "dxf-r12", "in.csv", "plan.dxf"}).exit_code, 0);
-    ASSERT_EQ(Convert(dir, {"--crs", "cgcs2000-3-cm120", "in.csv", "map.geojson"}).exit_code, 0);
-    ASSERT_EQ(
-        Convert(dir, {"--to", "csv-header", "--crs", "EPSG:4549", "in.csv", "table.csv"}).exit_code,
-        0);
+    ASSERT_EQ(RunConvert(dir, {"--to", "dxf-r12", "in.csv", "plan.dxf"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"--crs", "cgcs2000-3-cm120", "in.csv", "map.geojson"}).exit_code, 0);
+    ASSERT_EQ(RunConvert(dir, {"--to", "csv-header", "--crs", "EPSG:4549", "in.csv", "table.csv"})
+                  .exit_code,
+              0);
     for (const char* file : {"plan.dxf", "map.geojson", "table.csv"}) {
         const std::filesystem::path out = dir / (std::string(file) + ".geojson");
         RunCommand("QT_QPA_PLATFORM=offscreen " + std::string(qgis) +

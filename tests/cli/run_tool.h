@@ -64,4 +64,12 @@ inline ToolRun RunTool(const std::filesystem::path& folder,
     return run;
 }
 
+// `stationlink-cli convert ARGUMENTS` in the folder `dir`, as RunTool runs it.
+inline ToolRun RunConvert(const TempDir& dir, std::vector<std::string> arguments,
+                          const std::filesystem::path& input = {},
+                          const std::filesystem::path& output = {}) {
+    arguments.insert(arguments.begin(), "convert");
+    return RunTool(dir.path(), arguments, input, output);
+}
+
 } // namespace testing_support
