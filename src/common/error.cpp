@@ -1,6 +1,8 @@
 // Formatting of core errors for the user.
 #include "common/error.h"
 
+#include "common/open_file.h"
+
 #include <cstring>
 
 namespace common {
@@ -8,10 +10,7 @@ namespace common {
 std::string Error::Message() const {
     std::string text = operation;
     if (!file.empty()) {
-        const auto name = file.u8string();
-        text += "“";
-        text.append(reinterpret_cast<const char*>(name.data()), name.size());
-        text += "”";
+        text += "“" + Utf8FromPath(file) + "”";
     }
     if (!reason.empty()) {
         text += "：";
@@ -20,6 +19,8 @@ std::string Error::Message() const {
     return text;
 }
 
-std::string SystemReason(int error_number) { return std::strerror(error_number); }
+std::string SystemReason(int error_number) {
+    return std::strerror(error_number);
+}
 
 } // namespace common

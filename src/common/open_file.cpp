@@ -30,6 +30,11 @@ std::filesystem::path PathFromUtf8(std::string_view name) {
 #endif
 }
 
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::FILE* CreateNewFile(const std::filesystem::path& file) {
 #ifdef _WIN32
     const int descriptor =

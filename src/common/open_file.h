@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -16,6 +17,8 @@ std::FILE* OpenFile(const std::filesystem::path& file, const char* mode);
 // Windows by the program's manifest), where a path made of a narrow string would take them in
 // the system's old code page.
 std::filesystem::path PathFromUtf8(std::string_view name);
+// The UTF-8 text of a path, as messages and the settings file show it.
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 // A new file opened for binary writing; fails (errno EEXIST) when the name exists already.
 std::FILE* CreateNewFile(const std::filesystem::path& file);

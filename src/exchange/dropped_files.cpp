@@ -1,6 +1,7 @@
 // What a drop on the main window does.
 #include "exchange/dropped_files.h"
 
+#include "common/open_file.h"
 #include "common/text.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/import_formats.h"
@@ -12,11 +13,6 @@ using pointbook::CommandResult;
 using pointbook::Outcome;
 
 namespace {
-
-std::string Utf8Name(const fs::path& file) {
-    const std::u8string name = file.filename().u8string();
-    return std::string(name.begin(), name.end());
-}
 
 void Tell(pointbook::PointBook& book, const std::string& text) {
     book.prompts.ShowMessage({text, pointbook::kTitleInformation,
@@ -52,11 +48,11 @@ CommandResult DropFiles(pointbook::PointBook& book, const std::vector<fs::path>&
         return {Outcome::ocCancelled, std::nullopt};
     const fs::path& file = files.front();
     if (files.size() > 1)
-        Tell(book, "一次只能打开一个文件，只打开第一个：" + Utf8Name(file));
+        Tell(book, "一次只能打开一个文件，只打开第一个：" + common::Utf8FromPath(file.filename()));
     const DroppedFile dropped = ClassifyDroppedFile(file);
     switch (dropped.kind) {
     case DropKind::dkUnknown:
-        Tell(book, "无法打开这种文件：" + Utf8Name(file));
+        Tell(book, "无法打开这种文件：" + common::Utf8FromPath(file.filename()));
         return {Outcome::ocCancelled, std::nullopt};
     case DropKind::dkJob:
         if (CommandResult asked = pointbook::QuerySaveChanges(book); !asked.Done())
@@ -65,9 +61,10 @@ CommandResult DropFiles(pointbook::PointBook& book, const std::vector<fs::path>&
     case DropKind::dkImport:
         break;
     }
-    const pointbook::MessageAnswer answer = book.prompts.ShowMessage(
-        {"是否导入文件“" + Utf8Name(file) + "”？", pointbook::kTitleInformation,
-         pointbook::MessageIcon::miQuestion, pointbook::MessageButtons::mbYesNo});
+    const pointbook::MessageAnswer answer =
+        book.prompts.ShowMessage({"是否导入文件“" + common::Utf8FromPath(file.filename()) + "”？",
+                                  pointbook::kTitleInformation, pointbook::MessageIcon::miQuestion,
+                                  pointbook::MessageButtons::mbYesNo});
     if (answer != pointbook::MessageAnswer::maYes)
         return {Outcome::ocCancelled, std::nullopt};
     std::optional<int> position = dropped.formats.front();

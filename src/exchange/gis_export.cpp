@@ -2,6 +2,7 @@
 #include "exchange/gis_export.h"
 
 #include "common/atomic_file.h"
+#include "common/open_file.h"
 #include "common/text.h"
 #include "exchange/coordinate_systems.h"
 
@@ -14,11 +15,6 @@ constexpr const char* kFormatKey = "Format";
 constexpr const char* kEpsgKey = "EPSG";
 constexpr const char* kTextHeightKey = "TextHeight";
 constexpr const char* kFileKey = "File";
-
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
 
 std::string ShortestText(double value) {
     char text[64];
@@ -86,7 +82,7 @@ common::Status SaveGisExportChoice(const GisExportChoice& choice,
 
 common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
                                   const GisExportChoice& choice) {
-    const std::filesystem::path target = PathOf(choice.file);
+    const std::filesystem::path target = common::PathFromUtf8(choice.file);
     const ExportFormat& format = *choice.format;
     OutputOptions options;
     options.encoding = format.encoding;

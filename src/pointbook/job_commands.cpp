@@ -2,6 +2,7 @@
 #include "pointbook/job_commands.h"
 
 #include "common/line_file.h"
+#include "common/open_file.h"
 #include "pointbook/record_commands.h"
 #include "pointbook/undo_commands.h"
 
@@ -24,15 +25,6 @@ CommandResult Failure(common::Error error) {
     return {Outcome::ocFailed, std::move(error)};
 }
 
-std::string Utf8FileName(const fs::path& file) {
-    const std::u8string name = file.filename().u8string();
-    return std::string(name.begin(), name.end());
-}
-
-fs::path PathFromUtf8(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 // Exact, case-sensitive comparisons: ".Jpt" is no job extension.
 bool IsJobExtension(const fs::path& file) {
     return file.extension() == fs::path(".JPT") || file.extension() == fs::path(".jpt");
@@ -51,7 +43,7 @@ bool IsJobExtensionInAnyCase(const fs::path& file) {
 
 void SetJobFile(PointBook& book, const fs::path& file) {
     book.job.path = file;
-    book.shown.SetJobName(Utf8FileName(file));
+    book.shown.SetJobName(common::Utf8FromPath(file.filename()));
     book.job.is_new = false;
     book.dialogs.SetJobFolder(file.parent_path());
 }
@@ -157,8 +149,11 @@ CommandResult Save(PointBook& book) {
 }
 
 CommandResult SaveAs(PointBook& book) {
-    FileRequest request{
-        FileDialog::fdSave, kSaveAsTitle, {}, kJobExtension, PathFromUtf8(book.shown.JobName())};
+    FileRequest request{FileDialog::fdSave,
+                        kSaveAsTitle,
+                        {},
+                        kJobExtension,
+                        common::PathFromUtf8(book.shown.JobName())};
     if (book.job.coordinate_view)
         request.filters = {kCoordinateFilter, kTextFilter};
     else

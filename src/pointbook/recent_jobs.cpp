@@ -2,6 +2,7 @@
 #include "pointbook/recent_jobs.h"
 
 #include "common/atomic_file.h"
+#include "common/open_file.h"
 #include "common/settings_file.h"
 #include "pointbook/job_commands.h"
 
@@ -16,15 +17,6 @@ std::string KeyName(std::size_t index) {
     return "File" + std::to_string(index + 1);
 }
 
-std::string Utf8Path(const fs::path& file) {
-    const std::u8string text = file.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-fs::path PathFromUtf8(std::string_view text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 } // namespace
 
 RecentJobs ReadRecentJobs(const fs::path& settings_file) {
@@ -36,7 +28,7 @@ RecentJobs ReadRecentJobs(const fs::path& settings_file) {
     for (std::size_t i = 0; i < kRecentJobLimit; ++i) {
         const auto value = common::KeyValue(read.lines, section, KeyName(i));
         if (value && !value->empty())
-            jobs.push_back(PathFromUtf8(*value));
+            jobs.push_back(common::PathFromUtf8(*value));
     }
     return jobs;
 }
@@ -48,7 +40,7 @@ common::Status WriteRecentJobs(const fs::path& settings_file, const RecentJobs& 
     common::SettingsLines& lines = read.lines;
     for (std::size_t i = 0; i < kRecentJobLimit; ++i)
         common::SetKeyValue(lines, kRecentJobsSection, KeyName(i),
-                            i < jobs.size() ? Utf8Path(jobs[i]) : std::string());
+                            i < jobs.size() ? common::Utf8FromPath(jobs[i]) : std::string());
     return common::WriteFileAtomically(settings_file, common::JoinSettingsLines(lines));
 }
 
@@ -70,9 +62,9 @@ RecentJobResult OpenRecentJob(PointBook& book, const fs::path& file) {
         return {asked, false};
     std::error_code error;
     if (!fs::is_regular_file(file, error)) {
-        book.prompts.ShowMessage({"文件已不存在，已从最近打开的文件中移除：\n" + Utf8Path(file),
-                                  kTitleInformation, MessageIcon::miInformation,
-                                  MessageButtons::mbOk});
+        book.prompts.ShowMessage(
+            {"文件已不存在，已从最近打开的文件中移除：\n" + common::Utf8FromPath(file),
+             kTitleInformation, MessageIcon::miInformation, MessageButtons::mbOk});
         return {{Outcome::ocCancelled, std::nullopt}, true};
     }
     return {OpenFile(book, file), false};

@@ -2,6 +2,7 @@
 #include "pointbook/recovered_download.h"
 
 #include "common/line_file.h"
+#include "common/open_file.h"
 #include "pointbook/job_commands.h"
 #include "pointbook/point_line.h"
 
@@ -30,11 +31,9 @@ std::vector<fs::path> FindRecoveredDownloads(const std::vector<fs::path>& folder
 }
 
 CommandResult OfferRecoveredDownload(PointBook& book, const fs::path& file) {
-    const auto name = file.u8string();
     MessagePrompt question;
-    question.text = "上次接收的数据没有保存，已保留在：\n" +
-                    std::string(reinterpret_cast<const char*>(name.data()), name.size()) +
-                    "\n现在打开吗？";
+    question.text =
+        "上次接收的数据没有保存，已保留在：\n" + common::Utf8FromPath(file) + "\n现在打开吗？";
     question.title = kTitleInformation;
     question.icon = MessageIcon::miQuestion;
     question.buttons = MessageButtons::mbYesNo;
