@@ -3,6 +3,7 @@
 
 #include "app/qt_prompts.h"
 #include "common/atomic_file.h"
+#include "common/text.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,7 +14,6 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace app {
@@ -57,9 +57,7 @@ common::Status PaintPdf(const PlanScene& scene, QIODevice& device, const QString
 } // namespace
 
 std::optional<PlanFileFormat> PlanFormatOfFile(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string extension = common::LowerAscii(file.extension().string());
     if (extension == ".png")
         return PlanFileFormat::pfPng;
     if (extension == ".svg")

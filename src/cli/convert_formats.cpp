@@ -1,6 +1,7 @@
 // The convert command's formats and how a name or an extension picks one.
 #include "cli/convert_formats.h"
 
+#include "common/text.h"
 #include "exchange/export_formats.h"
 #include "exchange/import_formats.h"
 
@@ -9,14 +10,6 @@
 
 namespace cli {
 namespace {
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
 
 ConvertFormat FormatOfTable(const exchange::FileFormat& file) {
     ConvertFormat format;
@@ -60,7 +53,7 @@ const char* OptionFor(Direction direction) {
 std::string ExtensionOf(std::string_view file) {
     const std::string base = std::filesystem::path(std::string(file)).filename().string();
     const std::size_t dot = base.rfind('.');
-    return dot == std::string::npos ? "" : LowerAscii(base.substr(dot + 1));
+    return dot == std::string::npos ? "" : common::LowerAscii(base.substr(dot + 1));
 }
 
 // "a", "a or b", "a, b or c".
