@@ -113,4 +113,16 @@ int RunProgram(std::span<const std::string_view> command_line, std::FILE* out, s
     return command->run(context);
 }
 
+int ReportUsageError(const CommandContext& context, const char* command,
+                     const std::string& message) {
+    std::fprintf(context.err, "stationlink-cli %s: %s\nTry 'stationlink-cli %s --help'.\n", command,
+                 message.c_str(), command);
+    return ecExitUsage;
+}
+
+int ReportFailure(const CommandContext& context, const char* command, const std::string& message) {
+    std::fprintf(context.err, "stationlink-cli %s: %s\n", command, message.c_str());
+    return ecExitFailure;
+}
+
 } // namespace cli

@@ -21,6 +21,13 @@ struct CommandContext {
     std::FILE* err = stderr;
 };
 
+// "stationlink-cli COMMAND: MESSAGE" and "Try 'stationlink-cli COMMAND --help'." on standard
+// error; answers ecExitUsage.
+int ReportUsageError(const CommandContext& context, const char* command,
+                     const std::string& message);
+// "stationlink-cli COMMAND: MESSAGE" on standard error; answers ecExitFailure.
+int ReportFailure(const CommandContext& context, const char* command, const std::string& message);
+
 struct Command {
     const char* name;
     const char* summary; // one line for the program's --help

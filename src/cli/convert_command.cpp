@@ -19,12 +19,7 @@
 namespace cli {
 namespace {
 
-int ReportUsageError(const CommandContext& context, const std::string& message) {
-    std::fprintf(context.err,
-                 "stationlink-cli convert: %s\nTry 'stationlink-cli convert --help'.\n",
-                 message.c_str());
-    return ecExitUsage;
-}
+constexpr const char* kCommand = "convert";
 
 // The example point of the help: name P1, code TREE, N 350.123, E 120.456, Z 45.600.
 std::string ExampleText(const ConvertFormat& format) {
@@ -371,13 +366,13 @@ int RunConvert(const CommandContext& context) {
         return ecExitSuccess;
     }
     if (!parsed.usage_error.empty())
-        return ReportUsageError(context, parsed.usage_error);
+        return ReportUsageError(context, kCommand, parsed.usage_error);
     const FormatChoice from = ChooseFormat(Direction::drInput, options.from, options.input);
     if (!from.format)
-        return ReportUsageError(context, from.usage_error);
+        return ReportUsageError(context, kCommand, from.usage_error);
     const FormatChoice to = ChooseFormat(Direction::drOutput, options.to, options.output);
     if (!to.format)
-        return ReportUsageError(context, to.usage_error);
+        return ReportUsageError(context, kCommand, to.usage_error);
 
     ConversionRequest request{options.input,
                               options.output,
@@ -390,7 +385,7 @@ int RunConvert(const CommandContext& context) {
     const std::string option_error =
         ApplyOptions(options, request.from, output, to.format->name, request);
     if (!option_error.empty())
-        return ReportUsageError(context, option_error);
+        return ReportUsageError(context, kCommand, option_error);
     if (output.writer == exchange::RecordWriter::rwUserDefined) {
         std::error_code code;
         const std::optional<std::filesystem::path> file =
@@ -400,10 +395,8 @@ int RunConvert(const CommandContext& context) {
                                                SettingsDirectory(context.program));
     }
     const ConversionResult result = ConvertPointFile(request);
-    if (result.error) {
-        std::fprintf(context.err, "stationlink-cli convert: %s\n", result.error->Message().c_str());
-        return ecExitFailure;
-    }
+    if (result.error)
+        return ReportFailure(context, kCommand, result.error->Message());
     if (result.looks_like_utf8)
         std::fprintf(context.err,
                      "stationlink-cli convert: warning: %s was read as GB2312 but looks like "
@@ -414,9 +407,7 @@ int RunConvert(const CommandContext& context) {
                   exchange::RecordSource::IsFramedByCount(request.from) ||
                       request.from.format->reader == exchange::RecordReader::rrSurvey);
     if (result.refused_as_strict) {
-        std::fprintf(context.err, "stationlink-cli convert: --strict: %s was not written\n",
-                     options.output.c_str());
-        return ecExitFailure;
+        return ReportFailure(context, kCommand, "--strict: " + options.output + " was not written");
     }
     return ecExitSuccess;
 }

@@ -28,18 +28,6 @@ std::string CountOf(long long count, const char* singular, const char* plural) {
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
-int ReportUsageError(const CommandContext& context, const char* command,
-                     const std::string& message) {
-    std::fprintf(context.err, "stationlink-cli %s: %s\nTry 'stationlink-cli %s --help'.\n", command,
-                 message.c_str(), command);
-    return ecExitUsage;
-}
-
-int ReportFailure(const CommandContext& context, const char* command, const std::string& message) {
-    std::fprintf(context.err, "stationlink-cli %s: %s\n", command, message.c_str());
-    return ecExitFailure;
-}
-
 PortChoice ChoosePort(const LinkOptions& options, bool port_required) {
     PortChoice choice;
     if (options.port)

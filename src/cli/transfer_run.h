@@ -72,13 +72,6 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
 // The options part of receive's and send's help.
 std::string TransferOptionsHelp();
 
-// "stationlink-cli COMMAND: MESSAGE" and "Try 'stationlink-cli COMMAND --help'." on standard
-// error; answers ecExitUsage.
-int ReportUsageError(const CommandContext& context, const char* command,
-                     const std::string& message);
-// "stationlink-cli COMMAND: MESSAGE" on standard error; answers ecExitFailure.
-int ReportFailure(const CommandContext& context, const char* command, const std::string& message);
-
 // "1 record", "2 records": a count with its word for summaries.
 std::string CountOf(long long count, const char* singular, const char* plural);
 
