@@ -1,6 +1,7 @@
 // The GIS export dialog and its menu item.
 #include "app/gis_export_dialog.h"
 
+#include "app/content_text.h"
 #include "app/error_box.h"
 #include "app/main_window.h"
 #include "app/modal_window.h"
@@ -24,10 +25,6 @@
 
 namespace app {
 namespace {
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString EpsgText(int epsg) {
     return QStringLiteral("EPSG:%1").arg(epsg);

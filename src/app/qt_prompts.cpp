@@ -1,6 +1,7 @@
 // Message boxes and file dialogs for the point book.
 #include "app/qt_prompts.h"
 
+#include "app/content_text.h"
 #include "app/modal_window.h"
 #include "app/window_texts.h"
 
@@ -18,10 +19,6 @@ using pointbook::MessageAnswer;
 using pointbook::MessageButtons;
 using pointbook::MessageIcon;
 using pointbook::MessagePrompt;
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // "*.JPT" and ".JPT" name the extension "JPT", which is what Qt appends.
 QString DefaultSuffix(const std::string& extension) {

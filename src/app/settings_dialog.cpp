@@ -1,6 +1,7 @@
 // The settings dialog and the names of its port list.
 #include "app/settings_dialog.h"
 
+#include "app/content_text.h"
 #include "app/error_box.h"
 #include "app/screen_placement.h"
 #include "app/window_fonts.h"
@@ -19,10 +20,6 @@
 
 namespace app {
 namespace {
-
-QString Utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // LabelN and its drop-down list ComboBoxN on one row of the group box, `top` pixels down.
 std::pair<QLabel*, QComboBox*> AddLabelledList(QGroupBox& group, const char* caption, int number,

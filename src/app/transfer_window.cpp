@@ -27,10 +27,6 @@ namespace {
 
 namespace il = instrument_link;
 
-QString Utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 std::filesystem::path CurrentDirectory() {
     std::error_code error;
     std::filesystem::path current = std::filesystem::current_path(error);

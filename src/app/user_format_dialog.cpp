@@ -22,10 +22,6 @@ namespace {
 // Each list's own field code, as the form's designer gave it: output field k holds k - 1.
 constexpr const char* kTagProperty = "tag";
 
-QString Utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // Places of the form's parts (client pixels); the lists stand in a column on the left, the
 // name, extension and sequence box on the right.
 constexpr QRect kGroupBox1Place(8, 8, 404, 186);
