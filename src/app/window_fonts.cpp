@@ -1,7 +1,13 @@
 // Font choices with stand-ins for systems that lack the first face.
 #include "app/window_fonts.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QRawFont>
 #include <QStringList>
+
+#include <optional>
 
 namespace app {
 namespace {
@@ -32,10 +38,60 @@ QStringList PrintFaces() {
             QStringLiteral("新宋体")};
 }
 
+bool LinesUpInColumns(const QFont& font, bool with_chinese) {
+    // Fontconfig marks many monospaced faces (the CJK ones among them) as proportional, so
+    // the widths themselves decide.
+    const QFontMetricsF metrics(font);
+    const qreal narrow = metrics.horizontalAdvance(QStringLiteral("i"));
+    const qreal wide = metrics.horizontalAdvance(QStringLiteral("W"));
+    if (narrow <= 0 || narrow != wide)
+        return false;
+    if (!with_chinese)
+        return true;
+    // 点 and 测 are GB2312 characters; the face itself must hold them, not a fallback.
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.supportsCharacter(QChar(0x70B9)) && raw.supportsCharacter(QChar(0x6D4B)) &&
+           metrics.horizontalAdvance(QString::fromUtf8("点")) == 2 * wide;
+}
+
+namespace {
+
+// `base` in `family` alone, when the system has that face.
+std::optional<QFont> InstalledFace(const QFont& base, const QString& family) {
+    QFont font = base;
+    font.setFamilies({family});
+    if (QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return font;
+}
+
+// The first installed face of the system that lines up in columns, with Chinese or without.
+std::optional<QFont> ColumnFace(const QFont& base, bool with_chinese) {
+    const QStringList families = with_chinese
+                                     ? QFontDatabase::families(QFontDatabase::SimplifiedChinese)
+                                     : QFontDatabase::families(QFontDatabase::Latin);
+    for (const QString& family : families) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        std::optional<QFont> font = InstalledFace(base, family);
+        if (font && LinesUpInColumns(*font, with_chinese))
+            return font;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QFont PrintFont(const QFont& base, const QStringList& faces) {
+    for (const QString& face : faces)
+        if (std::optional<QFont> font = InstalledFace(base, face))
+            return *font;
+    if (std::optional<QFont> font = ColumnFace(base, true))
+        return *font;
+    if (std::optional<QFont> font = ColumnFace(base, false))
+        return *font;
     QFont font = base;
     font.setFamilies(faces);
-    // Without any of the faces, Qt's choice for this hint is a fixed-pitch one.
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }

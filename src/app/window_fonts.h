@@ -17,8 +17,14 @@ QFont TimesFont(int pixels);
 QStringList PrintFaces();
 
 // The printout's font: `base` (the printer's default font, whose size it keeps) in the first of
-// `faces` that is installed, else in a fixed-pitch face of the system, so names and coordinates
-// stand in columns.
+// `faces` that is installed, else in the first face of the system whose characters line up in
+// columns with GB2312 glyphs two columns wide, else in one that lines up Latin text, so names and
+// coordinates stand in columns whatever else is installed.
 QFont PrintFont(const QFont& base, const QStringList& faces = PrintFaces());
+
+// Whether every Latin character of `font` is as wide as any other and, with `with_chinese`, the
+// face holds GB2312 glyphs as wide as two of them, measured rather than taken from the face's
+// declared spacing.
+bool LinesUpInColumns(const QFont& font, bool with_chinese);
 
 } // namespace app

@@ -220,22 +220,38 @@ TEST(PrintPointBook, NamesAndCoordinatesStandInColumnsForLatinAndChineseNames) {
     EXPECT_EQ(row_number, 4);
 }
 
-TEST(PrintFont, IsTheFixedPitchCjkFaceAtTheDefaultSizeOrAFixedPitchStandIn) {
+// Only fonts-noto-cjk, which the build's packages bring, is taken as installed: any other face
+// on the machine (a "Noto Sans Mono" that fontconfig calls proportional, say) may be present
+// or not.
+TEST(PrintFont, IsTheFixedPitchCjkFaceAtTheDefaultSizeOrAStandInThatLinesUpChinese) {
     QFont base;
     base.setPointSize(11);
     const QFont font = PrintFont(base);
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Noto Sans Mono CJK SC"));
-    EXPECT_EQ(font.pointSize(), 11);
-    // Two Latin characters are as wide as one Chinese character.
-    const QFontMetricsF metrics(font);
-    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("WW")),
-                     metrics.horizontalAdvance(QString::fromUtf8("点")));
-    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("i")),
-                     metrics.horizontalAdvance(QStringLiteral("W")));
-
     const QFont stand_in = PrintFont(base, {QStringLiteral("No Such Face")});
-    EXPECT_TRUE(QFontInfo(stand_in).fixedPitch()) << QFontInfo(stand_in).family().toStdString();
-    EXPECT_EQ(stand_in.pointSize(), 11);
+    for (const QFont& chosen : {font, stand_in}) {
+        const QString family = QFontInfo(chosen).family();
+        SCOPED_TRACE(family.toStdString());
+        EXPECT_EQ(chosen.pointSize(), 11);
+        EXPECT_TRUE(LinesUpInColumns(chosen, true));
+        // Two Latin characters are as wide as one Chinese character.
+        const QFontMetricsF metrics(chosen);
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("WW")),
+                         metrics.horizontalAdvance(QString::fromUtf8("点")));
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("i")),
+                         metrics.horizontalAdvance(QStringLiteral("W")));
+    }
+}
+
+TEST(PrintFont, AProportionalFaceOrOneWithoutChineseDoesNotLineUp) {
+    QFont proportional;
+    proportional.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    EXPECT_FALSE(LinesUpInColumns(proportional, true));
+    EXPECT_FALSE(LinesUpInColumns(proportional, false));
+    QFont mono;
+    mono.setFamilies({QStringLiteral("Noto Sans Mono CJK SC")});
+    EXPECT_TRUE(LinesUpInColumns(mono, true));
+    EXPECT_TRUE(LinesUpInColumns(mono, false));
 }
 
 TEST(PrintPointBook, LaterPagesCarryTheFramedBannerAndTheNumbersGoOn) {
