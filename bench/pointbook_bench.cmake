@@ -1,1 +1,1 @@
-stationlink_bench(pointbook_book_bench SOURCES pointbook_book_bench.cpp LINKS pointbook)
+stationlink_bench(pointbook_book_bench SOURCES pointbook_book_bench.cpp LINKS desk)

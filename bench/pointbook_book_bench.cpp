@@ -1,11 +1,11 @@
 // The point book's long operations on a full book of 15999 records: opening a job file, the
 // rewrite of the grid into lines, Find, the idle record count, and a full undo history.
 #include "common/line_file.h"
-#include "pointbook/job_commands.h"
-#include "pointbook/point_book.h"
+#include "desk/job_commands.h"
+#include "desk/point_book.h"
+#include "desk/record_commands.h"
+#include "desk/undo_commands.h"
 #include "pointbook/point_line.h"
-#include "pointbook/record_commands.h"
-#include "pointbook/undo_commands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,14 +28,10 @@ std::vector<std::string> FullBookLines(int count, const std::string& prefix = "P
     return lines;
 }
 
-pointbook::Prompts QuietPrompts() {
-    pointbook::Prompts prompts;
-    prompts.ChooseFile = [](const pointbook::FilePrompt&) {
-        return std::optional<pointbook::FileAnswer>();
-    };
-    prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
-        return pointbook::MessageAnswer::maOk;
-    };
+desk::Prompts QuietPrompts() {
+    desk::Prompts prompts;
+    prompts.ChooseFile = [](const desk::FilePrompt&) { return std::optional<desk::FileAnswer>(); };
+    prompts.ShowMessage = [](const desk::MessagePrompt&) { return desk::MessageAnswer::maOk; };
     return prompts;
 }
 
@@ -58,9 +54,9 @@ struct JobFile {
 // Open after its dialog: read the file, keep 15999 lines, ClearGrid, LoadGridFromLines, cursor.
 void OpenFullJob(benchmark::State& state) {
     const JobFile file(static_cast<int>(state.range(0)));
-    pointbook::PointBook book(QuietPrompts(), file.folder);
+    desk::PointBook book(QuietPrompts(), file.folder);
     for (auto _ : state) {
-        const pointbook::CommandResult result = pointbook::OpenFile(book, file.path);
+        const desk::CommandResult result = desk::OpenFile(book, file.path);
         if (!result.Done())
             state.SkipWithError("open failed");
     }
@@ -69,7 +65,7 @@ void OpenFullJob(benchmark::State& state) {
 BENCHMARK(OpenFullJob)->Arg(kFullBook)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void SaveGridToLinesOfFullBook(benchmark::State& state) {
-    pointbook::PointBook book(QuietPrompts(), fs::temp_directory_path());
+    desk::PointBook book(QuietPrompts(), fs::temp_directory_path());
     book.table.SetLines(FullBookLines(kFullBook));
     book.table.LoadGridFromLines();
     for (auto _ : state)
@@ -80,7 +76,7 @@ BENCHMARK(SaveGridToLinesOfFullBook)->Unit(benchmark::kMillisecond);
 
 // 1000 records: the progress hook runs after every one of the remaining 15000 rows.
 void SaveGridToLinesAtOneThousand(benchmark::State& state) {
-    pointbook::PointBook book(QuietPrompts(), fs::temp_directory_path());
+    desk::PointBook book(QuietPrompts(), fs::temp_directory_path());
     book.table.SetLines(FullBookLines(1000));
     book.table.LoadGridFromLines();
     long long turns = 0;
@@ -94,20 +90,20 @@ BENCHMARK(SaveGridToLinesAtOneThousand)->Unit(benchmark::kMillisecond);
 
 // Find of the last record from row 1 (the longest search that matches), and of a missing name.
 void FindOverFullBook(benchmark::State& state) {
-    pointbook::PointBook book(QuietPrompts(), fs::temp_directory_path());
+    desk::PointBook book(QuietPrompts(), fs::temp_directory_path());
     book.table.SetLines(FullBookLines(kFullBook));
     book.table.LoadGridFromLines();
     const std::string name = state.range(0) ? "p15999" : "MISSING";
     for (auto _ : state) {
         book.table.SelectCell(1, 0);
-        benchmark::DoNotOptimize(pointbook::Find(book, name));
+        benchmark::DoNotOptimize(desk::Find(book, name));
     }
     state.SetItemsProcessed(state.iterations() * kFullBook);
 }
 BENCHMARK(FindOverFullBook)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void IdleCountOfFullBook(benchmark::State& state) {
-    pointbook::PointBook book(QuietPrompts(), fs::temp_directory_path());
+    desk::PointBook book(QuietPrompts(), fs::temp_directory_path());
     book.table.SetLines(FullBookLines(kFullBook));
     book.table.LoadGridFromLines();
     int row = 1;
@@ -124,11 +120,9 @@ BENCHMARK(IdleCountOfFullBook)->Unit(benchmark::kMicrosecond);
 // A hundred undo steps over a full book: cell edits, Deletes, Sorts, Clears and imports of a
 // different full book each time, the history's bytes reported. Clears and imports each keep a
 // whole book (the rows before a Clear, the lines and rows an import brought).
-pointbook::Prompts AnsweringYes() {
-    pointbook::Prompts prompts = QuietPrompts();
-    prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
-        return pointbook::MessageAnswer::maYes;
-    };
+desk::Prompts AnsweringYes() {
+    desk::Prompts prompts = QuietPrompts();
+    prompts.ShowMessage = [](const desk::MessagePrompt&) { return desk::MessageAnswer::maYes; };
     return prompts;
 }
 
@@ -136,10 +130,10 @@ void HundredUndoSteps(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        pointbook::PointBook book(AnsweringYes(), fs::temp_directory_path());
+        desk::PointBook book(AnsweringYes(), fs::temp_directory_path());
         book.table.SetLines(FullBookLines(kFullBook));
         book.table.LoadGridFromLines();
-        pointbook::StartFreshHistory(book);
+        desk::StartFreshHistory(book);
         state.ResumeTiming();
         for (int step = 0; step < 100; ++step) {
             switch (step % 5) {
@@ -150,16 +144,16 @@ void HundredUndoSteps(benchmark::State& state) {
                 break;
             case 1:
                 book.table.SelectCell(step + 1, 0);
-                pointbook::Delete(book);
+                desk::Delete(book);
                 break;
             case 2:
-                pointbook::Sort(book);
+                desk::Sort(book);
                 break;
             case 3:
-                pointbook::Clear(book);
+                desk::Clear(book);
                 break;
             case 4:
-                pointbook::RecordChange(book, pointbook::EditKind::ekImport, [&] {
+                desk::RecordChange(book, desk::EditKind::ekImport, [&] {
                     book.table.ClearGrid();
                     book.table.SetLines(FullBookLines(kFullBook, "I" + std::to_string(step)));
                     book.table.LoadGridFromLines();
@@ -176,22 +170,22 @@ BENCHMARK(HundredUndoSteps)->Unit(benchmark::kMillisecond);
 
 // Taking back and doing again fifty Deletes and fifty Sorts of a full book.
 void UndoAndRedoHundredSteps(benchmark::State& state) {
-    pointbook::PointBook book(AnsweringYes(), fs::temp_directory_path());
+    desk::PointBook book(AnsweringYes(), fs::temp_directory_path());
     book.table.SetLines(FullBookLines(kFullBook));
     book.table.LoadGridFromLines();
-    pointbook::StartFreshHistory(book);
+    desk::StartFreshHistory(book);
     for (int step = 0; step < 100; ++step) {
         if (step % 2 == 0) {
             book.table.SelectCell(step + 1, 0);
-            pointbook::Delete(book);
+            desk::Delete(book);
         } else {
-            pointbook::Sort(book);
+            desk::Sort(book);
         }
     }
     for (auto _ : state) {
-        while (pointbook::Undo(book)) {
+        while (desk::Undo(book)) {
         }
-        while (pointbook::Redo(book)) {
+        while (desk::Redo(book)) {
         }
     }
     state.counters["history_MiB"] = static_cast<double>(book.history.Bytes()) / (1024.0 * 1024.0);

@@ -4,12 +4,12 @@
 // point lines only, and saving, opening and rewriting that job again gives the same lines.
 // Any other extension keeps every line as text. The first input byte picks the extension.
 #include "common/line_file.h"
+#include "desk/command_gate.h"
+#include "desk/job_commands.h"
+#include "desk/point_book.h"
+#include "desk/record_commands.h"
 #include "point_line_check.h"
-#include "pointbook/command_gate.h"
-#include "pointbook/job_commands.h"
-#include "pointbook/point_book.h"
 #include "pointbook/point_line.h"
-#include "pointbook/record_commands.h"
 #include "scratch_folder.h"
 
 #include <cstddef>
@@ -20,17 +20,15 @@
 
 namespace {
 
+using desk::PointBook;
 using pointbook::Column;
-using pointbook::PointBook;
 
-pointbook::Prompts SavingTo(const std::filesystem::path& file) {
-    pointbook::Prompts prompts;
-    prompts.ChooseFile = [file](const pointbook::FilePrompt&) {
-        return std::optional<pointbook::FileAnswer>(pointbook::FileAnswer{file, 1});
+desk::Prompts SavingTo(const std::filesystem::path& file) {
+    desk::Prompts prompts;
+    prompts.ChooseFile = [file](const desk::FilePrompt&) {
+        return std::optional<desk::FileAnswer>(desk::FileAnswer{file, 1});
     };
-    prompts.ShowMessage = [](const pointbook::MessagePrompt&) {
-        return pointbook::MessageAnswer::maNo;
-    };
+    prompts.ShowMessage = [](const desk::MessagePrompt&) { return desk::MessageAnswer::maNo; };
     return prompts;
 }
 
@@ -55,8 +53,7 @@ void CheckCoordinateJob(PointBook& book, const std::vector<std::string>& file_li
                         const std::filesystem::path& folder) {
     const std::size_t kept =
         std::min(file_lines.size(), static_cast<std::size_t>(pointbook::kRecordCapacity));
-    fuzz_check::Require(book.shown.ShownView() == pointbook::View::vwGrid &&
-                            book.job.coordinate_view,
+    fuzz_check::Require(book.shown.ShownView() == desk::View::vwGrid && book.job.coordinate_view,
                         "a job file opens in the grid view");
     fuzz_check::Require(
         book.table.Lines().size() == kept &&
@@ -67,7 +64,7 @@ void CheckCoordinateJob(PointBook& book, const std::vector<std::string>& file_li
                         "no more record rows than lines");
 
     // Save As rewrites the grid into point lines and writes them.
-    fuzz_check::Require(pointbook::SaveAs(book).Done(), "a job in a writable folder is saved");
+    fuzz_check::Require(desk::SaveAs(book).Done(), "a job in a writable folder is saved");
     const std::vector<std::string> saved = book.table.Lines();
     fuzz_check::Require(saved.size() ==
                             static_cast<std::size_t>(book.table.Table().CountRecordRows()),
@@ -76,8 +73,7 @@ void CheckCoordinateJob(PointBook& book, const std::vector<std::string>& file_li
         fuzz_check::RequireRebuildablePointLine(line);
 
     PointBook reopened(SavingTo(folder / "again.JPT"), folder);
-    fuzz_check::Require(pointbook::OpenFile(reopened, folder / "saved.JPT").Done(),
-                        "a saved job opens");
+    fuzz_check::Require(desk::OpenFile(reopened, folder / "saved.JPT").Done(), "a saved job opens");
     reopened.table.SaveGridToLines();
     fuzz_check::Require(reopened.table.Lines() == saved, "a saved job opens to the same records");
 }
@@ -97,16 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PointBook book(SavingTo(folder / "saved.JPT"), folder);
     // What a click during the load's repaint would do: every command must do nothing.
     book.table.SetProgressHook([&book] {
-        pointbook::RunCommand(book, pointbook::Clear);
+        desk::RunCommand(book, desk::Clear);
         book.table.SaveGridToLines();
-        (void)pointbook::RunCommand(book, pointbook::Open);
+        (void)desk::RunCommand(book, desk::Open);
     });
-    fuzz_check::Require(pointbook::OpenFile(book, file).Done(), "a readable job file opens");
+    fuzz_check::Require(desk::OpenFile(book, file).Done(), "a readable job file opens");
     book.table.SetProgressHook({});
     if (coordinate_job) {
         CheckCoordinateJob(book, file_lines, folder);
     } else {
-        fuzz_check::Require(book.shown.ShownView() == pointbook::View::vwText &&
+        fuzz_check::Require(book.shown.ShownView() == desk::View::vwText &&
                                 book.table.Lines() == file_lines,
                             "a text job keeps every line");
     }

@@ -4,13 +4,13 @@
 
 class QAction;
 
-namespace pointbook {
+namespace desk {
 struct PointBook;
 }
 
 namespace app {
 
 // Sets both items' texts and enabled states; in the text view both stay disabled.
-void ShowUndoItems(QAction& undo, QAction& redo, const pointbook::PointBook& book);
+void ShowUndoItems(QAction& undo, QAction& redo, const desk::PointBook& book);
 
 } // namespace app

@@ -5,8 +5,8 @@
 #include "app/error_box.h"
 #include "app/main_window.h"
 #include "app/modal_window.h"
+#include "desk/point_book.h"
 #include "exchange/coordinate_systems.h"
-#include "pointbook/point_book.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,7 +32,7 @@ QString EpsgText(int epsg) {
 
 } // namespace
 
-GisExportDialog::GisExportDialog(QWidget* owner, const exchange::GisExportChoice& choice)
+GisExportDialog::GisExportDialog(QWidget* owner, const desk::GisExportChoice& choice)
     : QDialog(owner), choice_(choice) {
     setObjectName(QStringLiteral("GisExportDialog"));
     setWindowTitle(QString::fromUtf8("导出到GIS/CAD"));
@@ -154,7 +154,7 @@ void GisExportDialog::OkClick() {
     accept();
 }
 
-QAction* InstallGisExport(TForm1& form1, pointbook::PointBook& book,
+QAction* InstallGisExport(TForm1& form1, desk::PointBook& book,
                           const std::filesystem::path& settings_folder) {
     QMenu* menu = form1.Menu("JOB");
     QAction* export_item = form1.Action("MenuJobExport");
@@ -171,14 +171,14 @@ QAction* InstallGisExport(TForm1& form1, pointbook::PointBook& book,
         book.table.SaveGridToLines();
         std::error_code code;
         const std::filesystem::path current = std::filesystem::current_path(code);
-        GisExportDialog dialog(&form1, exchange::LoadGisExportChoice(current, settings_folder));
+        GisExportDialog dialog(&form1, desk::LoadGisExportChoice(current, settings_folder));
         if (ExecModal(dialog) != QDialog::Accepted)
             return;
-        if (auto error = exchange::WriteGisExportFile(book.table.Lines(), dialog.Choice())) {
+        if (auto error = desk::WriteGisExportFile(book.table.Lines(), dialog.Choice())) {
             ShowErrorBox(&form1, *error);
             return;
         }
-        if (auto error = exchange::SaveGisExportChoice(dialog.Choice(), current, settings_folder))
+        if (auto error = desk::SaveGisExportChoice(dialog.Choice(), current, settings_folder))
             ShowErrorBox(&form1, *error);
     });
     return item;

@@ -4,7 +4,7 @@
 // settings file's section of its own.
 #pragma once
 
-#include "exchange/gis_export.h"
+#include "desk/gis_export.h"
 
 #include <QDialog>
 
@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace pointbook {
+namespace desk {
 struct PointBook;
 }
 
@@ -29,13 +29,13 @@ inline constexpr const char* kMenuGisExport = "导出到GIS/CAD…";
 
 class GisExportDialog : public QDialog {
 public:
-    GisExportDialog(QWidget* owner, const exchange::GisExportChoice& choice);
+    GisExportDialog(QWidget* owner, const desk::GisExportChoice& choice);
 
     // OK: takes the shown values when the coordinate system and the file name are readable;
     // otherwise says why below the fields and stays open.
     void OkClick();
     // What the user chose (after OK).
-    const exchange::GisExportChoice& Choice() const { return choice_; }
+    const desk::GisExportChoice& Choice() const { return choice_; }
 
     QComboBox* FormatBox() const { return format_box_; }
     QComboBox* CrsBox() const { return crs_box_; }
@@ -51,7 +51,7 @@ private:
     void ShowFormat();
     const exchange::ExportFormat& ShownFormat() const;
 
-    exchange::GisExportChoice choice_;
+    desk::GisExportChoice choice_;
     QComboBox* format_box_ = nullptr;
     QComboBox* crs_box_ = nullptr;
     QLineEdit* epsg_edit_ = nullptr;
@@ -66,7 +66,7 @@ private:
 // writes the point book's lines (after SaveGridToLines) in the chosen format and remembers the
 // choice in the settings file, `settings_folder` standing for the program's directory; failures
 // go to the error box.
-QAction* InstallGisExport(TForm1& form1, pointbook::PointBook& book,
+QAction* InstallGisExport(TForm1& form1, desk::PointBook& book,
                           const std::filesystem::path& settings_folder);
 
 } // namespace app

@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
         for (qsizetype i = 1; i < words.size(); ++i)
             arguments.push_back(app::PathFromText(words[i]));
         // What every transfer of the run shares lives as long as the program.
-        instrument_link::TransferRun transfer_run;
+        desk::TransferRun transfer_run;
         const std::filesystem::path program_folder =
             app::PathFromText(QCoreApplication::applicationDirPath());
         app::TForm1 form1(std::move(arguments), program_folder, transfer_run,

@@ -22,15 +22,15 @@
 #include "app/window_fonts.h"
 #include "app/window_texts.h"
 #include "common/settings_file.h"
-#include "exchange/dropped_files.h"
-#include "exchange/exchange_commands.h"
-#include "exchange/instrument_import.h"
-#include "pointbook/command_gate.h"
-#include "pointbook/job_commands.h"
-#include "pointbook/recent_jobs.h"
-#include "pointbook/record_commands.h"
-#include "pointbook/recovered_download.h"
-#include "pointbook/undo_commands.h"
+#include "desk/command_gate.h"
+#include "desk/dropped_files.h"
+#include "desk/exchange_commands.h"
+#include "desk/instrument_import.h"
+#include "desk/job_commands.h"
+#include "desk/recent_jobs.h"
+#include "desk/record_commands.h"
+#include "desk/recovered_download.h"
+#include "desk/undo_commands.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -75,7 +75,7 @@ template <typename Command> void TForm1::Run(Command&& command) {
 }
 
 TForm1::TForm1(std::vector<std::filesystem::path> arguments, std::filesystem::path program_folder,
-               instrument_link::TransferRun& transfer_run, common::SettingsFolder settings_folder,
+               desk::TransferRun& transfer_run, common::SettingsFolder settings_folder,
                QWidget* parent)
     : QMainWindow(parent), transfer_run_(transfer_run),
       settings_folder_(std::move(settings_folder)) {
@@ -88,8 +88,8 @@ TForm1::TForm1(std::vector<std::filesystem::path> arguments, std::filesystem::pa
     resize(kWidth, kHeight);
 
     BuildDialogs(program_folder);
-    book_ = std::make_unique<pointbook::PointBook>(
-        MakeQtPrompts(*this, *open_dialog1_, *save_dialog1_), program_folder);
+    book_ = std::make_unique<desk::PointBook>(MakeQtPrompts(*this, *open_dialog1_, *save_dialog1_),
+                                              program_folder);
     book_->table.SetProgressHook([this] { ProcessPaintEvents(); });
     BuildMenus();
     recent_jobs_ =
@@ -225,7 +225,7 @@ void TForm1::BuildClientArea() {
 }
 
 void TForm1::ListenToBook() {
-    pointbook::PointBookListener listener;
+    desk::PointBookListener listener;
     listener.RowsChanged = [this](int first, int last) {
         model_->BookRowsChanged(first, last);
         plan_view_->BookChanged();
@@ -263,10 +263,10 @@ void TForm1::FormCreate(const std::vector<std::filesystem::path>& arguments) {
     ShowBookState();
     FollowBookCursor();
     Run([&] {
-        ShowJobResult(pointbook::RunCommand(*book_, pointbook::OpenFromCommandLine, arguments));
+        ShowJobResult(desk::RunCommand(*book_, desk::OpenFromCommandLine, arguments));
         for (const std::filesystem::path& file :
-             pointbook::FindRecoveredDownloads(DownloadRecoveryFolders()))
-            ShowFailure(pointbook::RunCommand(*book_, pointbook::OfferRecoveredDownload, file));
+             desk::FindRecoveredDownloads(DownloadRecoveryFolders()))
+            ShowFailure(desk::RunCommand(*book_, desk::OfferRecoveredDownload, file));
     });
 }
 
@@ -279,7 +279,7 @@ void TForm1::ShowBookState() {
     status_bar1_->SetSimplePanel(book_->shown.SimplePanel());
     status_bar1_->SetSimpleText(Utf8(book_->shown.SimpleText()));
 
-    const bool grid_view = book_->shown.ShownView() == pointbook::View::vwGrid;
+    const bool grid_view = book_->shown.ShownView() == desk::View::vwGrid;
     if (grid_->isHidden() == grid_view) {
         rich_edit1_->setVisible(!grid_view);
         grid_->setVisible(grid_view);
@@ -375,9 +375,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 bool TForm1::StringGrid1KeyDown(QKeyEvent& key) {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    Run([&] {
-        book_->table.KeyDown(enter ? pointbook::GridKey::gkEnter : pointbook::GridKey::gkOther);
-    });
+    Run([&] { book_->table.KeyDown(enter ? desk::GridKey::gkEnter : desk::GridKey::gkOther); });
     return enter;
 }
 
@@ -390,16 +388,16 @@ bool TForm1::Edit1KeyDown(QKeyEvent& key) {
 
 // ---- Commands ----
 
-void TForm1::ShowFailure(const pointbook::CommandResult& result) {
-    if (result.outcome == pointbook::Outcome::ocFailed && result.error)
+void TForm1::ShowFailure(const desk::CommandResult& result) {
+    if (result.outcome == desk::Outcome::ocFailed && result.error)
         ShowErrorBox(this, *result.error);
 }
 
 void TForm1::MenuJobNewClick() {
-    Run([&] { ShowFailure(pointbook::RunCommand(*book_, pointbook::New)); });
+    Run([&] { ShowFailure(desk::RunCommand(*book_, desk::New)); });
 }
 
-void TForm1::ShowJobResult(const pointbook::CommandResult& result) {
+void TForm1::ShowJobResult(const desk::CommandResult& result) {
     ShowFailure(result);
     if (result.Done() && !book_->job.is_new)
         recent_jobs_->Remember(book_->job.path);
@@ -408,12 +406,11 @@ void TForm1::ShowJobResult(const pointbook::CommandResult& result) {
 void TForm1::OpenRecentJobClick(const std::filesystem::path& file) {
     Run([&] {
         bool vanished = false;
-        const pointbook::CommandResult result =
-            pointbook::RunCommand(*book_, [&](pointbook::PointBook& book) {
-                const pointbook::RecentJobResult opened = pointbook::OpenRecentJob(book, file);
-                vanished = opened.vanished;
-                return opened.result;
-            });
+        const desk::CommandResult result = desk::RunCommand(*book_, [&](desk::PointBook& book) {
+            const desk::RecentJobResult opened = desk::OpenRecentJob(book, file);
+            vanished = opened.vanished;
+            return opened.result;
+        });
         if (vanished)
             recent_jobs_->Forget(file);
         ShowJobResult(result);
@@ -421,21 +418,21 @@ void TForm1::OpenRecentJobClick(const std::filesystem::path& file) {
 }
 
 void TForm1::MenuJobOpenClick() {
-    Run([&] { ShowJobResult(pointbook::RunCommand(*book_, pointbook::Open)); });
+    Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::Open)); });
 }
 
 void TForm1::MenuJobSaveClick() {
-    Run([&] { ShowJobResult(pointbook::RunCommand(*book_, pointbook::Save)); });
+    Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::Save)); });
 }
 
 void TForm1::MenuJobSaveAsClick() {
-    Run([&] { ShowJobResult(pointbook::RunCommand(*book_, pointbook::SaveAs)); });
+    Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::SaveAs)); });
 }
 
 void TForm1::MenuJobExitClick() {
     bool may_exit = false;
     Run([&] {
-        const pointbook::CommandResult result = pointbook::RunCommand(*book_, pointbook::QueryExit);
+        const desk::CommandResult result = desk::RunCommand(*book_, desk::QueryExit);
         ShowFailure(result);
         may_exit = result.Done();
     });
@@ -456,18 +453,17 @@ void TForm1::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     Run([&] {
-        ShowJobResult(pointbook::RunCommand(*book_, exchange::DropFiles, files,
-                                            [this](const std::vector<int>& positions) {
-                                                return ChooseDroppedFormat(*this, positions);
-                                            }));
+        ShowJobResult(desk::RunCommand(*book_, desk::DropFiles, files,
+                                       [this](const std::vector<int>& positions) {
+                                           return ChooseDroppedFormat(*this, positions);
+                                       }));
     });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!exiting_) {
         Run([&] {
-            const pointbook::CommandResult result =
-                pointbook::RunCommand(*book_, pointbook::QueryExit);
+            const desk::CommandResult result = desk::RunCommand(*book_, desk::QueryExit);
             ShowFailure(result);
             exiting_ = result.Done();
         });
@@ -494,28 +490,28 @@ void TForm1::MenuClearRecClick() {
 }
 
 void TForm1::Button_SortClick() {
-    Run([&] { pointbook::RunCommand(*book_, pointbook::Sort); });
+    Run([&] { desk::RunCommand(*book_, desk::Sort); });
 }
 
 void TForm1::Button_DelClick() {
-    Run([&] { pointbook::RunCommand(*book_, pointbook::Delete); });
+    Run([&] { desk::RunCommand(*book_, desk::Delete); });
 }
 
 void TForm1::Button_ClearClick() {
-    Run([&] { pointbook::RunCommand(*book_, pointbook::Clear); });
+    Run([&] { desk::RunCommand(*book_, desk::Clear); });
 }
 
 void TForm1::MenuUndoClick() {
-    Run([&] { pointbook::RunCommand(*book_, pointbook::Undo); });
+    Run([&] { desk::RunCommand(*book_, desk::Undo); });
 }
 
 void TForm1::MenuRedoClick() {
-    Run([&] { pointbook::RunCommand(*book_, pointbook::Redo); });
+    Run([&] { desk::RunCommand(*book_, desk::Redo); });
 }
 
 void TForm1::Button_FindClick() {
     Run([&] {
-        if (pointbook::RunCommand(*book_, pointbook::Find, EncodeContent(edit1_->text())) > 0)
+        if (desk::RunCommand(*book_, desk::Find, EncodeContent(edit1_->text())) > 0)
             grid_->setFocus();
     });
 }
@@ -525,8 +521,7 @@ void TForm1::Button_FindClick() {
 
 void TForm1::MenuReceiveClick() {
     Run([&] {
-        const pointbook::CommandResult begun =
-            pointbook::RunCommand(*book_, pointbook::BeginReceive);
+        const desk::CommandResult begun = desk::RunCommand(*book_, desk::BeginReceive);
         ShowFailure(begun);
         if (!begun.Done())
             return;
@@ -534,13 +529,13 @@ void TForm1::MenuReceiveClick() {
             const PlanViewLink::ArrivingRecords arriving(*plan_view_);
             ShowTransferWindow(*this, *book_, transfer_run_, settings_folder_.directory);
         }
-        pointbook::ShowReceivedRecords(*book_);
+        desk::ShowReceivedRecords(*book_);
     });
 }
 
 void TForm1::Menu_SendClick() {
     Run([&] {
-        if (pointbook::RunCommand(*book_, pointbook::BeginSend))
+        if (desk::RunCommand(*book_, desk::BeginSend))
             ShowTransferWindow(*this, *book_, transfer_run_, settings_folder_.directory);
     });
 }
@@ -563,20 +558,19 @@ void TForm1::MenuJobPrintClick() {
 }
 
 void TForm1::MenuJobImportClick() {
-    Run([&] { ShowFailure(pointbook::RunCommand(*book_, exchange::MenuJobImportClick)); });
+    Run([&] { ShowFailure(desk::RunCommand(*book_, desk::MenuJobImportClick)); });
 }
 
 void TForm1::MenuJobExportClick() {
     Run([&] {
-        ShowFailure(pointbook::RunCommand(*book_, exchange::MenuJobExportClick,
-                                          ExportSettingsFor(settings_folder_.directory)));
+        ShowFailure(desk::RunCommand(*book_, desk::MenuJobExportClick,
+                                     ExportSettingsFor(settings_folder_.directory)));
     });
 }
 
 void TForm1::MenuInstrumentImportClick() {
     Run([&] {
-        ShowFailure(
-            pointbook::RunCommand(*book_, exchange::MenuInstrumentImportClick, instrument_import_));
+        ShowFailure(desk::RunCommand(*book_, desk::MenuInstrumentImportClick, instrument_import_));
     });
 }
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "common/settings_folder.h"
-#include "exchange/instrument_import.h"
-#include "link/transfer_course.h"
-#include "pointbook/point_book.h"
+#include "desk/instrument_import.h"
+#include "desk/point_book.h"
+#include "desk/transfer_course.h"
 
 #include <QMainWindow>
 
@@ -46,11 +46,11 @@ public:
     // place of the program's directory (empty: the program's folder). Runs FormCreate: the
     // splash, the initial job, and the command-line open.
     TForm1(std::vector<std::filesystem::path> arguments, std::filesystem::path program_folder,
-           instrument_link::TransferRun& transfer_run, common::SettingsFolder settings_folder = {},
+           desk::TransferRun& transfer_run, common::SettingsFolder settings_folder = {},
            QWidget* parent = nullptr);
     ~TForm1() override;
 
-    pointbook::PointBook& Book() { return *book_; }
+    desk::PointBook& Book() { return *book_; }
 
     // The window's parts, named after their kind and number on the form (Edit1, StringGrid1).
     QFrame* Panel1() const { return panel1_; }
@@ -140,13 +140,13 @@ private:
 
     // Runs a command: an escaping exception goes to the error box, like a failed command.
     template <typename Command> void Run(Command&& command);
-    void ShowFailure(const pointbook::CommandResult& result);
+    void ShowFailure(const desk::CommandResult& result);
     // ShowFailure, and a job file opened or saved goes to the top of the recent jobs.
-    void ShowJobResult(const pointbook::CommandResult& result);
+    void ShowJobResult(const desk::CommandResult& result);
 
-    std::unique_ptr<pointbook::PointBook> book_;
-    instrument_link::TransferRun& transfer_run_;
-    exchange::InstrumentImportDialog instrument_import_;
+    std::unique_ptr<desk::PointBook> book_;
+    desk::TransferRun& transfer_run_;
+    desk::InstrumentImportDialog instrument_import_;
     common::SettingsFolder settings_folder_;
     QFileDialog* open_dialog1_ = nullptr;
     QFileDialog* save_dialog1_ = nullptr;

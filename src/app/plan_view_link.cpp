@@ -8,7 +8,7 @@
 #include "app/plan_view_export.h"
 #include "app/plan_view_window.h"
 #include "app/qt_prompts.h"
-#include "pointbook/point_book.h"
+#include "desk/point_book.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -46,7 +46,7 @@ QIcon PlanViewIcon() {
     return QIcon(picture);
 }
 
-std::vector<pointbook::FileFilter> ExportFilters() {
+std::vector<desk::FileFilter> ExportFilters() {
     return {{"PNG 图片 (*.png)", "*.png"},
             {"SVG 图形 (*.svg)", "*.svg"},
             {"PDF 文档 (*.pdf)", "*.pdf"}};
@@ -54,7 +54,7 @@ std::vector<pointbook::FileFilter> ExportFilters() {
 
 } // namespace
 
-PlanViewLink::PlanViewLink(TForm1& form1, pointbook::PointBook& book)
+PlanViewLink::PlanViewLink(TForm1& form1, desk::PointBook& book)
     : QObject(&form1), form1_(form1), book_(book) {
     // In the record menu, below a line of its own: the menu bar keeps its menus.
     QMenu* menu = form1.Menu("MenuRecord");
@@ -153,15 +153,15 @@ void PlanViewLink::SelectRow(int grid_row) {
 }
 
 void PlanViewLink::ExportView() {
-    pointbook::FilePrompt prompt;
-    prompt.dialog = pointbook::FileDialog::fdSave;
+    desk::FilePrompt prompt;
+    prompt.dialog = desk::FileDialog::fdSave;
     prompt.title = "导出平面图";
     prompt.filters = ExportFilters();
     prompt.default_extension = "png";
     prompt.initial_folder = book_.dialogs.ProgramFolder();
     prompt.proposed_name = std::filesystem::path(u8"平面图.png");
     prompt.ask_overwrite = true;
-    const std::optional<pointbook::FileAnswer> answer = ChooseFileWith(*export_dialog_, prompt);
+    const std::optional<desk::FileAnswer> answer = ChooseFileWith(*export_dialog_, prompt);
     if (!answer)
         return;
     constexpr PlanFileFormat kByFilter[] = {PlanFileFormat::pfPng, PlanFileFormat::pfSvg,

@@ -16,7 +16,7 @@ class QPrinter;
 class QTimer;
 class QToolButton;
 
-namespace pointbook {
+namespace desk {
 struct PointBook;
 }
 
@@ -31,7 +31,7 @@ public:
     static constexpr int kRedrawDelayMs = 30; // notices within this time redraw once
 
     // Adds the menu item (in 记录, F8) and the toolbar button to `form1`.
-    PlanViewLink(TForm1& form1, pointbook::PointBook& book);
+    PlanViewLink(TForm1& form1, desk::PointBook& book);
     ~PlanViewLink() override;
 
     // The menu item and button: shows the window (made on first use) and raises it.
@@ -74,7 +74,7 @@ private:
     void UpdateHighlight();
 
     TForm1& form1_;
-    pointbook::PointBook& book_;
+    desk::PointBook& book_;
     PlanScene scene_;
     PlanViewWindow* window_ = nullptr;
     QAction* menu_item_ = nullptr;

@@ -2,11 +2,11 @@
 #include "app/point_table_model.h"
 
 #include "app/content_text.h"
-#include "pointbook/point_book.h"
+#include "desk/point_book.h"
 
 namespace app {
 
-PointTableModel::PointTableModel(pointbook::PointBook& book, QObject* parent)
+PointTableModel::PointTableModel(desk::PointBook& book, QObject* parent)
     : QAbstractTableModel(parent), book_(book) {}
 
 int PointTableModel::rowCount(const QModelIndex& parent) const {

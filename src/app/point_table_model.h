@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-namespace pointbook {
+namespace desk {
 struct PointBook;
 }
 
@@ -13,7 +13,7 @@ namespace app {
 
 class PointTableModel : public QAbstractTableModel {
 public:
-    PointTableModel(pointbook::PointBook& book, QObject* parent);
+    PointTableModel(desk::PointBook& book, QObject* parent);
 
     static int GridRow(int model_row) { return model_row + 1; }
     static int ModelRow(int grid_row) { return grid_row - 1; }
@@ -32,7 +32,7 @@ public:
     void BookRowCountChanged(int old_count, int new_count);
 
 private:
-    pointbook::PointBook& book_;
+    desk::PointBook& book_;
     enum class Change { chNone, chInserting, chRemoving } change_ = Change::chNone;
 };
 

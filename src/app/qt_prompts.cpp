@@ -13,12 +13,12 @@
 namespace app {
 namespace {
 
-using pointbook::FileAnswer;
-using pointbook::FilePrompt;
-using pointbook::MessageAnswer;
-using pointbook::MessageButtons;
-using pointbook::MessageIcon;
-using pointbook::MessagePrompt;
+using desk::FileAnswer;
+using desk::FilePrompt;
+using desk::MessageAnswer;
+using desk::MessageButtons;
+using desk::MessageIcon;
+using desk::MessagePrompt;
 
 // "*.JPT" and ".JPT" name the extension "JPT", which is what Qt appends.
 QString DefaultSuffix(const std::string& extension) {
@@ -41,7 +41,7 @@ int SelectedFilterPosition(const QFileDialog& dialog) {
 }
 
 void SetUpDialog(QFileDialog& dialog, const FilePrompt& prompt) {
-    const bool save = prompt.dialog == pointbook::FileDialog::fdSave;
+    const bool save = prompt.dialog == desk::FileDialog::fdSave;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The overwrite question is ours, so it opens through ExecModal like every other window.
@@ -86,7 +86,7 @@ QString FilterExtension(const std::string& pattern) {
 // The chosen file. A save dialog answers the name as typed, which CompleteSaveName completes;
 // an open dialog answers the file it found, its default extension added where that was needed.
 QString ChosenFile(QFileDialog& dialog, const FilePrompt& prompt) {
-    const bool save = prompt.dialog == pointbook::FileDialog::fdSave;
+    const bool save = prompt.dialog == desk::FileDialog::fdSave;
     const QString suffix = dialog.defaultSuffix();
     if (save)
         dialog.setDefaultSuffix(QString());
@@ -102,7 +102,7 @@ bool MayReplace(QWidget* owner, const QString& file) {
     MessagePrompt question;
     question.text =
         QString::fromUtf8(texts::kOverwriteQuestion).arg(QFileInfo(file).fileName()).toStdString();
-    question.title = pointbook::kTitleWarning;
+    question.title = desk::kTitleWarning;
     question.icon = MessageIcon::miWarning;
     question.buttons = MessageButtons::mbYesNo;
     return ShowMessageBox(owner, question) == MessageAnswer::maYes;
@@ -155,7 +155,7 @@ std::filesystem::path PathFromText(const QString& text) {
     return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
 }
 
-QString QtNameFilter(const pointbook::FileFilter& filter) {
+QString QtNameFilter(const desk::FileFilter& filter) {
     const QString description = Utf8(filter.description);
     const QString pattern = Utf8(filter.pattern);
     const QString listed = QStringLiteral("(") + pattern + QStringLiteral(")");
@@ -220,12 +220,11 @@ MessageAnswer ShowMessageBox(QWidget* owner, const MessagePrompt& prompt) {
     }
 }
 
-pointbook::Prompts MakeQtPrompts(QWidget& owner, QFileDialog& open_dialog,
-                                 QFileDialog& save_dialog) {
-    pointbook::Prompts prompts;
+desk::Prompts MakeQtPrompts(QWidget& owner, QFileDialog& open_dialog, QFileDialog& save_dialog) {
+    desk::Prompts prompts;
     prompts.ChooseFile = [&open_dialog, &save_dialog](const FilePrompt& prompt) {
-        return ChooseFileWith(
-            prompt.dialog == pointbook::FileDialog::fdSave ? save_dialog : open_dialog, prompt);
+        return ChooseFileWith(prompt.dialog == desk::FileDialog::fdSave ? save_dialog : open_dialog,
+                              prompt);
     };
     prompts.ShowMessage = [&owner](const MessagePrompt& prompt) {
         return ShowMessageBox(&owner, prompt);

@@ -11,14 +11,14 @@ namespace app {
 RecentJobsMenu::RecentJobsMenu(QMenu& menu, QAction& before, std::filesystem::path settings_file,
                                std::function<void(const std::filesystem::path&)> open)
     : QObject(&menu), menu_(menu), before_(before), settings_file_(std::move(settings_file)),
-      open_(std::move(open)), jobs_(pointbook::ReadRecentJobs(settings_file_)) {
+      open_(std::move(open)), jobs_(desk::ReadRecentJobs(settings_file_)) {
     ShowItems();
 }
 
 RecentJobsMenu::~RecentJobsMenu() {
     // A settings file that cannot be written costs only the list of the next run.
     if (changed_)
-        (void)pointbook::WriteRecentJobs(settings_file_, jobs_);
+        (void)desk::WriteRecentJobs(settings_file_, jobs_);
 }
 
 void RecentJobsMenu::Remember(const std::filesystem::path& file) {
@@ -27,13 +27,13 @@ void RecentJobsMenu::Remember(const std::filesystem::path& file) {
     const std::filesystem::path absolute = std::filesystem::absolute(file);
     if (!jobs_.empty() && jobs_.front() == absolute)
         return;
-    jobs_ = pointbook::RememberRecentJob(std::move(jobs_), absolute);
+    jobs_ = desk::RememberRecentJob(std::move(jobs_), absolute);
     changed_ = true;
     ShowItems();
 }
 
 void RecentJobsMenu::Forget(const std::filesystem::path& file) {
-    jobs_ = pointbook::ForgetRecentJob(std::move(jobs_), file);
+    jobs_ = desk::ForgetRecentJob(std::move(jobs_), file);
     changed_ = true;
     ShowItems();
 }

@@ -3,7 +3,7 @@
 // back when the window goes (so a run that changed nothing writes no settings file).
 #pragma once
 
-#include "pointbook/recent_jobs.h"
+#include "desk/recent_jobs.h"
 
 #include <QObject>
 
@@ -27,7 +27,7 @@ public:
     // The file no longer exists: it leaves the list.
     void Forget(const std::filesystem::path& file);
 
-    const pointbook::RecentJobs& Jobs() const { return jobs_; }
+    const desk::RecentJobs& Jobs() const { return jobs_; }
     const std::vector<QAction*>& Items() const { return items_; }
 
 private:
@@ -37,7 +37,7 @@ private:
     QAction& before_;
     std::filesystem::path settings_file_;
     std::function<void(const std::filesystem::path&)> open_;
-    pointbook::RecentJobs jobs_;
+    desk::RecentJobs jobs_;
     std::vector<QAction*> items_;
     QAction* separator_ = nullptr;
     bool changed_ = false;

@@ -9,7 +9,7 @@
 #include "app/plan_view_window.h"
 #include "app/qt_prompts.h"
 #include "common/line_file.h"
-#include "pointbook/job_commands.h"
+#include "desk/job_commands.h"
 #include "pointbook/point_line.h"
 
 #include <QApplication>
@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
 
     // No splash in the picture.
     app::ScopedModalHandler no_splash([](QDialog&) { return int(QDialog::Rejected); });
-    instrument_link::TransferRun transfer_run;
+    desk::TransferRun transfer_run;
     app::TForm1 form1({job}, app::PathFromText(folder.path()), transfer_run);
     form1.show();
     form1.activateWindow();
@@ -84,8 +84,8 @@ int main(int argc, char* argv[]) {
             application.quit();
             return;
         }
-        const pointbook::CommandResult opened =
-            pointbook::OpenFile(form1.Book(), app::PathFromText(QString::fromLocal8Bit(argv[2])));
+        const desk::CommandResult opened =
+            desk::OpenFile(form1.Book(), app::PathFromText(QString::fromLocal8Bit(argv[2])));
         if (!opened.Done()) {
             std::fprintf(stderr, "cannot open %s\n", argv[2]);
             status = 1;

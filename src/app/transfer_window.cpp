@@ -8,8 +8,8 @@
 #include "app/settings_dialog.h"
 #include "app/window_fonts.h"
 #include "app/window_texts.h"
+#include "desk/recovered_download.h"
 #include "link/serial/serial_port_list.h"
-#include "pointbook/recovered_download.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,8 +35,8 @@ std::filesystem::path CurrentDirectory() {
 
 // The course's request for the book, with the window's decoder for a refused point's name; a
 // receive's records also go to `journal` as each is stored.
-il::TransferRequest MakeRequest(pointbook::PointBook& book, common::LineJournal& journal) {
-    il::TransferRequest request = il::RequestFor(book);
+desk::TransferRequest MakeRequest(desk::PointBook& book, common::LineJournal& journal) {
+    desk::TransferRequest request = desk::RequestFor(book);
     request.sink.AppendLines = [&journal, into_book = std::move(request.sink.AppendLines)](
                                    int type, const std::vector<std::string>& lines) {
         into_book(type, lines);
@@ -56,13 +56,13 @@ std::vector<std::filesystem::path> DownloadRecoveryFolders() {
                                                   : PathFromText(data) / "stationlink");
 }
 
-TForm2::TForm2(QWidget* owner, pointbook::PointBook& book, TransferRun& run,
+TForm2::TForm2(QWidget* owner, desk::PointBook& book, TransferRun& run,
                std::filesystem::path current_directory, std::filesystem::path program_directory)
     : QDialog(owner), book_(book), current_directory_(std::move(current_directory)),
       program_directory_(std::move(program_directory)), course_(run, MakeRequest(book, journal_)) {
-    if (book.job.transfer_direction == pointbook::TransferDirection::tdReceive)
-        (void)journal_.Open(DownloadRecoveryFolders(), pointbook::kDownloadJournalStem,
-                            pointbook::kDownloadJournalExtension);
+    if (book.job.transfer_direction == desk::TransferDirection::tdReceive)
+        (void)journal_.Open(DownloadRecoveryFolders(), desk::kDownloadJournalStem,
+                            desk::kDownloadJournalExtension);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(Utf8(texts::kTransferCaption));
     // No border icons: no system menu, no close box; above every other window.
@@ -143,8 +143,8 @@ void TForm2::FormShow() {
         ExecModal(form3);
     }
     if (common::Status opened = link_->Open(com_port1_)) {
-        ShowMessageBox(this, {texts::kPortOpenFailure, pointbook::kTitleWarning,
-                              pointbook::MessageIcon::miWarning, pointbook::MessageButtons::mbOk});
+        ShowMessageBox(this, {texts::kPortOpenFailure, desk::kTitleWarning,
+                              desk::MessageIcon::miWarning, desk::MessageButtons::mbOk});
         course_.PortFailed(link_->Now());
     } else {
         course_.PortOpened(link_->Now());
@@ -173,15 +173,15 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm2::FollowCourse() {
-    for (const il::CourseAction& action : course_.TakeActions()) {
+    for (const desk::CourseAction& action : course_.TakeActions()) {
         switch (action.kind) {
-        case il::CourseActionKind::caRunSession:
+        case desk::CourseActionKind::caRunSession:
             link_->Run(*course_.Session());
             break;
-        case il::CourseActionKind::caPressCancel:
+        case desk::CourseActionKind::caPressCancel:
             link_->PressCancel();
             break;
-        case il::CourseActionKind::caCloseWindow:
+        case desk::CourseActionKind::caCloseWindow:
             book_.job.coordinate_view = action.coordinate_flag;
             done(QDialog::Rejected);
             return;
@@ -205,7 +205,7 @@ void TForm2::FollowCourse() {
     });
 }
 
-void ShowTransferWindow(QWidget& owner, pointbook::PointBook& book, TransferRun& run,
+void ShowTransferWindow(QWidget& owner, desk::PointBook& book, TransferRun& run,
                         const std::filesystem::path& settings_folder) {
     TForm2 form2(&owner, book, run, CurrentDirectory(), settings_folder);
     ExecModal(form2);

@@ -7,10 +7,10 @@
 
 #include "app/transfer_link.h"
 #include "common/line_journal.h"
+#include "desk/point_book.h"
+#include "desk/transfer_course.h"
 #include "link/port_settings.h"
-#include "link/transfer_course.h"
 #include "link/transfer_fields.h"
-#include "pointbook/point_book.h"
 
 #include <QDialog>
 
@@ -25,8 +25,8 @@ class QPushButton;
 
 namespace app {
 
-using TransferRun = instrument_link::TransferRun;
-using TransferWindowState = instrument_link::TransferWindowState;
+using TransferRun = desk::TransferRun;
+using TransferWindowState = desk::TransferWindowState;
 
 class TForm2 : public QDialog {
 public:
@@ -35,7 +35,7 @@ public:
 
     // Copies the book's TransferDirection, CoordinateView and, for a send, its lines. `book` and
     // `run` outlive the window; the link is the serial port until UseLink replaces it.
-    TForm2(QWidget* owner, pointbook::PointBook& book, TransferRun& run,
+    TForm2(QWidget* owner, desk::PointBook& book, TransferRun& run,
            std::filesystem::path current_directory, std::filesystem::path program_directory);
     ~TForm2() override;
 
@@ -79,7 +79,7 @@ private:
     // Carries out what the course asks for, shows its status and count, and arms its wait.
     void FollowCourse();
 
-    pointbook::PointBook& book_;
+    desk::PointBook& book_;
     std::filesystem::path current_directory_;
     std::filesystem::path program_directory_;
     instrument_link::PortSettings com_port1_;
@@ -89,7 +89,7 @@ private:
 
     // Every record stored, on the disk at once, until the window closes (for a crash).
     common::LineJournal journal_;
-    instrument_link::TransferCourse course_;
+    desk::TransferCourse course_;
     // Declared after the course: it goes first, so no session is driven while destroyed.
     std::unique_ptr<TransferLink> link_;
 
@@ -106,7 +106,7 @@ std::vector<std::filesystem::path> DownloadRecoveryFolders();
 // Receive's and Send's transfer: a TForm2 over `book`, owned by `owner`, shown through
 // ExecModal and destroyed when it closes. `run` is the application's; `settings_folder` stands
 // for the program's directory in the settings file's rules.
-void ShowTransferWindow(QWidget& owner, pointbook::PointBook& book, TransferRun& run,
+void ShowTransferWindow(QWidget& owner, desk::PointBook& book, TransferRun& run,
                         const std::filesystem::path& settings_folder);
 
 } // namespace app

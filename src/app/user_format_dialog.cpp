@@ -146,8 +146,8 @@ void TForm4::BitBtn1Click() {
     accept();
 }
 
-exchange::ExportSettings ExportSettingsFor(const std::filesystem::path& program_directory) {
-    exchange::ExportSettings settings;
+desk::ExportSettings ExportSettingsFor(const std::filesystem::path& program_directory) {
+    desk::ExportSettings settings;
     settings.current_directory = std::filesystem::current_path();
     settings.program_directory = program_directory;
     settings.decode = [](std::string_view content) { return DecodeContent(content).toStdString(); };

@@ -3,7 +3,7 @@
 // settings file in the current directory first, then in the program's.
 #pragma once
 
-#include "exchange/exchange_commands.h"
+#include "desk/exchange_commands.h"
 #include "exchange/user_format.h"
 
 #include <QDialog>
@@ -68,6 +68,6 @@ private:
 
 // The export's settings for the running program: the process's current directory, the
 // program's directory, and the content decoder of the window.
-exchange::ExportSettings ExportSettingsFor(const std::filesystem::path& program_directory);
+desk::ExportSettings ExportSettingsFor(const std::filesystem::path& program_directory);
 
 } // namespace app

@@ -100,19 +100,6 @@ std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& r) 
     return {};
 }
 
-pointbook::FileFilter ExportDialogEntry(const ExportFormat& format,
-                                        const USER_DEF_FORMAT& user_format,
-                                        const ContentDecoder& decode) {
-    if (format.writer != RecordWriter::rwUserDefined)
-        return {format.file.caption, format.file.pattern};
-    // Without a decoder only ASCII reads right; that is still better than no entry at all.
-    const auto text = [&](const std::string& content) {
-        return decode ? decode(content) : content;
-    };
-    return {text(user_format.FormatName) + "(自定义)",
-            user_format.FileExt.empty() ? std::string("*.*") : "*." + text(user_format.FileExt)};
-}
-
 common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,
                                   std::size_t count,
                                   const std::function<bool(std::string& point_line)>& next,

@@ -17,7 +17,6 @@
 #include "exchange/file_formats.h"
 #include "exchange/text_encoding.h"
 #include "exchange/user_format.h"
-#include "pointbook/prompts.h"
 
 #include <array>
 #include <cstddef>
@@ -90,14 +89,6 @@ const ExportFormat* FindExportFormat(std::string_view name);
 // records come from the record sink). The first and last SCS2002 records carry the count line
 // and the end mark, so a file of no records is empty.
 std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& record);
-
-// A file dialog entry: the fixed caption and pattern of a format, or for the user-defined
-// format FormatName + "(自定义)" with "*." + FileExt ("*.*" when FileExt is empty). `decode`
-// turns the definition's content bytes into the caption's UTF-8 text.
-using ContentDecoder = std::function<std::string(std::string_view content)>;
-pointbook::FileFilter ExportDialogEntry(const ExportFormat& format,
-                                        const USER_DEF_FORMAT& user_format,
-                                        const ContentDecoder& decode);
 
 // Writes head, the records `next` hands out one at a time (exactly `count` of them; false at
 // the end), and tail into an opened atomic file. The first write error is returned.

@@ -25,7 +25,6 @@ inline constexpr LinkTime kBodyByteInterval{200}; // longest gap between two bod
 inline constexpr LinkTime kBodyTotalBase{20000};  // a body read's total timeout: this plus
 inline constexpr LinkTime kBodyTotalPerByte{100}; // this for every byte requested
 inline constexpr LinkTime kStatusHold{2000};      // a final status shown before closing
-inline constexpr LinkTime kWindowCloseWait{2000}; // the transfer window's wait as it closes
 
 // The total timeout of a read of `count` bytes, counted from the start of the read.
 constexpr LinkTime BodyReadTimeout(std::size_t count) {

@@ -23,7 +23,7 @@ protected:
     void OpenThreeRecords(const char* name = "job.JPT") {
         const std::filesystem::path file = folder / name;
         testing_support::WriteBytes(file, common::JoinLines(ThreeRecords()));
-        ASSERT_TRUE(pointbook::OpenFile(Book(), file).Done());
+        ASSERT_TRUE(desk::OpenFile(Book(), file).Done());
     }
     QAction* Undo() { return form->Action("MenuUndo"); }
     QAction* Redo() { return form->Action("MenuRedo"); }
@@ -86,7 +86,7 @@ TEST_F(UndoItemsTest, AreDisabledInTheTextView) {
     form->Action("MenuClearRec")->trigger();
     const std::filesystem::path text = folder / "notes.TXT";
     testing_support::WriteBytes(text, "some text\r\n");
-    ASSERT_TRUE(pointbook::OpenFile(Book(), text).Done());
+    ASSERT_TRUE(desk::OpenFile(Book(), text).Done());
     EXPECT_FALSE(Undo()->isEnabled());
     EXPECT_FALSE(Redo()->isEnabled());
 }

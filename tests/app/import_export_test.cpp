@@ -2,7 +2,7 @@
 // widget file dialogs driven as a user drives them: the entry picked in the type list, the name
 // typed, the accept button clicked.
 #include "app/main_window.h"
-#include "pointbook/job_commands.h"
+#include "desk/job_commands.h"
 
 #include "app/status_panels.h"
 #include "app/user_format_dialog.h"
@@ -338,14 +338,12 @@ TEST_F(ExchangeWindowTest, EachImportEntryReadsItsFormatIntoTheTable) {
     for (const ImportCase& entry : cases) {
         SCOPED_TRACE(entry.name);
         WriteBytes(folder / entry.name, entry.bytes);
-        ASSERT_TRUE(pointbook::OpenFile(Book(), folder / "Small.JPT").Done());
+        ASSERT_TRUE(desk::OpenFile(Book(), folder / "Small.JPT").Done());
         ASSERT_FALSE(Book().job.is_new);
         Pick(entry.position, entry.name);
         Import();
-        EXPECT_EQ(Book().dialogs.LastChoice(pointbook::FileDialog::fdOpen).filter_index,
-                  entry.position);
-        EXPECT_EQ(Book().dialogs.LastChoice(pointbook::FileDialog::fdOpen).path,
-                  folder / entry.name);
+        EXPECT_EQ(Book().dialogs.LastChoice(desk::FileDialog::fdOpen).filter_index, entry.position);
+        EXPECT_EQ(Book().dialogs.LastChoice(desk::FileDialog::fdOpen).path, folder / entry.name);
         EXPECT_TRUE(script.Exhausted());
         EXPECT_TRUE(script.boxes.empty());
 
@@ -394,7 +392,7 @@ TEST_F(ExchangeWindowTest, AMismatchedScsFileIsRejectedAndTheJobStays) {
 
     for (const std::string& bytes : files) {
         SCOPED_TRACE(bytes);
-        ASSERT_TRUE(pointbook::OpenFile(Book(), folder / "Small.JPT").Done());
+        ASSERT_TRUE(desk::OpenFile(Book(), folder / "Small.JPT").Done());
         const QString panel = PanelOne();
         script.boxes.clear();
         WriteBytes(folder / "bad.dat", bytes);

@@ -97,9 +97,9 @@ TEST_F(InstrumentImportTest, TheDescribedImportDialogKeepsItsOwnEntry) {
     script.AcceptFile(folder / "a.raw", 4);
     ImportFromInstrument();
     ASSERT_EQ(Book().table.Lines().size(), 1u);
-    EXPECT_EQ(Book().dialogs.LastChoice(pointbook::FileDialog::fdOpen).filter_index, 1);
-    EXPECT_TRUE(Book().dialogs.LastChoice(pointbook::FileDialog::fdOpen).path.empty() ||
-                Book().dialogs.LastChoice(pointbook::FileDialog::fdOpen).path != folder / "a.raw");
+    EXPECT_EQ(Book().dialogs.LastChoice(desk::FileDialog::fdOpen).filter_index, 1);
+    EXPECT_TRUE(Book().dialogs.LastChoice(desk::FileDialog::fdOpen).path.empty() ||
+                Book().dialogs.LastChoice(desk::FileDialog::fdOpen).path != folder / "a.raw");
 }
 
 } // namespace

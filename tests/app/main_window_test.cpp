@@ -69,7 +69,7 @@ TEST_F(WindowTest, StartsWithTheSplashAndAnEmptyCoordinateJob) {
     EXPECT_FALSE(Book().table.Modified());
     EXPECT_TRUE(Book().job.is_new);
     EXPECT_EQ(Book().job.counter, 1);
-    EXPECT_EQ(Book().job.transfer_direction, pointbook::TransferDirection::tdReceive);
+    EXPECT_EQ(Book().job.transfer_direction, desk::TransferDirection::tdReceive);
     EXPECT_TRUE(Book().job.coordinate_view);
     EXPECT_TRUE(Book().job.path.empty());
     EXPECT_EQ(Cursor(), std::make_pair(1, 0));

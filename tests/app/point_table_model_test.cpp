@@ -2,7 +2,7 @@
 #include "app/point_table_model.h"
 
 #include "app/content_text.h"
-#include "pointbook/point_book.h"
+#include "desk/point_book.h"
 #include "pointbook/point_line.h"
 #include "support/scripted_prompts.h"
 
@@ -24,7 +24,7 @@ std::vector<std::string> PointLines(int count) {
 class PointTableModelTest : public ::testing::Test {
 protected:
     PointTableModelTest() : book(prompts.Make(), "."), model(book, nullptr) {
-        pointbook::PointBookListener listener;
+        desk::PointBookListener listener;
         listener.RowsChanged = [this](int first, int last) { model.BookRowsChanged(first, last); };
         listener.RowCountChanging = [this](int from, int to) {
             model.BookRowCountChanging(from, to);
@@ -36,7 +36,7 @@ protected:
     }
 
     testing_support::ScriptedPrompts prompts;
-    pointbook::PointBook book;
+    desk::PointBook book;
     app::PointTableModel model;
 };
 

@@ -12,11 +12,11 @@
 
 namespace {
 
-using pointbook::FileDialog;
-using pointbook::FileFilter;
-using pointbook::FilePrompt;
-using pointbook::MessageAnswer;
-using pointbook::MessageButtons;
+using desk::FileDialog;
+using desk::FileFilter;
+using desk::FilePrompt;
+using desk::MessageAnswer;
+using desk::MessageButtons;
 
 struct FilterCase {
     FileFilter filter;
@@ -217,8 +217,8 @@ TEST(ShowMessageBox, AnswersTheButtonPressedAndTheCloseBoxAsItsButton) {
     for (const AnswerCase& answer : kAnswers) {
         testing_support::ModalScript script;
         script.Then([&](QDialog&) { return answer.pressed; });
-        pointbook::MessagePrompt prompt{"您要保存对工作文件所作的更改吗？", "提示",
-                                        pointbook::MessageIcon::miQuestion, answer.buttons};
+        desk::MessagePrompt prompt{"您要保存对工作文件所作的更改吗？", "提示",
+                                   desk::MessageIcon::miQuestion, answer.buttons};
         EXPECT_EQ(app::ShowMessageBox(nullptr, prompt), answer.expected) << answer.pressed;
         ASSERT_EQ(script.boxes.size(), 1u);
         EXPECT_EQ(script.boxes[0].title, "提示");

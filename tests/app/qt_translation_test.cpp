@@ -23,11 +23,11 @@ QStringList QuestionButtonTexts() {
             texts << (box.button(button) ? box.button(button)->text() : QString());
         return int(QMessageBox::Cancel);
     });
-    pointbook::MessagePrompt question;
+    desk::MessagePrompt question;
     question.text = "您要保存对工作文件所作的更改吗？";
-    question.title = pointbook::kTitleInformation;
-    question.icon = pointbook::MessageIcon::miQuestion;
-    question.buttons = pointbook::MessageButtons::mbYesNoCancel;
+    question.title = desk::kTitleInformation;
+    question.icon = desk::MessageIcon::miQuestion;
+    question.buttons = desk::MessageButtons::mbYesNoCancel;
     app::ShowMessageBox(nullptr, question);
     return texts;
 }

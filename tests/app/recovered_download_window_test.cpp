@@ -1,8 +1,8 @@
 // A download the program did not live to finish is offered when it starts next, and reopened.
 #include "app/main_window.h"
 #include "app/transfer_window.h"
+#include "desk/recovered_download.h"
 #include "pointbook/point_line.h"
-#include "pointbook/recovered_download.h"
 #include "window_fixture.h"
 
 namespace {

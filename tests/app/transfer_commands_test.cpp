@@ -81,7 +81,7 @@ TEST_F(TransferCommandsTest, ReceivedCoordinatesFillTheGridWithTheirCount) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].status, "数据转输终止!");
     EXPECT_EQ(shown[0].count, "2");
-    EXPECT_EQ(Book().job.transfer_direction, pointbook::TransferDirection::tdReceive);
+    EXPECT_EQ(Book().job.transfer_direction, desk::TransferDirection::tdReceive);
     EXPECT_TRUE(Book().job.coordinate_view);
     EXPECT_TRUE(form->StringGrid1()->isVisible());
     EXPECT_FALSE(form->RichEdit1()->isVisible());
@@ -197,7 +197,7 @@ TEST_F(TransferCommandsTest, SendWritesTheGridBackFirstAndUploadsItsRows) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].status, "数据传输结束!");
     EXPECT_EQ(shown[0].count, "3");
-    EXPECT_EQ(Book().job.transfer_direction, pointbook::TransferDirection::tdSend);
+    EXPECT_EQ(Book().job.transfer_direction, desk::TransferDirection::tdSend);
     std::vector<std::string> uploaded;
     for (const il::AcceptedFrame& frame : instrument.Accepted())
         uploaded.push_back(frame.point_line);

@@ -96,7 +96,7 @@ protected:
 
     testing_support::TempDir folder;
     testing_support::ScriptedPrompts prompts;
-    pointbook::PointBook book;
+    desk::PointBook book;
     app::TransferRun run;
     testing_support::ModalScript script;
     QProcess simulator;
@@ -128,7 +128,7 @@ TEST_F(TransferEndToEndTest, SendsTheDemoJobToTheSimulator) {
     WriteBytes(folder / "Commpara", PortSection(port));
     ExpectSettingsDialogShowing(port);
     book.table.SetLines(DemoLines());
-    book.job.transfer_direction = pointbook::TransferDirection::tdSend;
+    book.job.transfer_direction = desk::TransferDirection::tdSend;
     app::TForm2 form2(nullptr, book, run, folder.path(), folder.path());
     RunWindow(form2);
     ASSERT_TRUE(form2.Closing());

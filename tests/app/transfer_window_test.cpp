@@ -3,10 +3,10 @@
 #include "app/settings_dialog.h"
 #include "app/transfer_window.h"
 
+#include "desk/recovered_download.h"
 #include "link/instrument_simulator.h"
 #include "modal_script.h"
 #include "pointbook/point_line.h"
-#include "pointbook/recovered_download.h"
 #include "served_records.h"
 #include "simulated_transfer_link.h"
 #include "support/scripted_prompts.h"
@@ -63,7 +63,7 @@ protected:
     // A window sending `lines` to an instrument that takes every frame.
     void MakeSend(std::vector<std::string> lines) {
         book.table.SetLines(std::move(lines));
-        book.job.transfer_direction = pointbook::TransferDirection::tdSend;
+        book.job.transfer_direction = desk::TransferDirection::tdSend;
         instrument.emplace(InstrumentSimulator::Accepting({}));
         Make();
     }
@@ -136,7 +136,7 @@ protected:
 
     testing_support::TempDir folder;
     testing_support::ScriptedPrompts prompts;
-    pointbook::PointBook book;
+    desk::PointBook book;
     app::TransferRun run;
     testing_support::ModalScript script;
     std::optional<InstrumentSimulator> instrument;
@@ -239,7 +239,7 @@ TEST_F(TransferWindowTest, EveryStoredRecordIsJournalledUntilTheWindowGoes) {
     Start();
     AdvanceUntil([&] { return Label3() == "1"; });
     const std::vector<std::filesystem::path> journals =
-        pointbook::FindRecoveredDownloads(app::DownloadRecoveryFolders());
+        desk::FindRecoveredDownloads(app::DownloadRecoveryFolders());
     ASSERT_EQ(journals.size(), 1u);
     EXPECT_EQ(testing_support::ReadBytes(journals[0]), kLineA1Stored + "\r\n");
     RunToClosing(CloseReason::crEndByte);

@@ -5,8 +5,8 @@
 #include "app/main_window.h"
 #include "app/point_grid.h"
 #include "app/point_table_model.h"
+#include "desk/job_commands.h"
 #include "modal_script.h"
-#include "pointbook/job_commands.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    pointbook::PointBook& Book() { return form->Book(); }
+    desk::PointBook& Book() { return form->Book(); }
     std::string Cell(int row, int column) { return Book().table.Cell(row, column); }
     std::pair<int, int> Cursor() {
         return {Book().table.CurrentRow(), Book().table.CurrentColumn()};
@@ -75,7 +75,7 @@ protected:
     TempDir folder;
     common::SettingsFolder settings_folder; // empty: the program's folder, `folder`
     ModalScript script;
-    instrument_link::TransferRun transfer_run;
+    desk::TransferRun transfer_run;
     std::unique_ptr<app::TForm1> form;
 };
 

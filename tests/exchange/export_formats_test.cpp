@@ -164,36 +164,18 @@ TEST(ExportTable, HoldsTheSevenDialogEntriesInOrder) {
                               "文本文件(逗号分隔)(*.TXT)",
                               "AutoCAD DXF 文件(*.DXF)"};
     const char* patterns[] = {"*.pts", "*.dat", "*.dat", "*.DAT", "*.TXT", "*.DXF"};
-    const auto identity = [](std::string_view text) { return std::string(text); };
-    const USER_DEF_FORMAT user{"Mine", "csv", {0, 1, 2, 3, 4}, 0};
     for (int index = 1; index <= 7; ++index) {
         const exchange::ExportFormat* format = exchange::ExportFormatAt(index);
         ASSERT_NE(format, nullptr);
         EXPECT_EQ(exchange::FindExportFormat(names[index - 1]), format);
-        const pointbook::FileFilter entry = exchange::ExportDialogEntry(*format, user, identity);
-        if (index == 7) {
-            EXPECT_EQ(entry.description, "Mine(自定义)");
-            EXPECT_EQ(entry.pattern, "*.csv");
-        } else {
-            EXPECT_EQ(entry.description, captions[index - 1]);
-            EXPECT_EQ(entry.pattern, patterns[index - 1]);
+        if (index < 7) {
+            EXPECT_EQ(format->file.caption, captions[index - 1]);
+            EXPECT_EQ(format->file.pattern, patterns[index - 1]);
         }
         EXPECT_EQ(format->needs_record_count, index == 2);
     }
     EXPECT_EQ(exchange::ExportFormatAt(0), nullptr);
     EXPECT_EQ(exchange::ExportFormatAt(8), nullptr);
-    const USER_DEF_FORMAT no_extension{"Mine", "", {0, 1, 2, 3, 4}, 0};
-    EXPECT_EQ(
-        exchange::ExportDialogEntry(*exchange::ExportFormatAt(7), no_extension, identity).pattern,
-        "*.*");
-}
-
-TEST(ExportTable, UserEntryWithoutADecoderShowsTheBytes) {
-    const USER_DEF_FORMAT user{"Mine", "csv", {0, 1, 2, 3, 4}, 0};
-    const pointbook::FileFilter entry =
-        exchange::ExportDialogEntry(*exchange::ExportFormatAt(7), user, {});
-    EXPECT_EQ(entry.description, "Mine(自定义)");
-    EXPECT_EQ(entry.pattern, "*.csv");
 }
 
 // Every import format reads back what the export of the same name wrote.

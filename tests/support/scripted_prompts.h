@@ -1,8 +1,8 @@
-// A scripted pointbook::Prompts for tests: answers come from queues filled by the test, and every
+// A scripted desk::Prompts for tests: answers come from queues filled by the test, and every
 // question asked is recorded, so a test can check exactly what the user was shown.
 #pragma once
 
-#include "pointbook/prompts.h"
+#include "desk/prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +21,25 @@ public:
     void AcceptFile(std::filesystem::path path, int filter_index = 1,
                     std::function<void()> while_shown = {}) {
         file_answers_.push_back(
-            {pointbook::FileAnswer{std::move(path), filter_index}, std::move(while_shown)});
+            {desk::FileAnswer{std::move(path), filter_index}, std::move(while_shown)});
     }
     // The next file dialog is cancelled.
     void CancelFile() { file_answers_.push_back({std::nullopt, {}}); }
     // The next message box that has more than an OK button is answered with `answer`.
-    void Answer(pointbook::MessageAnswer answer, std::function<void()> while_shown = {}) {
+    void Answer(desk::MessageAnswer answer, std::function<void()> while_shown = {}) {
         message_answers_.push_back({answer, std::move(while_shown)});
     }
 
     // Bound to this object, which must outlive every use of the result. A question that the
     // test did not script fails the test (and is answered Cancel / No / nothing); a box with
     // only an OK button needs no script and is answered Ok.
-    pointbook::Prompts Make() {
-        pointbook::Prompts prompts;
-        prompts.ChooseFile = [this](const pointbook::FilePrompt& prompt) {
+    desk::Prompts Make() {
+        desk::Prompts prompts;
+        prompts.ChooseFile = [this](const desk::FilePrompt& prompt) {
             files.push_back(prompt);
             if (file_answers_.empty()) {
                 ADD_FAILURE() << "unscripted file dialog: " << prompt.title;
-                return std::optional<pointbook::FileAnswer>();
+                return std::optional<desk::FileAnswer>();
             }
             auto [answer, while_shown] = std::move(file_answers_.front());
             file_answers_.pop_front();
@@ -47,15 +47,15 @@ public:
                 while_shown();
             return answer;
         };
-        prompts.ShowMessage = [this](const pointbook::MessagePrompt& prompt) {
+        prompts.ShowMessage = [this](const desk::MessagePrompt& prompt) {
             messages.push_back(prompt);
-            if (prompt.buttons == pointbook::MessageButtons::mbOk)
-                return pointbook::MessageAnswer::maOk; // nothing to decide: never takes a script
+            if (prompt.buttons == desk::MessageButtons::mbOk)
+                return desk::MessageAnswer::maOk; // nothing to decide: never takes a script
             if (message_answers_.empty()) {
                 ADD_FAILURE() << "unscripted question: " << prompt.text;
-                return prompt.buttons == pointbook::MessageButtons::mbYesNo
-                           ? pointbook::MessageAnswer::maNo
-                           : pointbook::MessageAnswer::maCancel;
+                return prompt.buttons == desk::MessageButtons::mbYesNo
+                           ? desk::MessageAnswer::maNo
+                           : desk::MessageAnswer::maCancel;
             }
             auto [answer, while_shown] = std::move(message_answers_.front());
             message_answers_.pop_front();
@@ -77,13 +77,12 @@ public:
         return texts;
     }
 
-    std::vector<pointbook::FilePrompt> files;       // every file dialog shown
-    std::vector<pointbook::MessagePrompt> messages; // every message box shown
+    std::vector<desk::FilePrompt> files;       // every file dialog shown
+    std::vector<desk::MessagePrompt> messages; // every message box shown
 
 private:
-    std::deque<std::pair<std::optional<pointbook::FileAnswer>, std::function<void()>>>
-        file_answers_;
-    std::deque<std::pair<pointbook::MessageAnswer, std::function<void()>>> message_answers_;
+    std::deque<std::pair<std::optional<desk::FileAnswer>, std::function<void()>>> file_answers_;
+    std::deque<std::pair<desk::MessageAnswer, std::function<void()>>> message_answers_;
 };
 
 } // namespace testing_support

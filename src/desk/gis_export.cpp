@@ -1,0 +1,116 @@
+// The GIS export's choice and file.
+#include "desk/gis_export.h"
+
+#include "common/atomic_file.h"
+#include "common/open_file.h"
+#include "common/text.h"
+#include "exchange/coordinate_systems.h"
+
+#include <charconv>
+
+namespace desk {
+namespace {
+
+constexpr const char* kFormatKey = "Format";
+constexpr const char* kEpsgKey = "EPSG";
+constexpr const char* kTextHeightKey = "TextHeight";
+constexpr const char* kFileKey = "File";
+
+std::string ShortestText(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::filesystem::path SettingsTarget(const std::filesystem::path& current_directory,
+                                     const std::filesystem::path& program_directory) {
+    if (auto found = common::FindSettingsFile(current_directory, program_directory))
+        return *found;
+    return program_directory / common::kSettingsFileName;
+}
+
+} // namespace
+
+GisExportChoice ReadGisExportChoice(const common::SettingsLines& lines) {
+    GisExportChoice choice;
+    const auto section = common::FindSection(lines, kGisExportSection);
+    if (auto name = common::KeyValue(lines, section, kFormatKey))
+        for (const exchange::ExportFormat& format : exchange::kGisExportFormats)
+            if (*name == format.file.name)
+                choice.format = &format;
+    if (auto text = common::KeyValue(lines, section, kEpsgKey))
+        if (auto epsg = exchange::ParseCrs(*text))
+            choice.epsg = *epsg;
+    if (auto text = common::KeyValue(lines, section, kTextHeightKey)) {
+        double height = 0;
+        const auto [end, error] =
+            std::from_chars(text->data(), text->data() + text->size(), height);
+        if (error == std::errc() && end == text->data() + text->size() && height > 0)
+            choice.text_height = height;
+    }
+    if (auto file = common::KeyValue(lines, section, kFileKey))
+        choice.file = std::string(*file);
+    return choice;
+}
+
+void StoreGisExportChoice(common::SettingsLines& lines, const GisExportChoice& choice) {
+    common::SetKeyValue(lines, kGisExportSection, kFormatKey, choice.format->file.name);
+    common::SetKeyValue(lines, kGisExportSection, kEpsgKey, "EPSG:" + std::to_string(choice.epsg));
+    common::SetKeyValue(lines, kGisExportSection, kTextHeightKey, ShortestText(choice.text_height));
+    common::SetKeyValue(lines, kGisExportSection, kFileKey, choice.file);
+}
+
+GisExportChoice LoadGisExportChoice(const std::filesystem::path& current_directory,
+                                    const std::filesystem::path& program_directory) {
+    const auto file = common::FindSettingsFile(current_directory, program_directory);
+    if (!file)
+        return {};
+    return ReadGisExportChoice(common::ReadSettingsLines(*file).lines);
+}
+
+common::Status SaveGisExportChoice(const GisExportChoice& choice,
+                                   const std::filesystem::path& current_directory,
+                                   const std::filesystem::path& program_directory) {
+    const std::filesystem::path target = SettingsTarget(current_directory, program_directory);
+    common::ReadSettingsResult read = common::ReadSettingsLines(target);
+    // Writing without the file's other sections would lose them.
+    if (read.error)
+        return read.error;
+    StoreGisExportChoice(read.lines, choice);
+    return common::WriteFileAtomically(target, common::JoinSettingsLines(read.lines));
+}
+
+common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
+                                  const GisExportChoice& choice) {
+    const std::filesystem::path target = common::PathFromUtf8(choice.file);
+    const exchange::ExportFormat& format = *choice.format;
+    exchange::OutputOptions options;
+    options.encoding = format.encoding;
+    options.epsg = choice.epsg;
+    options.drawing.text_height = choice.text_height;
+    if (format.needs_coordinate_system) {
+        const auto made = exchange::GridToWgs84::Make(choice.epsg);
+        if (!made.transform)
+            return common::Error{common::kCannotWrite, target, made.error};
+    }
+    exchange::DxfDrawingSummary extent;
+    std::string error;
+    if (format.needs_drawing_extent)
+        for (const std::string& line : point_lines)
+            if (!extent.Add(line, error))
+                return common::Error{common::kCannotWrite, target, error};
+    const exchange::USER_DEF_FORMAT unused = exchange::DefaultUserFormat();
+    const exchange::RecordSink sink(format, unused, exchange::kNoCount, options, extent);
+    std::string bytes = sink.Head();
+    for (std::size_t index = 0; index < point_lines.size(); ++index)
+        if (!sink.AppendRecord(bytes, point_lines[index], index, error))
+            return common::Error{common::kCannotWrite, target, error};
+    bytes += sink.Tail();
+    if (auto status = common::WriteFileAtomically(target, bytes))
+        return status;
+    if (!format.writes_prj)
+        return {};
+    return exchange::WritePrjFile(target, choice.epsg);
+}
+
+} // namespace desk

@@ -1,0 +1,48 @@
+// The window's export to GIS and CAD formats: the user's choice (format, coordinate system,
+// text height, file), remembered in a section of its own in the settings file, and the file
+// written from the point book's lines through the record sink, as convert writes it.
+#pragma once
+
+#include "common/error.h"
+#include "common/settings_file.h"
+#include "exchange/export_formats.h"
+#include "exchange/record_sink.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desk {
+
+inline constexpr const char* kGisExportSection = "GisExport1";
+
+struct GisExportChoice {
+    const exchange::ExportFormat* format =
+        &exchange::kGisExportFormats.front(); // a row of exchange::kGisExportFormats
+    int epsg = 4549; // CGCS2000 3° central meridian 120E, without the zone prefix
+    double text_height = exchange::DxfDrawingOptions{}.text_height;
+    std::string file; // UTF-8; empty until the user has chosen one
+};
+
+// The choice stored in the section; keys that are missing or unreadable keep the defaults.
+GisExportChoice ReadGisExportChoice(const common::SettingsLines& lines);
+// The choice set into the section, every other line kept.
+void StoreGisExportChoice(common::SettingsLines& lines, const GisExportChoice& choice);
+
+// The stored choice of the settings file found in the current or the program's directory.
+GisExportChoice LoadGisExportChoice(const std::filesystem::path& current_directory,
+                                    const std::filesystem::path& program_directory);
+// Writes the choice into that file (or a new one beside the program) through the atomic
+// writer, its other sections kept byte for byte.
+common::Status SaveGisExportChoice(const GisExportChoice& choice,
+                                   const std::filesystem::path& current_directory,
+                                   const std::filesystem::path& program_directory);
+
+// Replaces `choice.file` with the export of `point_lines`; GeoJSON and KML are transformed
+// from choice.epsg, headed comma text gets a .prj beside it. On any failure (a point that
+// cannot be written, a write error) an existing file stays as it was and the error says why.
+common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
+                                  const GisExportChoice& choice);
+
+} // namespace desk

@@ -1,0 +1,225 @@
+// New, Open, Save, Save As, the save-changes question and the transfer steps.
+#include "desk/job_commands.h"
+
+#include "common/line_file.h"
+#include "common/open_file.h"
+#include "desk/record_commands.h"
+#include "desk/undo_commands.h"
+
+namespace desk {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSaveQuestion = "您要保存对工作文件所作的更改吗？";
+constexpr const char* kOpenTitle = "打开";
+constexpr const char* kSaveAsTitle = "另存为";
+constexpr const char* kJobExtension = "JPT";
+
+const FileFilter kCoordinateFilter{"全站仪坐标记录文件(*.JPT)", "*.JPT"};
+const FileFilter kTextFilter{"文本文件(*.TXT)", "*.TXT"};
+
+const CommandResult kCancelled{Outcome::ocCancelled, std::nullopt};
+
+CommandResult Failure(common::Error error) {
+    return {Outcome::ocFailed, std::move(error)};
+}
+
+// Exact, case-sensitive comparisons: ".Jpt" is no job extension.
+bool IsJobExtension(const fs::path& file) {
+    return file.extension() == fs::path(".JPT") || file.extension() == fs::path(".jpt");
+}
+
+// The command line takes ".JPT" in any case: a file manager passes the name as it is stored.
+bool IsJobExtensionInAnyCase(const fs::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension.size() != 4 || extension[0] != '.')
+        return false;
+    for (std::size_t i = 1; i < 4; ++i)
+        if ((extension[i] | 0x20) != ".jpt"[i])
+            return false;
+    return true;
+}
+
+void SetJobFile(PointBook& book, const fs::path& file) {
+    book.job.path = file;
+    book.shown.SetJobName(common::Utf8FromPath(file.filename()));
+    book.job.is_new = false;
+    book.dialogs.SetJobFolder(file.parent_path());
+}
+
+CommandResult WriteJobFile(PointBook& book, const fs::path& file) {
+    if (book.job.coordinate_view)
+        book.table.SaveGridToLines();
+    if (common::Status failed = common::WriteLineFile(file, book.table.Lines()))
+        return Failure(std::move(*failed));
+    return {};
+}
+
+} // namespace
+
+CommandResult QuerySaveChanges(PointBook& book) {
+    if (!book.table.Modified())
+        return {};
+    const MessageAnswer answer = book.prompts.ShowMessage(
+        {kSaveQuestion, kTitleInformation, MessageIcon::miQuestion, MessageButtons::mbYesNoCancel});
+    switch (answer) {
+    case MessageAnswer::maYes:
+        // Unsaved changes are kept unless they really were saved: a cancelled
+        // dialog or a failed write stops the calling command.
+        return SaveAs(book);
+    case MessageAnswer::maNo:
+        return {};
+    case MessageAnswer::maOk:
+    case MessageAnswer::maCancel:
+        break;
+    }
+    return kCancelled;
+}
+
+CommandResult New(PointBook& book) {
+    if (book.job.is_new && !book.table.Modified())
+        return {};
+    if (CommandResult asked = QuerySaveChanges(book); !asked.Done())
+        return asked;
+    Clear(book);
+    ++book.job.counter;
+    book.dialogs.SetJobFolder({});
+    book.shown.SetJobName("Job" + std::to_string(book.job.counter));
+    book.shown.SetSuffix(TitleSuffix::tsCoordinate);
+    book.job.is_new = true;
+    book.table.SetModified(false);
+    book.table.GoToFirstCell();
+    if (!book.job.coordinate_view) {
+        book.table.ShowGridView();
+        book.job.coordinate_view = true;
+    }
+    StartFreshHistory(book);
+    return {};
+}
+
+CommandResult Open(PointBook& book) {
+    if (CommandResult asked = QuerySaveChanges(book); !asked.Done())
+        return asked;
+    const std::optional<FileAnswer> answer = book.dialogs.ChooseFile(
+        book.prompts,
+        {FileDialog::fdOpen, kOpenTitle, {kCoordinateFilter, kTextFilter}, kJobExtension, {}});
+    if (!answer)
+        return kCancelled;
+    return OpenFile(book, answer->path);
+}
+
+CommandResult OpenFile(PointBook& book, const fs::path& file) {
+    // Read first: a file that cannot be read leaves the current job as it was.
+    common::ReadLinesResult read = common::ReadLineFile(file);
+    if (read.error)
+        return Failure(std::move(*read.error));
+    BookTable& table = book.table;
+    table.ClearGrid();
+    SetJobFile(book, file);
+    if (IsJobExtension(file)) {
+        table.ShowGridView();
+        book.job.coordinate_view = true;
+        book.shown.SetSuffix(TitleSuffix::tsCoordinate);
+        if (read.lines.size() > static_cast<std::size_t>(pointbook::kRecordCapacity))
+            read.lines.resize(pointbook::kRecordCapacity);
+        table.SetLines(std::move(read.lines));
+        table.LoadGridFromLines();
+        book.shown.SetCountText(CountLabel::clTotal, static_cast<long long>(table.Lines().size()));
+        table.GoToFirstCell();
+    } else {
+        book.job.coordinate_view = false;
+        book.shown.SetSuffix(TitleSuffix::tsNone);
+        table.SetLines(std::move(read.lines));
+        table.ShowTextView();
+    }
+    table.SetModified(false);
+    StartFreshHistory(book);
+    return {};
+}
+
+CommandResult Save(PointBook& book) {
+    if (book.job.is_new)
+        return SaveAs(book);
+    if (CommandResult written = WriteJobFile(book, book.job.path); !written.Done())
+        return written;
+    book.table.SetModified(false);
+    MarkHistorySaved(book);
+    return {};
+}
+
+CommandResult SaveAs(PointBook& book) {
+    FileRequest request{FileDialog::fdSave,
+                        kSaveAsTitle,
+                        {},
+                        kJobExtension,
+                        common::PathFromUtf8(book.shown.JobName())};
+    if (book.job.coordinate_view)
+        request.filters = {kCoordinateFilter, kTextFilter};
+    else
+        request.filters = {kTextFilter};
+    const std::optional<FileAnswer> answer = book.dialogs.ChooseFile(book.prompts, request);
+    if (!answer)
+        return kCancelled;
+    if (CommandResult written = WriteJobFile(book, answer->path); !written.Done())
+        return written;
+    SetJobFile(book, answer->path);
+    book.shown.SetSuffix(book.job.coordinate_view ? TitleSuffix::tsCoordinate
+                                                  : TitleSuffix::tsNone);
+    book.table.SetModified(false);
+    StartFreshHistory(book);
+    return {};
+}
+
+CommandResult OpenFromCommandLine(PointBook& book, const std::vector<fs::path>& arguments) {
+    if (arguments.size() != 1 || !IsJobExtensionInAnyCase(arguments[0]))
+        return {};
+    const fs::path file = arguments[0];
+    common::ReadLinesResult read = common::ReadLineFile(file);
+    if (read.error)
+        return Failure(std::move(*read.error));
+    book.table.SetLines(std::move(read.lines));
+    book.table.LoadGridFromLines();
+    SetJobFile(book, file);
+    book.job.coordinate_view = true;
+    book.shown.SetSuffix(TitleSuffix::tsCoordinate);
+    book.shown.SetCountText(CountLabel::clPointTotal,
+                            static_cast<long long>(book.table.Lines().size()));
+    StartFreshHistory(book);
+    return {};
+}
+
+CommandResult BeginReceive(PointBook& book) {
+    if (CommandResult cleared = New(book); !cleared.Done())
+        return cleared;
+    book.job.transfer_direction = TransferDirection::tdReceive;
+    return {};
+}
+
+void ShowReceivedRecords(PointBook& book) {
+    BookTable& table = book.table;
+    if (book.job.coordinate_view) {
+        table.LoadGridFromLines();
+        table.ShowGridView();
+        book.shown.SetCountText(CountLabel::clTotal, static_cast<long long>(table.Lines().size()));
+        table.GoToFirstCell();
+        StartFreshHistory(book);
+        return;
+    }
+    table.ShowTextView();
+    table.SetModified(true);
+    book.shown.SetTitleSuffix(TitleSuffix::tsMeasurement);
+    StartFreshHistory(book);
+}
+
+bool BeginSend(PointBook& book) {
+    if (!book.job.coordinate_view)
+        return false;
+    book.table.SaveGridToLines();
+    if (book.table.Lines().empty())
+        return false;
+    book.job.transfer_direction = TransferDirection::tdSend;
+    return true;
+}
+
+} // namespace desk

@@ -1,0 +1,49 @@
+// The job commands of the 文件 menu and the toolbar (New, Open, Save, Save As), the save-changes
+// question, the command-line open, and the main window's steps before and after a transfer.
+// The window starts them through RunCommand (command_gate.h).
+#pragma once
+
+#include "desk/point_book.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace desk {
+
+// The save-changes question. Done: the caller goes on (not modified, No, or Yes and saved).
+// Cancelled: Cancel, or Yes and then the Save As dialog cancelled; the caller stops.
+// Failed: Yes and the save failed; the caller stops and shows the error.
+CommandResult QuerySaveChanges(PointBook& book);
+// New: nothing for a new, unmodified job; else the question, Clear, the next "Job" n.
+CommandResult New(PointBook& book);
+// Open: the question, the open dialog, then the file read before anything changes. ".JPT"
+// or ".jpt": grid view with the first 15999 lines; any other extension: text view.
+CommandResult Open(PointBook& book);
+// Opens `file` as Open does after its dialog.
+CommandResult OpenFile(PointBook& book, const std::filesystem::path& file);
+// Save: Save As for a new job; else the grid rewritten into the lines and the lines written
+// to JobPath through the atomic writer. A failure changes nothing of the job.
+CommandResult Save(PointBook& book);
+// Save As: the save dialog proposing JobName, then the write; a failure changes nothing of
+// the job (it stays modified, keeps its file and title).
+CommandResult SaveAs(PointBook& book);
+// The command-line open: exactly one argument whose extension is exactly ".JPT"; all lines
+// kept, panel 1 "点号总数:" + lines. Anything else does nothing (Done). A file that cannot be
+// read changes nothing and answers the error.
+CommandResult OpenFromCommandLine(PointBook& book,
+                                  const std::vector<std::filesystem::path>& arguments);
+// Exit's question: Done means the window may close.
+inline CommandResult QueryExit(PointBook& book) {
+    return QuerySaveChanges(book);
+}
+
+// Receive's first steps: New (stop unless Done), then TransferDirection 0.
+CommandResult BeginReceive(PointBook& book);
+// After the transfer window closed: the coordinate view fills the grid, shows it, panel 1
+// "总数:" + lines, cursor to row 1 column 0; else the text view, modified, measurement title.
+void ShowReceivedRecords(PointBook& book);
+// Send's first steps: in the coordinate view the grid is rewritten into the lines; true when
+// there is a line to send (then TransferDirection is 1).
+bool BeginSend(PointBook& book);
+
+} // namespace desk
