@@ -12,7 +12,7 @@
 
 namespace app {
 
-TAboutBox::TAboutBox(QWidget* owner)
+AboutBox::AboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), timer1_(this) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QString::fromUtf8(texts::kAboutCaption));
@@ -29,7 +29,7 @@ TAboutBox::TAboutBox(QWidget* owner)
     CentreOnScreen(*this);
 }
 
-void TAboutBox::BuildPanel() {
+void AboutBox::BuildPanel() {
     panel1_ = new QFrame(this);
     panel1_->setObjectName(QStringLiteral("Panel1"));
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -64,7 +64,7 @@ void TAboutBox::BuildPanel() {
     bevel->installEventFilter(this);
 }
 
-QLabel* TAboutBox::AddLabel(const QString& text, int pixels, int top, int height) {
+QLabel* AboutBox::AddLabel(const QString& text, int pixels, int top, int height) {
     auto* label = new QLabel(text, panel1_);
     label->setFont(SongFont(pixels));
     label->setAlignment(Qt::AlignCenter);
@@ -73,19 +73,19 @@ QLabel* TAboutBox::AddLabel(const QString& text, int pixels, int top, int height
     return label;
 }
 
-void TAboutBox::EnableTimer1() {
+void AboutBox::EnableTimer1() {
     timer1_.start();
 }
 
-void TAboutBox::Panel1Click() {
+void AboutBox::Panel1Click() {
     reject();
 }
 
-void TAboutBox::Timer1Timer() {
+void AboutBox::Timer1Timer() {
     reject();
 }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         Panel1Click();
         return true;

@@ -1,4 +1,4 @@
-// TAboutBox: the borderless box with the program's name, version and purpose. The program
+// The about box: the borderless box with the program's name, version and purpose. The program
 // shows it as a splash at start-up (closing by itself after 1500 ms) and from Help/About
 // (staying until clicked); a click on any part of it closes it.
 #pragma once
@@ -11,13 +11,13 @@ class QLabel;
 
 namespace app {
 
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
 public:
     static constexpr int kWidth = 404;
     static constexpr int kHeight = 291;
     static constexpr int kSplashMilliseconds = 1500;
 
-    explicit TAboutBox(QWidget* owner);
+    explicit AboutBox(QWidget* owner);
 
     // Starts Timer1 so the box closes by itself: the splash. Without it the box stays.
     void EnableTimer1();

@@ -11,8 +11,8 @@ class QKeyEvent;
 
 namespace app {
 
-class TForm1;
-using Handler = void (TForm1::*)();
+class MainWindow;
+using Handler = void (MainWindow::*)();
 
 enum class Availability { avAlways, avCoordinateViewOnly };
 

@@ -154,10 +154,10 @@ void GisExportDialog::OkClick() {
     accept();
 }
 
-QAction* InstallGisExport(TForm1& form1, desk::PointBook& book,
+QAction* InstallGisExport(MainWindow& main_window, desk::PointBook& book,
                           const std::filesystem::path& settings_folder) {
-    QMenu* menu = form1.Menu("JOB");
-    QAction* export_item = form1.Action("MenuJobExport");
+    QMenu* menu = main_window.Menu("JOB");
+    QAction* export_item = main_window.Action("MenuJobExport");
     const QList<QAction*> items = menu->actions();
     const qsizetype at = items.indexOf(export_item);
     QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
@@ -167,20 +167,22 @@ QAction* InstallGisExport(TForm1& form1, desk::PointBook& book,
     item->setEnabled(export_item->isEnabled());
     QObject::connect(export_item, &QAction::changed, item,
                      [item, export_item] { item->setEnabled(export_item->isEnabled()); });
-    QObject::connect(item, &QAction::triggered, &form1, [&form1, &book, settings_folder] {
-        book.table.SaveGridToLines();
-        std::error_code code;
-        const std::filesystem::path current = std::filesystem::current_path(code);
-        GisExportDialog dialog(&form1, desk::LoadGisExportChoice(current, settings_folder));
-        if (ExecModal(dialog) != QDialog::Accepted)
-            return;
-        if (auto error = desk::WriteGisExportFile(book.table.Lines(), dialog.Choice())) {
-            ShowErrorBox(&form1, *error);
-            return;
-        }
-        if (auto error = desk::SaveGisExportChoice(dialog.Choice(), current, settings_folder))
-            ShowErrorBox(&form1, *error);
-    });
+    QObject::connect(
+        item, &QAction::triggered, &main_window, [&main_window, &book, settings_folder] {
+            book.table.SaveGridToLines();
+            std::error_code code;
+            const std::filesystem::path current = std::filesystem::current_path(code);
+            GisExportDialog dialog(&main_window,
+                                   desk::LoadGisExportChoice(current, settings_folder));
+            if (ExecModal(dialog) != QDialog::Accepted)
+                return;
+            if (auto error = desk::WriteGisExportFile(book.table.Lines(), dialog.Choice())) {
+                ShowErrorBox(&main_window, *error);
+                return;
+            }
+            if (auto error = desk::SaveGisExportChoice(dialog.Choice(), current, settings_folder))
+                ShowErrorBox(&main_window, *error);
+        });
     return item;
 }
 

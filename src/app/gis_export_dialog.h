@@ -23,7 +23,7 @@ struct PointBook;
 
 namespace app {
 
-class TForm1;
+class MainWindow;
 
 inline constexpr const char* kMenuGisExport = "导出到GIS/CAD…";
 
@@ -66,7 +66,7 @@ private:
 // writes the point book's lines (after SaveGridToLines) in the chosen format and remembers the
 // choice in the settings file, `settings_folder` standing for the program's directory; failures
 // go to the error box.
-QAction* InstallGisExport(TForm1& form1, desk::PointBook& book,
+QAction* InstallGisExport(MainWindow& main_window, desk::PointBook& book,
                           const std::filesystem::path& settings_folder);
 
 } // namespace app

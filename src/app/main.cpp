@@ -67,9 +67,9 @@ int main(int argc, char* argv[]) {
         desk::TransferRun transfer_run;
         const std::filesystem::path program_folder =
             app::PathFromText(QCoreApplication::applicationDirPath());
-        app::TForm1 form1(std::move(arguments), program_folder, transfer_run,
-                          app::ProgramSettingsFolder(program_folder));
-        form1.show();
+        app::MainWindow main_window(std::move(arguments), program_folder, transfer_run,
+                                    app::ProgramSettingsFolder(program_folder));
+        main_window.show();
         return application.exec();
     } catch (const std::exception& error) {
         app::ShowErrorBox(nullptr, QString::fromUtf8(error.what()));

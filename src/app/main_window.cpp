@@ -66,7 +66,7 @@ QString Utf8(const std::string& text) {
 
 } // namespace
 
-template <typename Command> void TForm1::Run(Command&& command) {
+template <typename Command> void MainWindow::Run(Command&& command) {
     try {
         command();
     } catch (const std::exception& error) {
@@ -74,9 +74,9 @@ template <typename Command> void TForm1::Run(Command&& command) {
     }
 }
 
-TForm1::TForm1(std::vector<std::filesystem::path> arguments, std::filesystem::path program_folder,
-               desk::TransferRun& transfer_run, common::SettingsFolder settings_folder,
-               QWidget* parent)
+MainWindow::MainWindow(std::vector<std::filesystem::path> arguments,
+                       std::filesystem::path program_folder, desk::TransferRun& transfer_run,
+                       common::SettingsFolder settings_folder, QWidget* parent)
     : QMainWindow(parent), transfer_run_(transfer_run),
       settings_folder_(std::move(settings_folder)) {
     if (settings_folder_.directory.empty())
@@ -104,14 +104,14 @@ TForm1::TForm1(std::vector<std::filesystem::path> arguments, std::filesystem::pa
     FormCreate(arguments);
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     // The grid, its model and the plan view read the point book: they go first.
     delete plan_view_;
     delete grid_;
     delete model_;
 }
 
-void TForm1::BuildDialogs(const std::filesystem::path& program_folder) {
+void MainWindow::BuildDialogs(const std::filesystem::path& program_folder) {
     open_dialog1_ = new QFileDialog(this);
     open_dialog1_->setObjectName(QStringLiteral("OpenDialog1"));
     save_dialog1_ = new QFileDialog(this);
@@ -120,7 +120,7 @@ void TForm1::BuildDialogs(const std::filesystem::path& program_folder) {
         dialog->setDirectory(PathText(program_folder));
 }
 
-void TForm1::BuildMenus() {
+void MainWindow::BuildMenus() {
     main_menu1_ = new QMenuBar(this);
     main_menu1_->setObjectName(QStringLiteral("MainMenu1"));
     // Menus keep the desktop's own font, as menus do everywhere else.
@@ -153,7 +153,7 @@ void TForm1::BuildMenus() {
     }
 }
 
-void TForm1::BuildToolbar() {
+void MainWindow::BuildToolbar() {
     panel1_ = new QFrame;
     panel1_->setObjectName(QStringLiteral("Panel1"));
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -188,7 +188,7 @@ void TForm1::BuildToolbar() {
     edit1_->installEventFilter(this);
 }
 
-void TForm1::BuildClientArea() {
+void MainWindow::BuildClientArea() {
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -224,7 +224,7 @@ void TForm1::BuildClientArea() {
     setStatusBar(status_bar1_);
 }
 
-void TForm1::ListenToBook() {
+void MainWindow::ListenToBook() {
     desk::PointBookListener listener;
     listener.RowsChanged = [this](int first, int last) {
         model_->BookRowsChanged(first, last);
@@ -249,9 +249,9 @@ void TForm1::ListenToBook() {
     book_->SetListener(std::move(listener));
 }
 
-void TForm1::FormCreate(const std::vector<std::filesystem::path>& arguments) {
+void MainWindow::FormCreate(const std::vector<std::filesystem::path>& arguments) {
     {
-        TAboutBox splash(this);
+        AboutBox splash(this);
         splash.EnableTimer1();
         ExecModal(splash);
     }
@@ -272,7 +272,7 @@ void TForm1::FormCreate(const std::vector<std::filesystem::path>& arguments) {
 
 // ---- Showing the point book ----
 
-void TForm1::ShowBookState() {
+void MainWindow::ShowBookState() {
     setWindowTitle(Utf8(book_->shown.Title()));
     for (int panel = 0; panel < 3; ++panel)
         status_bar1_->SetPanelText(panel, Utf8(book_->shown.PanelText(panel)));
@@ -305,7 +305,7 @@ void TForm1::ShowBookState() {
     ShowUndoItems(*actions_["MenuUndo"], *actions_["MenuRedo"], *book_);
 }
 
-void TForm1::RefreshTextView() {
+void MainWindow::RefreshTextView() {
     if (!text_view_stale_ || rich_edit1_->isHidden())
         return;
     QString text;
@@ -320,7 +320,7 @@ void TForm1::RefreshTextView() {
     text_view_stale_ = false;
 }
 
-void TForm1::FollowBookCursor() {
+void MainWindow::FollowBookCursor() {
     // A move the grid itself asked for is shown by the grid once the book agreed.
     if (grid_->Guard().Asking())
         return;
@@ -329,11 +329,11 @@ void TForm1::FollowBookCursor() {
 
 // ---- Hint, idle and progress ----
 
-void TForm1::AppHint(const QString& hint) {
+void MainWindow::AppHint(const QString& hint) {
     book_->shown.ShowHint(hint.toStdString(), book_->job.coordinate_view);
 }
 
-void TForm1::AppIdle() {
+void MainWindow::AppIdle() {
     try {
         book_->table.AppIdle();
         RefreshTextView();
@@ -342,13 +342,13 @@ void TForm1::AppIdle() {
     }
 }
 
-void TForm1::ProcessPaintEvents() {
+void MainWindow::ProcessPaintEvents() {
     // The window repaints, but keys and clicks wait until the loop is done: no command can
     // start in the middle of another one and find the point book half rewritten.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool TForm1::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         AppHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
@@ -356,7 +356,7 @@ bool TForm1::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool key_event =
         event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
     if (watched == edit1_ && key_event) {
@@ -373,13 +373,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Keys ----
 
-bool TForm1::StringGrid1KeyDown(QKeyEvent& key) {
+bool MainWindow::StringGrid1KeyDown(QKeyEvent& key) {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     Run([&] { book_->table.KeyDown(enter ? desk::GridKey::gkEnter : desk::GridKey::gkOther); });
     return enter;
 }
 
-bool TForm1::Edit1KeyDown(QKeyEvent& key) {
+bool MainWindow::Edit1KeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
     Button_FindClick();
@@ -388,22 +388,22 @@ bool TForm1::Edit1KeyDown(QKeyEvent& key) {
 
 // ---- Commands ----
 
-void TForm1::ShowFailure(const desk::CommandResult& result) {
+void MainWindow::ShowFailure(const desk::CommandResult& result) {
     if (result.outcome == desk::Outcome::ocFailed && result.error)
         ShowErrorBox(this, *result.error);
 }
 
-void TForm1::MenuJobNewClick() {
+void MainWindow::MenuJobNewClick() {
     Run([&] { ShowFailure(desk::RunCommand(*book_, desk::New)); });
 }
 
-void TForm1::ShowJobResult(const desk::CommandResult& result) {
+void MainWindow::ShowJobResult(const desk::CommandResult& result) {
     ShowFailure(result);
     if (result.Done() && !book_->job.is_new)
         recent_jobs_->Remember(book_->job.path);
 }
 
-void TForm1::OpenRecentJobClick(const std::filesystem::path& file) {
+void MainWindow::OpenRecentJobClick(const std::filesystem::path& file) {
     Run([&] {
         bool vanished = false;
         const desk::CommandResult result = desk::RunCommand(*book_, [&](desk::PointBook& book) {
@@ -417,19 +417,19 @@ void TForm1::OpenRecentJobClick(const std::filesystem::path& file) {
     });
 }
 
-void TForm1::MenuJobOpenClick() {
+void MainWindow::MenuJobOpenClick() {
     Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::Open)); });
 }
 
-void TForm1::MenuJobSaveClick() {
+void MainWindow::MenuJobSaveClick() {
     Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::Save)); });
 }
 
-void TForm1::MenuJobSaveAsClick() {
+void MainWindow::MenuJobSaveAsClick() {
     Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::SaveAs)); });
 }
 
-void TForm1::MenuJobExitClick() {
+void MainWindow::MenuJobExitClick() {
     bool may_exit = false;
     Run([&] {
         const desk::CommandResult result = desk::RunCommand(*book_, desk::QueryExit);
@@ -442,12 +442,12 @@ void TForm1::MenuJobExitClick() {
     close();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!DroppedFiles(*event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     const std::vector<std::filesystem::path> files = DroppedFiles(*event->mimeData());
     if (files.empty())
         return;
@@ -460,7 +460,7 @@ void TForm1::dropEvent(QDropEvent* event) {
     });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!exiting_) {
         Run([&] {
             const desk::CommandResult result = desk::RunCommand(*book_, desk::QueryExit);
@@ -474,42 +474,42 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TForm1::HelpAboutClick() {
-    TAboutBox about(this);
+void MainWindow::HelpAboutClick() {
+    AboutBox about(this);
     ExecModal(about);
 }
 
-void TForm1::MenuSortRecClick() {
+void MainWindow::MenuSortRecClick() {
     Button_SortClick();
 }
-void TForm1::MenuDelRecClick() {
+void MainWindow::MenuDelRecClick() {
     Button_DelClick();
 }
-void TForm1::MenuClearRecClick() {
+void MainWindow::MenuClearRecClick() {
     Button_ClearClick();
 }
 
-void TForm1::Button_SortClick() {
+void MainWindow::Button_SortClick() {
     Run([&] { desk::RunCommand(*book_, desk::Sort); });
 }
 
-void TForm1::Button_DelClick() {
+void MainWindow::Button_DelClick() {
     Run([&] { desk::RunCommand(*book_, desk::Delete); });
 }
 
-void TForm1::Button_ClearClick() {
+void MainWindow::Button_ClearClick() {
     Run([&] { desk::RunCommand(*book_, desk::Clear); });
 }
 
-void TForm1::MenuUndoClick() {
+void MainWindow::MenuUndoClick() {
     Run([&] { desk::RunCommand(*book_, desk::Undo); });
 }
 
-void TForm1::MenuRedoClick() {
+void MainWindow::MenuRedoClick() {
     Run([&] { desk::RunCommand(*book_, desk::Redo); });
 }
 
-void TForm1::Button_FindClick() {
+void MainWindow::Button_FindClick() {
     Run([&] {
         if (desk::RunCommand(*book_, desk::Find, EncodeContent(edit1_->text())) > 0)
             grid_->setFocus();
@@ -519,7 +519,7 @@ void TForm1::Button_FindClick() {
 // The commands below open windows of their own (transfer, print, import, export, format);
 // each fills in its handler here.
 
-void TForm1::MenuReceiveClick() {
+void MainWindow::MenuReceiveClick() {
     Run([&] {
         const desk::CommandResult begun = desk::RunCommand(*book_, desk::BeginReceive);
         ShowFailure(begun);
@@ -533,14 +533,14 @@ void TForm1::MenuReceiveClick() {
     });
 }
 
-void TForm1::Menu_SendClick() {
+void MainWindow::Menu_SendClick() {
     Run([&] {
         if (desk::RunCommand(*book_, desk::BeginSend))
             ShowTransferWindow(*this, *book_, transfer_run_, settings_folder_.directory);
     });
 }
 
-void TForm1::MenuJobPrintClick() {
+void MainWindow::MenuJobPrintClick() {
     Run([&] {
         if (!printer_)
             printer_ = std::make_unique<QPrinter>();
@@ -557,46 +557,46 @@ void TForm1::MenuJobPrintClick() {
     });
 }
 
-void TForm1::MenuJobImportClick() {
+void MainWindow::MenuJobImportClick() {
     Run([&] { ShowFailure(desk::RunCommand(*book_, desk::MenuJobImportClick)); });
 }
 
-void TForm1::MenuJobExportClick() {
+void MainWindow::MenuJobExportClick() {
     Run([&] {
         ShowFailure(desk::RunCommand(*book_, desk::MenuJobExportClick,
                                      ExportSettingsFor(settings_folder_.directory)));
     });
 }
 
-void TForm1::MenuInstrumentImportClick() {
+void MainWindow::MenuInstrumentImportClick() {
     Run([&] {
         ShowFailure(desk::RunCommand(*book_, desk::MenuInstrumentImportClick, instrument_import_));
     });
 }
 
-void TForm1::MenuDefDataFormClick() {
+void MainWindow::MenuDefDataFormClick() {
     Run([&] {
-        TForm4 form4(this, std::filesystem::current_path(), settings_folder_.directory,
-                     settings_folder_.beside_program
-                         ? exchange::UserFormatTarget::utCurrentDirectory
-                         : exchange::UserFormatTarget::utWhereFound);
-        ExecModal(form4);
+        UserFormatDialog format_dialog(
+            this, std::filesystem::current_path(), settings_folder_.directory,
+            settings_folder_.beside_program ? exchange::UserFormatTarget::utCurrentDirectory
+                                            : exchange::UserFormatTarget::utWhereFound);
+        ExecModal(format_dialog);
     });
 }
 
 // ---- Lookup for tests and later windows ----
 
-QMenu* TForm1::Menu(const std::string& name) const {
+QMenu* MainWindow::Menu(const std::string& name) const {
     const auto found = menus_.find(name);
     return found == menus_.end() ? nullptr : found->second;
 }
 
-QAction* TForm1::Action(const std::string& name) const {
+QAction* MainWindow::Action(const std::string& name) const {
     const auto found = actions_.find(name);
     return found == actions_.end() ? nullptr : found->second;
 }
 
-QToolButton* TForm1::SpeedButton(const std::string& name) const {
+QToolButton* MainWindow::SpeedButton(const std::string& name) const {
     const auto found = buttons_.find(name);
     return found == buttons_.end() ? nullptr : found->second;
 }

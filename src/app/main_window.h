@@ -1,4 +1,4 @@
-// TForm1: the main window, a view over one point book. It builds the toolbar, menus, grid, text
+// The main window: a view over one point book. It builds the toolbar, menus, grid, text
 // view and status bar, forwards every command to the point book, shows the book's state, and
 // shows failures in the error box. Modal windows open through ExecModal.
 #pragma once
@@ -34,7 +34,7 @@ class PointTableModel;
 class RecentJobsMenu;
 class StatusPanels;
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
 public:
     static constexpr int kWidth = 559;
     static constexpr int kHeight = 735;
@@ -45,10 +45,10 @@ public:
     // outlives the window; `settings_folder` is where the settings file's rules look for it in
     // place of the program's directory (empty: the program's folder). Runs FormCreate: the
     // splash, the initial job, and the command-line open.
-    TForm1(std::vector<std::filesystem::path> arguments, std::filesystem::path program_folder,
-           desk::TransferRun& transfer_run, common::SettingsFolder settings_folder = {},
-           QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(std::vector<std::filesystem::path> arguments, std::filesystem::path program_folder,
+               desk::TransferRun& transfer_run, common::SettingsFolder settings_folder = {},
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     desk::PointBook& Book() { return *book_; }
 
@@ -94,7 +94,7 @@ public:
 
     // ---- Commands whose work lives in other windows ----
     // Receive from the instrument: New (BeginReceive), TransferDirection receive, the transfer
-    // window TForm2 through ExecModal, then ShowReceivedRecords.
+    // window (TransferWindow) through ExecModal, then ShowReceivedRecords.
     void MenuReceiveClick();
     // Send to the instrument: BeginSend, then the transfer window when there is a line.
     void Menu_SendClick();
@@ -105,7 +105,7 @@ public:
     // Export to a foreign format, through SaveDialog1 (shared with Save As).
     void MenuJobExportClick();
     void MenuInstrumentImportClick();
-    // The user-defined export format dialog TForm4.
+    // The user-defined export format dialog (UserFormatDialog).
     void MenuDefDataFormClick();
     void Button_ImportClick() { MenuReceiveClick(); }
     void Button_ExportClick() { Menu_SendClick(); }

@@ -54,17 +54,17 @@ std::vector<desk::FileFilter> ExportFilters() {
 
 } // namespace
 
-PlanViewLink::PlanViewLink(TForm1& form1, desk::PointBook& book)
-    : QObject(&form1), form1_(form1), book_(book) {
+PlanViewLink::PlanViewLink(MainWindow& main_window, desk::PointBook& book)
+    : QObject(&main_window), main_window_(main_window), book_(book) {
     // In the record menu, below a line of its own: the menu bar keeps its menus.
-    QMenu* menu = form1.Menu("MenuRecord");
+    QMenu* menu = main_window.Menu("MenuRecord");
     menu->addSeparator();
     menu_item_ = menu->addAction(QString::fromUtf8(kMenuPlanView));
     menu_item_->setObjectName(QStringLiteral("MenuPlanView"));
     menu_item_->setShortcut(QKeySequence(Qt::Key_F8));
     connect(menu_item_, &QAction::triggered, this, [this] { ShowPlanView(); });
 
-    button_ = new QToolButton(form1.Panel1());
+    button_ = new QToolButton(main_window.Panel1());
     button_->setObjectName(QStringLiteral("Button_PlanView"));
     button_->setGeometry(kButtonX, 6, kButtonWidth, kButtonHeight);
     button_->setIcon(PlanViewIcon());
@@ -91,7 +91,7 @@ void PlanViewLink::BuildWindow() {
     hooks.select_row = [this](int row) { SelectRow(row); };
     hooks.export_view = [this] { ExportView(); };
     hooks.print_view = [this] { PrintView(); };
-    window_ = new PlanViewWindow(scene_, std::move(hooks), &form1_);
+    window_ = new PlanViewWindow(scene_, std::move(hooks), &main_window_);
     export_dialog_ = new QFileDialog(window_);
     export_dialog_->setObjectName(QStringLiteral("PlanExportDialog"));
 }

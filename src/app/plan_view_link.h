@@ -22,7 +22,7 @@ struct PointBook;
 
 namespace app {
 
-class TForm1;
+class MainWindow;
 class PlanViewWindow;
 
 class PlanViewLink : public QObject {
@@ -30,8 +30,8 @@ public:
     static constexpr int kButtonX = 538;      // after the last described toolbar button
     static constexpr int kRedrawDelayMs = 30; // notices within this time redraw once
 
-    // Adds the menu item (in 记录, F8) and the toolbar button to `form1`.
-    PlanViewLink(TForm1& form1, desk::PointBook& book);
+    // Adds the menu item (in 记录, F8) and the toolbar button to `main_window`.
+    PlanViewLink(MainWindow& main_window, desk::PointBook& book);
     ~PlanViewLink() override;
 
     // The menu item and button: shows the window (made on first use) and raises it.
@@ -73,7 +73,7 @@ private:
     void SelectRow(int grid_row);
     void UpdateHighlight();
 
-    TForm1& form1_;
+    MainWindow& main_window_;
     desk::PointBook& book_;
     PlanScene scene_;
     PlanViewWindow* window_ = nullptr;

@@ -70,13 +70,13 @@ int main(int argc, char* argv[]) {
     // No splash in the picture.
     app::ScopedModalHandler no_splash([](QDialog&) { return int(QDialog::Rejected); });
     desk::TransferRun transfer_run;
-    app::TForm1 form1({job}, app::PathFromText(folder.path()), transfer_run);
-    form1.show();
-    form1.activateWindow();
+    app::MainWindow main_window({job}, app::PathFromText(folder.path()), transfer_run);
+    main_window.show();
+    main_window.activateWindow();
 
     int status = 0;
-    QTimer::singleShot(800, &form1, [&] {
-        if (!form1.grab().save(output, "PNG")) {
+    QTimer::singleShot(800, &main_window, [&] {
+        if (!main_window.grab().save(output, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", argv[1]);
             status = 1;
         }
@@ -85,19 +85,20 @@ int main(int argc, char* argv[]) {
             return;
         }
         const desk::CommandResult opened =
-            desk::OpenFile(form1.Book(), app::PathFromText(QString::fromLocal8Bit(argv[2])));
+            desk::OpenFile(main_window.Book(), app::PathFromText(QString::fromLocal8Bit(argv[2])));
         if (!opened.Done()) {
             std::fprintf(stderr, "cannot open %s\n", argv[2]);
             status = 1;
             application.quit();
             return;
         }
-        form1.Book().table.SelectCell(3, 0); // the ring on one point
-        form1.PlanView().ShowPlanView();
-        form1.PlanView().Window()->resize(640, 480);
-        QTimer::singleShot(800, &form1, [&] {
-            form1.PlanView().RefreshNow();
-            if (!form1.PlanView().Window()->grab().save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+        main_window.Book().table.SelectCell(3, 0); // the ring on one point
+        main_window.PlanView().ShowPlanView();
+        main_window.PlanView().Window()->resize(640, 480);
+        QTimer::singleShot(800, &main_window, [&] {
+            main_window.PlanView().RefreshNow();
+            if (!main_window.PlanView().Window()->grab().save(QString::fromLocal8Bit(argv[3]),
+                                                              "PNG")) {
                 std::fprintf(stderr, "cannot write %s\n", argv[3]);
                 status = 1;
             }

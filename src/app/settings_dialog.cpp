@@ -54,9 +54,10 @@ std::vector<std::string> ListedPortNames(const std::vector<instrument_link::List
     return names;
 }
 
-TForm3::TForm3(QWidget* owner, instrument_link::PortSettings& port,
-               std::filesystem::path current_directory, std::filesystem::path program_directory,
-               std::vector<instrument_link::ListedPort> system_ports)
+PortSettingsDialog::PortSettingsDialog(QWidget* owner, instrument_link::PortSettings& port,
+                                       std::filesystem::path current_directory,
+                                       std::filesystem::path program_directory,
+                                       std::vector<instrument_link::ListedPort> system_ports)
     : QDialog(owner), port_(port), current_directory_(std::move(current_directory)),
       program_directory_(std::move(program_directory)) {
     setObjectName(QStringLiteral("Form3"));
@@ -71,7 +72,7 @@ TForm3::TForm3(QWidget* owner, instrument_link::PortSettings& port,
     CentreOnScreen(*this);
 }
 
-void TForm3::BuildForm() {
+void PortSettingsDialog::BuildForm() {
     group_box1_ = new QGroupBox(Utf8("设  置"), this);
     group_box1_->setObjectName(QStringLiteral("GroupBox1"));
     group_box1_->setGeometry(16, 12, 268, 152);
@@ -87,7 +88,7 @@ void TForm3::BuildForm() {
     connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-void TForm3::FormCreate(const std::vector<instrument_link::ListedPort>& system_ports) {
+void PortSettingsDialog::FormCreate(const std::vector<instrument_link::ListedPort>& system_ports) {
     instrument_link::LoadPortSettings(current_directory_, program_directory_, port_);
 
     for (const std::string& name : ListedPortNames(system_ports, port_.Port))
@@ -103,7 +104,7 @@ void TForm3::FormCreate(const std::vector<instrument_link::ListedPort>& system_p
     connect(combo_box2_, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
 }
 
-void TForm3::ComboBox1Change() {
+void PortSettingsDialog::ComboBox1Change() {
     // No selected port gives the empty name, which the port takes as COM1.
     port_.Port = instrument_link::UsablePortName(combo_box1_->currentText().toStdString());
     const int position = combo_box2_->currentIndex();
@@ -111,7 +112,7 @@ void TForm3::ComboBox1Change() {
         port_.Baud = instrument_link::BaudRateTable[static_cast<std::size_t>(position)].rate;
 }
 
-void TForm3::Button1Click() {
+void PortSettingsDialog::Button1Click() {
     const common::Status stored = instrument_link::StoreSettings(
         instrument_link::PortSettingsPath(program_directory_), port_);
     if (stored) {

@@ -1,4 +1,4 @@
-// TForm3: the communication settings dialog the transfer window shows before it opens its port.
+// The communication settings dialog the transfer window shows before it opens its port.
 // It works on the transfer window's port settings directly: loads the stored ones when it opens,
 // applies every choice in its two lists at once, and stores them in [ComPort1] on "确 定".
 #pragma once
@@ -19,16 +19,17 @@ class QPushButton;
 
 namespace app {
 
-class TForm3 : public QDialog {
+class PortSettingsDialog : public QDialog {
 public:
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 235;
 
     // `port` is the transfer window's port and outlives the dialog. `system_ports` are the
     // serial ports the system reports. Runs FormCreate.
-    TForm3(QWidget* owner, instrument_link::PortSettings& port,
-           std::filesystem::path current_directory, std::filesystem::path program_directory,
-           std::vector<instrument_link::ListedPort> system_ports);
+    PortSettingsDialog(QWidget* owner, instrument_link::PortSettings& port,
+                       std::filesystem::path current_directory,
+                       std::filesystem::path program_directory,
+                       std::vector<instrument_link::ListedPort> system_ports);
 
     // Both lists' handler: the chosen port name and baud rate go to the port at once.
     void ComboBox1Change();

@@ -56,8 +56,9 @@ std::vector<std::filesystem::path> DownloadRecoveryFolders() {
                                                   : PathFromText(data) / "stationlink");
 }
 
-TForm2::TForm2(QWidget* owner, desk::PointBook& book, TransferRun& run,
-               std::filesystem::path current_directory, std::filesystem::path program_directory)
+TransferWindow::TransferWindow(QWidget* owner, desk::PointBook& book, TransferRun& run,
+                               std::filesystem::path current_directory,
+                               std::filesystem::path program_directory)
     : QDialog(owner), book_(book), current_directory_(std::move(current_directory)),
       program_directory_(std::move(program_directory)), course_(run, MakeRequest(book, journal_)) {
     if (book.job.transfer_direction == desk::TransferDirection::tdReceive)
@@ -75,14 +76,14 @@ TForm2::TForm2(QWidget* owner, desk::PointBook& book, TransferRun& run,
     CentreOnScreen(*this);
 }
 
-TForm2::~TForm2() {
+TransferWindow::~TransferWindow() {
     if (link_)
         link_->Close();
     // The records are in the book now, guarded by the save-changes question.
     journal_.Remove();
 }
 
-void TForm2::BuildForm() {
+void TransferWindow::BuildForm() {
     label1_ = new QLabel(Utf8(il::kStatusTransferring), this);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setGeometry(16, 20, 299, 24);
@@ -111,7 +112,7 @@ void TForm2::BuildForm() {
     connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-void TForm2::UseLink(std::unique_ptr<TransferLink> link) {
+void TransferWindow::UseLink(std::unique_ptr<TransferLink> link) {
     link_ = std::move(link);
     link_->SetEvents({[this] { FollowCourse(); },
                       [this](const il::LinkClose&) {
@@ -120,12 +121,12 @@ void TForm2::UseLink(std::unique_ptr<TransferLink> link) {
                       }});
 }
 
-const il::TransferFields* TForm2::Fields() const {
+const il::TransferFields* TransferWindow::Fields() const {
     const il::TransferSession* session = course_.Session();
     return session ? &session->Fields() : nullptr;
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void TransferWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (show_started_)
         return;
@@ -134,13 +135,13 @@ void TForm2::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { FormShow(); });
 }
 
-void TForm2::FormShow() {
+void TransferWindow::FormShow() {
     if (!course_.Show(link_->Now()))
         return;
     {
-        TForm3 form3(this, com_port1_, current_directory_, program_directory_,
-                     il::ListSerialPorts());
-        ExecModal(form3);
+        PortSettingsDialog port_dialog(this, com_port1_, current_directory_, program_directory_,
+                                       il::ListSerialPorts());
+        ExecModal(port_dialog);
     }
     if (common::Status opened = link_->Open(com_port1_)) {
         ShowMessageBox(this, {texts::kPortOpenFailure, desk::kTitleWarning,
@@ -152,19 +153,19 @@ void TForm2::FormShow() {
     FollowCourse();
 }
 
-void TForm2::Button1Click() {
+void TransferWindow::Button1Click() {
     course_.PressCancel(link_->Now());
     FollowCourse();
 }
 
-void TForm2::reject() {
+void TransferWindow::reject() {
     // A granted request ends the session the way the cancel button does; the window then
     // closes when the session has.
     course_.RequestClose(link_->Now());
     FollowCourse();
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event) {
+void TransferWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept(); // Esc does nothing here
         return;
@@ -172,7 +173,7 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TForm2::FollowCourse() {
+void TransferWindow::FollowCourse() {
     for (const desk::CourseAction& action : course_.TakeActions()) {
         switch (action.kind) {
         case desk::CourseActionKind::caRunSession:
@@ -207,8 +208,8 @@ void TForm2::FollowCourse() {
 
 void ShowTransferWindow(QWidget& owner, desk::PointBook& book, TransferRun& run,
                         const std::filesystem::path& settings_folder) {
-    TForm2 form2(&owner, book, run, CurrentDirectory(), settings_folder);
-    ExecModal(form2);
+    TransferWindow transfer_window(&owner, book, run, CurrentDirectory(), settings_folder);
+    ExecModal(transfer_window);
 }
 
 } // namespace app

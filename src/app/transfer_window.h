@@ -1,4 +1,4 @@
-// TForm2: the transfer window, one transfer with the instrument in the direction the point
+// The transfer window: one transfer with the instrument in the direction the point
 // book's TransferDirection names. A view of the transfer's course: it shows the settings dialog
 // and opens the port when the course says, runs the course's session on its link, shows the
 // status and the record count, and closes when the course says; received records go straight
@@ -28,16 +28,17 @@ namespace app {
 using TransferRun = desk::TransferRun;
 using TransferWindowState = desk::TransferWindowState;
 
-class TForm2 : public QDialog {
+class TransferWindow : public QDialog {
 public:
     static constexpr int kWidth = 331;
     static constexpr int kHeight = 153;
 
     // Copies the book's TransferDirection, CoordinateView and, for a send, its lines. `book` and
     // `run` outlive the window; the link is the serial port until UseLink replaces it.
-    TForm2(QWidget* owner, desk::PointBook& book, TransferRun& run,
-           std::filesystem::path current_directory, std::filesystem::path program_directory);
-    ~TForm2() override;
+    TransferWindow(QWidget* owner, desk::PointBook& book, TransferRun& run,
+                   std::filesystem::path current_directory,
+                   std::filesystem::path program_directory);
+    ~TransferWindow() override;
 
     // Replaces the link; only before the window is shown.
     void UseLink(std::unique_ptr<TransferLink> link);
@@ -103,7 +104,7 @@ private:
 // Where a download's journal goes: the user's data folder, else the temporary folder.
 std::vector<std::filesystem::path> DownloadRecoveryFolders();
 
-// Receive's and Send's transfer: a TForm2 over `book`, owned by `owner`, shown through
+// Receive's and Send's transfer: a TransferWindow over `book`, owned by `owner`, shown through
 // ExecModal and destroyed when it closes. `run` is the application's; `settings_folder` stands
 // for the program's directory in the settings file's rules.
 void ShowTransferWindow(QWidget& owner, desk::PointBook& book, TransferRun& run,

@@ -56,8 +56,9 @@ QLineEdit* AddTitledEdit(QWidget& parent, const TitledEdit& place) {
 
 } // namespace
 
-TForm4::TForm4(QWidget* owner, std::filesystem::path current_directory,
-               std::filesystem::path program_directory, exchange::UserFormatTarget target)
+UserFormatDialog::UserFormatDialog(QWidget* owner, std::filesystem::path current_directory,
+                                   std::filesystem::path program_directory,
+                                   exchange::UserFormatTarget target)
     : QDialog(owner), current_directory_(std::move(current_directory)),
       program_directory_(std::move(program_directory)), target_(target) {
     setObjectName(QStringLiteral("Form4"));
@@ -69,7 +70,7 @@ TForm4::TForm4(QWidget* owner, std::filesystem::path current_directory,
     CentreOnScreen(*this);
 }
 
-void TForm4::BuildForm() {
+void UserFormatDialog::BuildForm() {
     group_box1_ = new QGroupBox(Utf8("数据格式"), this);
     group_box1_->setObjectName(QStringLiteral("GroupBox1"));
     group_box1_->setGeometry(kGroupBox1Place);
@@ -109,7 +110,7 @@ void TForm4::BuildForm() {
     connect(bit_btn2_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm4::ShowStoredFormat() {
+void UserFormatDialog::ShowStoredFormat() {
     exchange::USER_DEF_FORMAT format;
     const bool stored = exchange::LoadUserFormat(format, current_directory_, program_directory_);
     if (stored) {
@@ -127,7 +128,7 @@ void TForm4::ShowStoredFormat() {
     }
 }
 
-exchange::USER_DEF_FORMAT TForm4::ShownFormat() const {
+exchange::USER_DEF_FORMAT UserFormatDialog::ShownFormat() const {
     exchange::USER_DEF_FORMAT format;
     format.FormatName = EncodeContent(edit1_->text());
     format.FileExt = EncodeContent(edit2_->text());
@@ -137,7 +138,7 @@ exchange::USER_DEF_FORMAT TForm4::ShownFormat() const {
     return format;
 }
 
-void TForm4::BitBtn1Click() {
+void UserFormatDialog::BitBtn1Click() {
     if (common::Status error = exchange::SaveUserFormat(ShownFormat(), current_directory_,
                                                         program_directory_, target_)) {
         ShowErrorBox(this, *error);

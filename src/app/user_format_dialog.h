@@ -1,4 +1,4 @@
-// The user-defined export format on screen: the dialog TForm4 that shows and saves the stored
+// The user-defined export format on screen: the dialog that shows and saves the stored
 // definition, and the settings the window's export reads the definition with. Both look for the
 // settings file in the current directory first, then in the program's.
 #pragma once
@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace app {
 
-class TForm4 : public QDialog {
+class UserFormatDialog : public QDialog {
 public:
     static constexpr int kWidth = 420;
     static constexpr int kHeight = 250;
@@ -30,9 +30,10 @@ public:
     // Builds the form with its own values, then shows the stored definition when it is valid.
     // `program_directory` is the folder the settings file's lookup uses after the current
     // directory; `target` says where OK saves.
-    TForm4(QWidget* owner, std::filesystem::path current_directory,
-           std::filesystem::path program_directory,
-           exchange::UserFormatTarget target = exchange::UserFormatTarget::utCurrentDirectory);
+    UserFormatDialog(
+        QWidget* owner, std::filesystem::path current_directory,
+        std::filesystem::path program_directory,
+        exchange::UserFormatTarget target = exchange::UserFormatTarget::utCurrentDirectory);
 
     // OK: collects the shown values and saves them. A settings file that cannot be written is
     // reported in the error box and the dialog stays open with the user's values.

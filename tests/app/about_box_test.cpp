@@ -19,7 +19,7 @@ QStringList LabelTexts(const QWidget& box) {
 }
 
 TEST(AboutBox, IsABorderlessBoxWithARaisedPanel) {
-    app::TAboutBox box(nullptr);
+    app::AboutBox box(nullptr);
     EXPECT_EQ(box.size(), QSize(404, 291));
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("关于"));
@@ -28,7 +28,7 @@ TEST(AboutBox, IsABorderlessBoxWithARaisedPanel) {
 }
 
 TEST(AboutBox, ShowsTheNameVersionAndPurposeAndNoContactLines) {
-    app::TAboutBox box(nullptr);
+    app::AboutBox box(nullptr);
     const QStringList texts = LabelTexts(box);
     EXPECT_TRUE(texts.contains(QStringLiteral("StationLink")));
     EXPECT_TRUE(texts.contains(QStringLiteral("版本 ") + QStringLiteral(STATIONLINK_VERSION)));
@@ -42,7 +42,7 @@ TEST(AboutBox, ShowsTheNameVersionAndPurposeAndNoContactLines) {
 }
 
 TEST(AboutBox, TheTimerStaysOffUnlessTheSplashEnablesIt) {
-    app::TAboutBox box(nullptr);
+    app::AboutBox box(nullptr);
     EXPECT_FALSE(box.Timer1().isActive());
     EXPECT_EQ(box.Timer1().interval(), 1500);
     box.EnableTimer1();
@@ -50,7 +50,7 @@ TEST(AboutBox, TheTimerStaysOffUnlessTheSplashEnablesIt) {
 }
 
 TEST(AboutBox, TheTimerClosesTheBox) {
-    app::TAboutBox box(nullptr);
+    app::AboutBox box(nullptr);
     box.show();
     box.Timer1().setInterval(1); // the real wait is no business of a test
     box.EnableTimer1();
@@ -58,17 +58,17 @@ TEST(AboutBox, TheTimerClosesTheBox) {
 }
 
 TEST(AboutBox, AClickOnAnyPartClosesIt) {
-    std::vector<QWidget*> (*parts)(app::TAboutBox&) = [](app::TAboutBox& box) {
+    std::vector<QWidget*> (*parts)(app::AboutBox&) = [](app::AboutBox& box) {
         std::vector<QWidget*> found{box.Panel1()};
         for (QWidget* child : box.Panel1()->findChildren<QWidget*>())
             found.push_back(child);
         return found;
     };
-    app::TAboutBox probe(nullptr);
+    app::AboutBox probe(nullptr);
     const std::size_t count = parts(probe).size();
     ASSERT_GE(count, 6u); // panel, two pictures, three labels, bevel
     for (std::size_t i = 0; i < count; ++i) {
-        app::TAboutBox box(nullptr);
+        app::AboutBox box(nullptr);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         QWidget* part = parts(box)[i];

@@ -469,26 +469,26 @@ TEST_F(ExchangeWindowTest, TheFormatDialogShowsTheStoredDefinitionAndTheNextExpo
     WriteBytes(current / "Commpara", kPortLines + Section(kSurveyName, "csv", "401231"));
     StartWithJob();
     script.Then([](QDialog& dialog) {
-        auto* form4 = dynamic_cast<app::TForm4*>(&dialog);
-        if (!form4) {
+        auto* format_dialog = dynamic_cast<app::UserFormatDialog*>(&dialog);
+        if (!format_dialog) {
             ADD_FAILURE() << "expected the format dialog";
             return int(QDialog::Rejected);
         }
-        form4->show();
-        EXPECT_EQ(form4->windowTitle(), QStringLiteral("自定义数据格式"));
-        EXPECT_EQ(form4->Edit1()->text(), QStringLiteral("测量"));
-        EXPECT_EQ(form4->Edit2()->text(), QStringLiteral("csv"));
-        EXPECT_TRUE(form4->CheckBox1()->isChecked());
+        format_dialog->show();
+        EXPECT_EQ(format_dialog->windowTitle(), QStringLiteral("自定义数据格式"));
+        EXPECT_EQ(format_dialog->Edit1()->text(), QStringLiteral("测量"));
+        EXPECT_EQ(format_dialog->Edit2()->text(), QStringLiteral("csv"));
+        EXPECT_TRUE(format_dialog->CheckBox1()->isChecked());
         const int stored[] = {4, 0, 1, 2, 3};
         const int edited[] = {3, 2, 1, 0, 4};
         for (int k = 1; k <= 5; ++k) {
-            EXPECT_EQ(form4->ComboBox(k)->currentIndex(), stored[k - 1]) << k;
-            form4->ComboBox(k)->setCurrentIndex(edited[k - 1]);
+            EXPECT_EQ(format_dialog->ComboBox(k)->currentIndex(), stored[k - 1]) << k;
+            format_dialog->ComboBox(k)->setCurrentIndex(edited[k - 1]);
         }
-        form4->Edit1()->setText(QStringLiteral("格式甲"));
-        form4->Edit2()->setText(QStringLiteral("txt"));
-        QTest::mouseClick(form4->BitBtn1(), Qt::LeftButton);
-        return form4->result();
+        format_dialog->Edit1()->setText(QStringLiteral("格式甲"));
+        format_dialog->Edit2()->setText(QStringLiteral("txt"));
+        QTest::mouseClick(format_dialog->BitBtn1(), Qt::LeftButton);
+        return format_dialog->result();
     });
     form->Action("MenuDefDataForm")->trigger();
     EXPECT_TRUE(script.Exhausted());
@@ -509,16 +509,16 @@ TEST_F(ExchangeWindowTest, AnInstalledProgramSavesTheFormatInTheUsersFolderAndEx
     settings_folder = {user.path(), false};
     StartWithJob();
     script.Then([](QDialog& dialog) {
-        auto* form4 = dynamic_cast<app::TForm4*>(&dialog);
-        EXPECT_NE(form4, nullptr);
-        if (!form4)
+        auto* format_dialog = dynamic_cast<app::UserFormatDialog*>(&dialog);
+        EXPECT_NE(format_dialog, nullptr);
+        if (!format_dialog)
             return int(QDialog::Rejected);
-        form4->Edit1()->setText(QStringLiteral("Mine"));
-        form4->Edit2()->setText(QStringLiteral("txt"));
-        form4->ComboBox(1)->setCurrentIndex(4);
-        form4->ComboBox(5)->setCurrentIndex(0);
-        QTest::mouseClick(form4->BitBtn1(), Qt::LeftButton);
-        return form4->result();
+        format_dialog->Edit1()->setText(QStringLiteral("Mine"));
+        format_dialog->Edit2()->setText(QStringLiteral("txt"));
+        format_dialog->ComboBox(1)->setCurrentIndex(4);
+        format_dialog->ComboBox(5)->setCurrentIndex(0);
+        QTest::mouseClick(format_dialog->BitBtn1(), Qt::LeftButton);
+        return format_dialog->result();
     });
     form->Action("MenuDefDataForm")->trigger();
     EXPECT_TRUE(script.Exhausted());
@@ -537,13 +537,13 @@ TEST_F(ExchangeWindowTest, CancellingTheFormatDialogLeavesTheSettingsFile) {
     WriteBytes(current / "Commpara", stored);
     StartWithJob();
     script.Then([](QDialog& dialog) {
-        auto* form4 = dynamic_cast<app::TForm4*>(&dialog);
-        EXPECT_NE(form4, nullptr);
-        if (!form4)
+        auto* format_dialog = dynamic_cast<app::UserFormatDialog*>(&dialog);
+        EXPECT_NE(format_dialog, nullptr);
+        if (!format_dialog)
             return int(QDialog::Rejected);
-        form4->Edit1()->setText(QStringLiteral("Other"));
-        form4->BitBtn2()->click();
-        return form4->result();
+        format_dialog->Edit1()->setText(QStringLiteral("Other"));
+        format_dialog->BitBtn2()->click();
+        return format_dialog->result();
     });
     form->Action("MenuDefDataForm")->trigger();
     EXPECT_EQ(ReadBytes(current / "Commpara"), stored);

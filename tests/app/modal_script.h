@@ -87,7 +87,7 @@ public:
 
 private:
     int Handle(QDialog& dialog) {
-        if (auto* about = dynamic_cast<app::TAboutBox*>(&dialog)) {
+        if (auto* about = dynamic_cast<app::AboutBox*>(&dialog)) {
             about_boxes.push_back({about->Timer1().isActive(), about->Timer1().interval()});
             if (about->Timer1().isActive())
                 return int(QDialog::Rejected); // the splash closes by itself

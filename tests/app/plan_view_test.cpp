@@ -90,7 +90,7 @@ TEST_F(PlanViewTest, OpensFromItsMenuItemShortcutAndButtonBesideTheDescribedOnes
     }
     const QToolButton* last = form->SpeedButton("Button_Export");
     EXPECT_GE(Link().Button()->x(), last->x() + last->width());
-    EXPECT_EQ(form->size(), QSize(app::TForm1::kWidth, app::TForm1::kHeight));
+    EXPECT_EQ(form->size(), QSize(app::MainWindow::kWidth, app::MainWindow::kHeight));
 
     QTest::keyClick(form.get(), Qt::Key_F8);
     ASSERT_NE(Link().Window(), nullptr);
@@ -267,19 +267,19 @@ TEST_F(PlanViewTest, ReceivedPointsAppearOneByOneWhileTheTransferRuns) {
     std::vector<std::size_t> seen; // points shown after each stored record
     bool painted_in_place = true;
     script.Then([&](QDialog& dialog) {
-        auto* form2 = dynamic_cast<app::TForm2*>(&dialog);
-        EXPECT_NE(form2, nullptr);
-        if (!form2)
+        auto* transfer_window = dynamic_cast<app::TransferWindow*>(&dialog);
+        EXPECT_NE(transfer_window, nullptr);
+        if (!transfer_window)
             return int(QDialog::Rejected);
         auto simulated = std::make_unique<testing_support::SimulatedTransferLink>(instrument);
         auto& link = *simulated;
-        form2->UseLink(std::move(simulated));
-        form2->show();
-        for (int turn = 0; turn < 1000 && form2->State() == app::TransferWindowState::twCreated;
-             ++turn)
+        transfer_window->UseLink(std::move(simulated));
+        transfer_window->show();
+        for (int turn = 0;
+             turn < 1000 && transfer_window->State() == app::TransferWindowState::twCreated; ++turn)
             QCoreApplication::processEvents();
         std::size_t stored = 0;
-        while (form2->isVisible() && link.Now() < il::LinkTime{600000}) {
+        while (transfer_window->isVisible() && link.Now() < il::LinkTime{600000}) {
             link.Advance(il::LinkTime{1});
             if (Book().table.Lines().size() == stored)
                 continue;
@@ -291,7 +291,7 @@ TEST_F(PlanViewTest, ReceivedPointsAppearOneByOneWhileTheTransferRuns) {
                 painted_in_place = painted_in_place &&
                                    MarkedAt(image, Model().Transform().ToPixel(point.e, point.n));
         }
-        return form2->result();
+        return transfer_window->result();
     });
     script.Then([](QDialog&) { return int(QDialog::Rejected); }); // the settings dialog
     form->Action("MenuReceive")->trigger();

@@ -36,9 +36,9 @@ const std::string kStoredSection = "[ComPort1]\r\n"
 
 class SettingsDialogTest : public ::testing::Test {
 protected:
-    std::unique_ptr<app::TForm3> Make(std::vector<ListedPort> ports = kTwoPorts) {
-        return std::make_unique<app::TForm3>(nullptr, port, current.path(), program.path(),
-                                             std::move(ports));
+    std::unique_ptr<app::PortSettingsDialog> Make(std::vector<ListedPort> ports = kTwoPorts) {
+        return std::make_unique<app::PortSettingsDialog>(nullptr, port, current.path(),
+                                                         program.path(), std::move(ports));
     }
     std::filesystem::path SettingsFile() const { return program / "Commpara"; }
     QStringList Items(QComboBox* list) const {
@@ -55,31 +55,31 @@ protected:
 };
 
 TEST_F(SettingsDialogTest, ShowsItsCaptionListsAndCloseBoxOnly) {
-    auto form3 = Make();
-    EXPECT_EQ(form3->windowTitle().toStdString(), "通讯设置");
-    EXPECT_EQ(form3->size(), QSize(300, 235));
-    EXPECT_EQ(form3->GroupBox1()->title().toStdString(), "设  置");
-    EXPECT_EQ(form3->Label1()->text().toStdString(), "串  口");
-    EXPECT_EQ(form3->Label2()->text().toStdString(), "波特率");
-    EXPECT_EQ(form3->Button1()->text().toStdString(), "确 定");
-    EXPECT_FALSE(form3->ComboBox1()->isEditable());
-    EXPECT_FALSE(form3->ComboBox2()->isEditable());
-    EXPECT_EQ(Items(form3->ComboBox2()),
+    auto port_dialog = Make();
+    EXPECT_EQ(port_dialog->windowTitle().toStdString(), "通讯设置");
+    EXPECT_EQ(port_dialog->size(), QSize(300, 235));
+    EXPECT_EQ(port_dialog->GroupBox1()->title().toStdString(), "设  置");
+    EXPECT_EQ(port_dialog->Label1()->text().toStdString(), "串  口");
+    EXPECT_EQ(port_dialog->Label2()->text().toStdString(), "波特率");
+    EXPECT_EQ(port_dialog->Button1()->text().toStdString(), "确 定");
+    EXPECT_FALSE(port_dialog->ComboBox1()->isEditable());
+    EXPECT_FALSE(port_dialog->ComboBox2()->isEditable());
+    EXPECT_EQ(Items(port_dialog->ComboBox2()),
               (QStringList{"600", "1200", "2400", "4800", "9600", "19200"}));
-    const Qt::WindowFlags flags = form3->windowFlags();
+    const Qt::WindowFlags flags = port_dialog->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 TEST_F(SettingsDialogTest, FirstRunShows1200AndConfirmWritesSixKeys) {
-    auto form3 = Make();
-    EXPECT_EQ(form3->ComboBox2()->currentText().toStdString(), "1200");
-    EXPECT_EQ(form3->ComboBox1()->currentText().toStdString(), "COM1");
-    form3->show();
-    QTest::mouseClick(form3->Button1(), Qt::LeftButton);
-    EXPECT_EQ(form3->result(), QDialog::Accepted);
-    EXPECT_FALSE(form3->isVisible());
+    auto port_dialog = Make();
+    EXPECT_EQ(port_dialog->ComboBox2()->currentText().toStdString(), "1200");
+    EXPECT_EQ(port_dialog->ComboBox1()->currentText().toStdString(), "COM1");
+    port_dialog->show();
+    QTest::mouseClick(port_dialog->Button1(), Qt::LeftButton);
+    EXPECT_EQ(port_dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(port_dialog->isVisible());
     EXPECT_EQ(ReadBytes(SettingsFile()), "[ComPort1]\r\n"
                                          "Port=COM1\r\n"
                                          "BaudRate=1200\r\n"
@@ -91,23 +91,23 @@ TEST_F(SettingsDialogTest, FirstRunShows1200AndConfirmWritesSixKeys) {
 
 TEST_F(SettingsDialogTest, ARateOutsideTheListShows9600AndIsWrittenBackUnchanged) {
     WriteBytes(SettingsFile(), kStoredSection);
-    auto form3 = Make();
+    auto port_dialog = Make();
     EXPECT_EQ(port.Baud, BaudRate::br38400);
     EXPECT_EQ(port.Port, "COM2");
-    EXPECT_EQ(form3->ComboBox2()->currentText().toStdString(), "9600");
-    EXPECT_EQ(form3->ComboBox1()->currentText().toStdString(), "COM2");
-    form3->Button1Click();
+    EXPECT_EQ(port_dialog->ComboBox2()->currentText().toStdString(), "9600");
+    EXPECT_EQ(port_dialog->ComboBox1()->currentText().toStdString(), "COM2");
+    port_dialog->Button1Click();
     EXPECT_EQ(ReadBytes(SettingsFile()), kStoredSection);
 }
 
 TEST_F(SettingsDialogTest, AStoredPortThatIsGoneIsNotSelectedAndABaudChoiceSetsCom1) {
     const std::string gone = (program / "ttyUSB-gone").string();
     WriteBytes(SettingsFile(), "[ComPort1]\r\nPort=" + gone + "\r\nBaudRate=4800\r\n");
-    auto form3 = Make();
+    auto port_dialog = Make();
     EXPECT_EQ(port.Port, gone);
-    EXPECT_EQ(form3->ComboBox1()->currentIndex(), -1);
-    EXPECT_EQ(Items(form3->ComboBox1()), (QStringList{"COM1", "COM2"}));
-    form3->ComboBox2()->setCurrentIndex(5);
+    EXPECT_EQ(port_dialog->ComboBox1()->currentIndex(), -1);
+    EXPECT_EQ(Items(port_dialog->ComboBox1()), (QStringList{"COM1", "COM2"}));
+    port_dialog->ComboBox2()->setCurrentIndex(5);
     EXPECT_EQ(port.Port, "COM1");
     EXPECT_EQ(port.Baud, BaudRate::br19200);
 }
@@ -117,22 +117,22 @@ TEST_F(SettingsDialogTest, AStoredDeviceTheSystemDoesNotReportIsListedAndSelecte
     const std::filesystem::path device = program / "pts-7";
     WriteBytes(device, "");
     WriteBytes(SettingsFile(), "[ComPort1]\r\nPort=" + device.string() + "\r\n");
-    auto form3 = Make();
-    EXPECT_EQ(Items(form3->ComboBox1()),
+    auto port_dialog = Make();
+    EXPECT_EQ(Items(port_dialog->ComboBox1()),
               (QStringList{"COM1", "COM2", QString::fromStdString(device.string())}));
-    EXPECT_EQ(form3->ComboBox1()->currentIndex(), 2);
+    EXPECT_EQ(port_dialog->ComboBox1()->currentIndex(), 2);
 }
 
 TEST_F(SettingsDialogTest, ChoicesApplyAtOnceAndTheCloseBoxKeepsThemWithoutStoring) {
-    auto form3 = Make();
-    form3->show();
-    form3->ComboBox1()->setCurrentIndex(1);
+    auto port_dialog = Make();
+    port_dialog->show();
+    port_dialog->ComboBox1()->setCurrentIndex(1);
     EXPECT_EQ(port.Port, "COM2");
     EXPECT_EQ(port.Baud, BaudRate::br1200);
-    form3->ComboBox2()->setCurrentIndex(4);
+    port_dialog->ComboBox2()->setCurrentIndex(4);
     EXPECT_EQ(port.Baud, BaudRate::br9600);
-    form3->close();
-    EXPECT_EQ(form3->result(), QDialog::Rejected);
+    port_dialog->close();
+    EXPECT_EQ(port_dialog->result(), QDialog::Rejected);
     EXPECT_EQ(port.Port, "COM2");
     EXPECT_EQ(port.Baud, BaudRate::br9600);
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
@@ -143,9 +143,9 @@ TEST_F(SettingsDialogTest, TheUserFormatSectionSurvivesAStore) {
                                     "FormatName=\xD7\xD4\xB6\xA8\xD2\xE5\r\n"
                                     "FileExt=dat\r\n";
     WriteBytes(SettingsFile(), user_format);
-    auto form3 = Make();
-    form3->ComboBox1()->setCurrentIndex(1);
-    form3->Button1Click();
+    auto port_dialog = Make();
+    port_dialog->ComboBox1()->setCurrentIndex(1);
+    port_dialog->Button1Click();
     EXPECT_EQ(ReadBytes(SettingsFile()), user_format + "[ComPort1]\r\n"
                                                        "Port=COM2\r\n"
                                                        "BaudRate=1200\r\n"
@@ -175,24 +175,24 @@ TEST_F(SettingsDialogTest, ASettingsFileInEitherDirectoryLoadsTheProgramDirector
         if (test.in_program)
             WriteBytes(SettingsFile(), "[ComPort1]\r\nBaudRate=2400\r\n");
         port = {};
-        auto form3 = Make();
+        auto port_dialog = Make();
         EXPECT_EQ(port.Baud, test.expected) << test.in_current << test.in_program;
     }
 }
 
 TEST_F(SettingsDialogTest, ASettingsFileThatCannotBeWrittenIsShownAndTheDialogStaysOpen) {
     std::filesystem::create_directory(SettingsFile()); // a folder where the file should be
-    auto form3 = Make();
-    form3->show();
+    auto port_dialog = Make();
+    port_dialog->show();
     script.Press(QMessageBox::Ok);
-    QTest::mouseClick(form3->Button1(), Qt::LeftButton);
+    QTest::mouseClick(port_dialog->Button1(), Qt::LeftButton);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].icon, QMessageBox::Critical);
     EXPECT_NE(script.boxes[0].text.find("Commpara"), std::string::npos) << script.boxes[0].text;
-    EXPECT_TRUE(form3->isVisible());
+    EXPECT_TRUE(port_dialog->isVisible());
     // The close box then goes on with the choices.
-    form3->close();
-    EXPECT_EQ(form3->result(), QDialog::Rejected);
+    port_dialog->close();
+    EXPECT_EQ(port_dialog->result(), QDialog::Rejected);
 }
 
 TEST(ListedPortNames, NumberedDevicesAsComOthersByPathThenAnExistingStoredPort) {

@@ -105,16 +105,17 @@ private:
     std::function<void()> wait_done_;
 };
 
-// Shows `form2` as ExecModal would, lets FormShow run from its timer, then moves the clock on
-// until the window has closed or `limit` has passed. Answers whether it closed.
-inline bool RunUntilWindowCloses(app::TForm2& form2, SimulatedTransferLink& link,
+// Shows `transfer_window` as ExecModal would, lets FormShow run from its timer, then moves the
+// clock on until the window has closed or `limit` has passed. Answers whether it closed.
+inline bool RunUntilWindowCloses(app::TransferWindow& transfer_window, SimulatedTransferLink& link,
                                  LinkTime limit = LinkTime{600000}) {
-    form2.show();
-    for (int turn = 0; turn < 1000 && form2.State() == app::TransferWindowState::twCreated; ++turn)
+    transfer_window.show();
+    for (int turn = 0;
+         turn < 1000 && transfer_window.State() == app::TransferWindowState::twCreated; ++turn)
         QCoreApplication::processEvents();
-    while (form2.isVisible() && link.Now() < limit)
+    while (transfer_window.isVisible() && link.Now() < limit)
         link.Advance(LinkTime{1});
-    return !form2.isVisible();
+    return !transfer_window.isVisible();
 }
 
 } // namespace testing_support

@@ -43,25 +43,26 @@ protected:
     // closed with its close box) until it closes; what it showed goes to `shown`.
     void ScriptTransfer(InstrumentSimulator& instrument) {
         script.Then([this, &instrument](QDialog& dialog) {
-            auto* form2 = dynamic_cast<app::TForm2*>(&dialog);
-            EXPECT_NE(form2, nullptr) << "expected TForm2";
-            if (!form2)
+            auto* transfer_window = dynamic_cast<app::TransferWindow*>(&dialog);
+            EXPECT_NE(transfer_window, nullptr) << "expected TransferWindow";
+            if (!transfer_window)
                 return int(QDialog::Rejected);
             auto simulated = std::make_unique<SimulatedTransferLink>(instrument);
             SimulatedTransferLink& link = *simulated;
-            form2->UseLink(std::move(simulated));
+            transfer_window->UseLink(std::move(simulated));
             ShownTransfer transfer;
-            transfer.count_at_start = form2->Label3()->text().toStdString();
-            EXPECT_TRUE(testing_support::RunUntilWindowCloses(*form2, link));
-            transfer.status = form2->Label1()->text().toStdString();
-            transfer.count = form2->Label3()->text().toStdString();
-            if (form2->Closing())
-                transfer.reason = form2->Closing()->reason;
+            transfer.count_at_start = transfer_window->Label3()->text().toStdString();
+            EXPECT_TRUE(testing_support::RunUntilWindowCloses(*transfer_window, link));
+            transfer.status = transfer_window->Label1()->text().toStdString();
+            transfer.count = transfer_window->Label3()->text().toStdString();
+            if (transfer_window->Closing())
+                transfer.reason = transfer_window->Closing()->reason;
             shown.push_back(transfer);
-            return form2->result();
+            return transfer_window->result();
         });
         script.Then([](QDialog& dialog) {
-            EXPECT_NE(dynamic_cast<app::TForm3*>(&dialog), nullptr) << "expected TForm3";
+            EXPECT_NE(dynamic_cast<app::PortSettingsDialog*>(&dialog), nullptr)
+                << "expected PortSettingsDialog";
             return int(QDialog::Rejected);
         });
     }

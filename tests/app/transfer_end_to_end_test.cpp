@@ -69,20 +69,20 @@ protected:
     // The settings dialog shows the stored line selected and is closed with its close box.
     void ExpectSettingsDialogShowing(const std::string& port) {
         script.Then([port](QDialog& dialog) {
-            auto* form3 = dynamic_cast<app::TForm3*>(&dialog);
-            EXPECT_NE(form3, nullptr);
-            if (form3) {
-                EXPECT_EQ(form3->ComboBox1()->currentText().toStdString(), port);
+            auto* port_dialog = dynamic_cast<app::PortSettingsDialog*>(&dialog);
+            EXPECT_NE(port_dialog, nullptr);
+            if (port_dialog) {
+                EXPECT_EQ(port_dialog->ComboBox1()->currentText().toStdString(), port);
             }
             return int(QDialog::Rejected);
         });
     }
 
     // Shows the window as ExecModal would and waits until it has closed.
-    void RunWindow(app::TForm2& form2) {
-        form2.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form2.isVisible(); }, kTransferTimeout))
-            << "status: " << form2.Label1()->text().toStdString();
+    void RunWindow(app::TransferWindow& transfer_window) {
+        transfer_window.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !transfer_window.isVisible(); }, kTransferTimeout))
+            << "status: " << transfer_window.Label1()->text().toStdString();
     }
 
     void ExpectSimulatorEnded(const std::string& summary) {
@@ -109,12 +109,12 @@ TEST_F(TransferEndToEndTest, ReceivesTheDemoJobFromTheSimulator) {
     WriteBytes(folder / "Commpara", PortSection(port));
     ExpectSettingsDialogShowing(port);
     book.job.coordinate_view = false;
-    app::TForm2 form2(nullptr, book, run, folder.path(), folder.path());
-    RunWindow(form2);
-    ASSERT_TRUE(form2.Closing());
-    EXPECT_EQ(form2.Closing()->reason, il::CloseReason::crEndByte);
-    EXPECT_EQ(form2.Label1()->text().toStdString(), "数据转输终止!");
-    EXPECT_EQ(form2.Label3()->text().toStdString(), "8");
+    app::TransferWindow transfer_window(nullptr, book, run, folder.path(), folder.path());
+    RunWindow(transfer_window);
+    ASSERT_TRUE(transfer_window.Closing());
+    EXPECT_EQ(transfer_window.Closing()->reason, il::CloseReason::crEndByte);
+    EXPECT_EQ(transfer_window.Label1()->text().toStdString(), "数据转输终止!");
+    EXPECT_EQ(transfer_window.Label3()->text().toStdString(), "8");
     EXPECT_EQ(book.table.Lines(), DemoLines());
     EXPECT_TRUE(book.job.coordinate_view);
     ExpectSimulatorEnded("served 8 acknowledged records");
@@ -129,12 +129,12 @@ TEST_F(TransferEndToEndTest, SendsTheDemoJobToTheSimulator) {
     ExpectSettingsDialogShowing(port);
     book.table.SetLines(DemoLines());
     book.job.transfer_direction = desk::TransferDirection::tdSend;
-    app::TForm2 form2(nullptr, book, run, folder.path(), folder.path());
-    RunWindow(form2);
-    ASSERT_TRUE(form2.Closing());
-    EXPECT_EQ(form2.Closing()->reason, il::CloseReason::crSendComplete);
-    EXPECT_EQ(form2.Label1()->text().toStdString(), "数据传输结束!");
-    EXPECT_EQ(form2.Label3()->text().toStdString(), "8");
+    app::TransferWindow transfer_window(nullptr, book, run, folder.path(), folder.path());
+    RunWindow(transfer_window);
+    ASSERT_TRUE(transfer_window.Closing());
+    EXPECT_EQ(transfer_window.Closing()->reason, il::CloseReason::crSendComplete);
+    EXPECT_EQ(transfer_window.Label1()->text().toStdString(), "数据传输结束!");
+    EXPECT_EQ(transfer_window.Label3()->text().toStdString(), "8");
     ExpectSimulatorEnded("accepted 8 records");
     common::ReadLinesResult received = common::ReadLineFile(uploaded);
     ASSERT_FALSE(received.error);
@@ -146,13 +146,13 @@ TEST_F(TransferEndToEndTest, ADeviceThatIsNotThereGivesTheWarningBox) {
     WriteBytes(folder / "Commpara", PortSection(missing.string()));
     script.Then([](QDialog&) { return int(QDialog::Rejected); });
     script.Press(QMessageBox::Ok);
-    app::TForm2 form2(nullptr, book, run, folder.path(), folder.path());
-    RunWindow(form2);
+    app::TransferWindow transfer_window(nullptr, book, run, folder.path(), folder.path());
+    RunWindow(transfer_window);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].title, "警告");
     EXPECT_EQ(script.boxes[0].text, "无法打开串口！程序无法正常运行！");
-    EXPECT_EQ(form2.Fields(), nullptr);
-    EXPECT_EQ(form2.ComPort1().Port, missing.string());
+    EXPECT_EQ(transfer_window.Fields(), nullptr);
+    EXPECT_EQ(transfer_window.ComPort1().Port, missing.string());
 }
 
 // F9 in the main window with the plan view open, the instrument paced like a cable at 1200 baud
@@ -163,12 +163,12 @@ TEST_F(TransferEndToEndTest, TheOpenPlanViewShowsEachReceivedPointAsItArrives) {
         {"--serve", QString::fromStdString(kDemoJob.string()), "--kind", "text", "--baud", "1200"});
     ASSERT_FALSE(port.empty());
     WriteBytes(folder / "Commpara", PortSection(port));
-    app::TForm1 form1({}, folder.path(), run);
-    form1.show();
-    form1.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
-    QTest::keyClick(&form1, Qt::Key_F8);
-    app::PlanViewLink& plan = form1.PlanView();
+    app::MainWindow main_window({}, folder.path(), run);
+    main_window.show();
+    main_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main_window));
+    QTest::keyClick(&main_window, Qt::Key_F8);
+    app::PlanViewLink& plan = main_window.PlanView();
     ASSERT_NE(plan.Window(), nullptr);
     plan.Window()->Canvas()->setFixedSize(500, 400);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plan.Window()));
@@ -187,7 +187,7 @@ TEST_F(TransferEndToEndTest, TheOpenPlanViewShowsEachReceivedPointAsItArrives) {
         return dialog.result();
     });
     ExpectSettingsDialogShowing(port);
-    form1.Action("MenuReceive")->trigger(); // F9
+    main_window.Action("MenuReceive")->trigger(); // F9
 
     EXPECT_EQ(shown, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     ExpectSimulatorEnded("served 8 acknowledged records");
@@ -199,8 +199,8 @@ TEST_F(TransferEndToEndTest, TheOpenPlanViewShowsEachReceivedPointAsItArrives) {
     const pointbook::Pixel pixel = model.Transform().ToPixel(third.e, third.n);
     QTest::mouseClick(plan.Window()->Canvas(), Qt::LeftButton, {},
                       QPoint(int(std::lround(pixel.x)), int(std::lround(pixel.y))));
-    EXPECT_EQ(form1.Book().table.CurrentRow(), 3);
-    EXPECT_EQ(form1.StringGrid1()->currentIndex().row(), 2); // grid row 3 below the header
+    EXPECT_EQ(main_window.Book().table.CurrentRow(), 3);
+    EXPECT_EQ(main_window.StringGrid1()->currentIndex().row(), 2); // grid row 3 below the header
 }
 
 } // namespace

@@ -68,10 +68,11 @@ protected:
         Make();
     }
     void Make() {
-        form2 = std::make_unique<app::TForm2>(nullptr, book, run, folder.path(), folder.path());
+        transfer_window =
+            std::make_unique<app::TransferWindow>(nullptr, book, run, folder.path(), folder.path());
         auto simulated = std::make_unique<SimulatedTransferLink>(*instrument);
         link = simulated.get();
-        form2->UseLink(std::move(simulated));
+        transfer_window->UseLink(std::move(simulated));
     }
     // The settings dialog closed with its close box, then the window shown.
     void Start() {
@@ -80,24 +81,25 @@ protected:
     }
     void CloseSettingsDialog() {
         script.Then([](QDialog& dialog) {
-            EXPECT_NE(dynamic_cast<app::TForm3*>(&dialog), nullptr) << "expected TForm3";
+            EXPECT_NE(dynamic_cast<app::PortSettingsDialog*>(&dialog), nullptr)
+                << "expected PortSettingsDialog";
             return int(QDialog::Rejected);
         });
     }
     // Shows the window and lets FormShow run.
     void Show() {
-        form2->show();
+        transfer_window->show();
         for (int turn = 0; turn < 1000 && State() == app::TransferWindowState::twCreated; ++turn)
             QCoreApplication::processEvents();
         ASSERT_NE(State(), app::TransferWindowState::twCreated);
     }
     void Run(LinkTime limit = LinkTime{600000}) {
-        ASSERT_TRUE(testing_support::RunUntilWindowCloses(*form2, *link, limit));
+        ASSERT_TRUE(testing_support::RunUntilWindowCloses(*transfer_window, *link, limit));
     }
     // Runs until the session has closed for `reason`; answers when.
     LinkTime RunToClosing(CloseReason reason) {
-        AdvanceUntil([&] { return form2->Closing().has_value(); });
-        EXPECT_EQ(form2->Closing()->reason, reason);
+        AdvanceUntil([&] { return transfer_window->Closing().has_value(); });
+        EXPECT_EQ(transfer_window->Closing()->reason, reason);
         return link->Now();
     }
     // The final status held for two seconds, then FormClose's two seconds.
@@ -114,9 +116,9 @@ protected:
         ASSERT_TRUE(condition()) << "still not so at " << link->Now().count() << " ms";
     }
 
-    app::TransferWindowState State() const { return form2->State(); }
-    std::string Label1() const { return form2->Label1()->text().toStdString(); }
-    std::string Label3() const { return form2->Label3()->text().toStdString(); }
+    app::TransferWindowState State() const { return transfer_window->State(); }
+    std::string Label1() const { return transfer_window->Label1()->text().toStdString(); }
+    std::string Label3() const { return transfer_window->Label3()->text().toStdString(); }
     std::vector<std::uint8_t> SentBytes() const {
         std::vector<std::uint8_t> bytes;
         if (link->Line())
@@ -140,33 +142,33 @@ protected:
     app::TransferRun run;
     testing_support::ModalScript script;
     std::optional<InstrumentSimulator> instrument;
-    std::unique_ptr<app::TForm2> form2;
+    std::unique_ptr<app::TransferWindow> transfer_window;
     SimulatedTransferLink* link = nullptr;
 };
 
 TEST_F(TransferWindowTest, LooksAsDesigned) {
     MakeReceive({});
-    EXPECT_EQ(form2->windowTitle().toStdString(), "数据传输");
-    EXPECT_EQ(form2->size(), QSize(331, 153));
-    const Qt::WindowFlags flags = form2->windowFlags();
+    EXPECT_EQ(transfer_window->windowTitle().toStdString(), "数据传输");
+    EXPECT_EQ(transfer_window->size(), QSize(331, 153));
+    const Qt::WindowFlags flags = transfer_window->windowFlags();
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(Label1(), "正在与全站仪转输数据，请稍候...");
-    EXPECT_EQ(form2->Label2()->text().toStdString(), "已传输记录数");
+    EXPECT_EQ(transfer_window->Label2()->text().toStdString(), "已传输记录数");
     EXPECT_EQ(Label3(), "0");
-    EXPECT_EQ(form2->Button1()->text().toStdString(), "取 消");
+    EXPECT_EQ(transfer_window->Button1()->text().toStdString(), "取 消");
 }
 
 TEST_F(TransferWindowTest, CancelWhileWaitingForTheFirstHeaderClosesAndSendsNothing) {
     MakeReceive({Coordinates(kLineA1)}, {SilenceBefore(0, LinkTime{30000})});
     Start();
     link->Advance(LinkTime{500});
-    QTest::mouseClick(form2->Button1(), Qt::LeftButton);
-    ASSERT_TRUE(form2->Closing());
-    EXPECT_EQ(form2->Closing()->reason, CloseReason::crCancelled);
+    QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
+    ASSERT_TRUE(transfer_window->Closing());
+    EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crCancelled);
     EXPECT_EQ(State(), app::TransferWindowState::twClosing);
     Run();
     EXPECT_EQ(link->Now(), LinkTime{2500});
@@ -174,7 +176,7 @@ TEST_F(TransferWindowTest, CancelWhileWaitingForTheFirstHeaderClosesAndSendsNoth
     EXPECT_TRUE(SentBytes().empty());
     EXPECT_EQ(Label1(), "正在与全站仪转输数据，请稍候...");
     EXPECT_TRUE(book.table.Lines().empty());
-    EXPECT_EQ(form2->result(), QDialog::Rejected);
+    EXPECT_EQ(transfer_window->result(), QDialog::Rejected);
 }
 
 TEST_F(TransferWindowTest, APortThatCannotBeOpenedShowsTheWarningAndClosesWithoutATransfer) {
@@ -192,7 +194,7 @@ TEST_F(TransferWindowTest, APortThatCannotBeOpenedShowsTheWarningAndClosesWithou
     EXPECT_EQ(State(), app::TransferWindowState::twClosing);
     Run();
     EXPECT_EQ(link->Now(), LinkTime{2000});
-    EXPECT_EQ(form2->Fields(), nullptr);
+    EXPECT_EQ(transfer_window->Fields(), nullptr);
     EXPECT_EQ(link->Line(), nullptr);
     EXPECT_FALSE(book.job.coordinate_view);
 }
@@ -200,16 +202,16 @@ TEST_F(TransferWindowTest, APortThatCannotBeOpenedShowsTheWarningAndClosesWithou
 TEST_F(TransferWindowTest, TheSettingsDialogWorksOnThePortTheWindowOpens) {
     MakeReceive({});
     script.Then([](QDialog& dialog) {
-        auto* form3 = dynamic_cast<app::TForm3*>(&dialog);
-        EXPECT_NE(form3, nullptr);
-        if (form3)
-            form3->ComboBox2()->setCurrentIndex(3); // 4800, then the close box
+        auto* port_dialog = dynamic_cast<app::PortSettingsDialog*>(&dialog);
+        EXPECT_NE(port_dialog, nullptr);
+        if (port_dialog)
+            port_dialog->ComboBox2()->setCurrentIndex(3); // 4800, then the close box
         return int(QDialog::Rejected);
     });
     Show();
     ASSERT_TRUE(link->opened);
     EXPECT_EQ(link->opened->Baud, il::BaudRate::br4800);
-    EXPECT_EQ(form2->ComPort1().Baud, il::BaudRate::br4800);
+    EXPECT_EQ(transfer_window->ComPort1().Baud, il::BaudRate::br4800);
     EXPECT_FALSE(std::filesystem::exists(folder / "Commpara"));
     Run();
 }
@@ -225,7 +227,7 @@ TEST_F(TransferWindowTest, ReceivedCoordinatesStreamIntoTheBookAndTheFlagGoesBac
     EXPECT_EQ(Label3(), "2");
     // The status stays for FormClose's wait; the flag goes back only at its end.
     link->Advance(LinkTime{1999});
-    EXPECT_TRUE(form2->isVisible());
+    EXPECT_TRUE(transfer_window->isVisible());
     EXPECT_FALSE(book.job.coordinate_view);
     Run();
     EXPECT_EQ(link->Now(), ended + LinkTime{2000});
@@ -246,7 +248,7 @@ TEST_F(TransferWindowTest, EveryStoredRecordIsJournalledUntilTheWindowGoes) {
     EXPECT_EQ(testing_support::ReadBytes(journals[0]),
               kLineA1Stored + "\r\n" + kLineB7Stored + "\r\n");
     Run();
-    form2.reset();
+    transfer_window.reset();
     EXPECT_FALSE(std::filesystem::exists(journals[0]));
 }
 
@@ -269,7 +271,7 @@ TEST_F(TransferWindowTest, ALineErrorKeepsTheRecordsHoldsItsStatusAndClosesAfter
     link->Advance(LinkTime{100});
     const LinkTime failed = link->Now();
     link->ReportLineError();
-    EXPECT_EQ(form2->Closing()->reason, CloseReason::crLineError);
+    EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crLineError);
     EXPECT_EQ(Label1(), "通讯错误!请重新连接！");
     EXPECT_EQ(State(), app::TransferWindowState::twHolding);
     EXPECT_TRUE(link->Paused());
@@ -301,11 +303,11 @@ TEST_F(TransferWindowTest, DuringTheFixedWaitsTheButtonCloseRequestsAndEscDoNoth
          {app::TransferWindowState::twHolding, app::TransferWindowState::twClosing}) {
         AdvanceUntil([&] { return State() == waiting; });
         link->Advance(LinkTime{10});
-        QTest::mouseClick(form2->Button1(), Qt::LeftButton);
-        form2->close();
-        QTest::keyClick(form2.get(), Qt::Key_Escape);
+        QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
+        transfer_window->close();
+        QTest::keyClick(transfer_window.get(), Qt::Key_Escape);
         EXPECT_EQ(State(), waiting);
-        EXPECT_TRUE(form2->isVisible());
+        EXPECT_TRUE(transfer_window->isVisible());
         EXPECT_TRUE(link->Paused());
     }
     EXPECT_EQ(link->cancels, 0);
@@ -331,13 +333,13 @@ TEST_F(TransferWindowTest, CloseRequestsAndEscWhileWaitingGoThroughFormCloseQuer
     MakeReceive({Coordinates(kLineA1)}, {SilenceBefore(0, LinkTime{30000})});
     Start();
     link->Advance(LinkTime{300});
-    QTest::keyClick(form2.get(), Qt::Key_Escape);
+    QTest::keyClick(transfer_window.get(), Qt::Key_Escape);
     EXPECT_EQ(State(), app::TransferWindowState::twRunning);
     EXPECT_EQ(link->cancels, 0);
-    EXPECT_TRUE(form2->FormCloseQuery());
-    form2->close(); // Alt+F4
+    EXPECT_TRUE(transfer_window->FormCloseQuery());
+    transfer_window->close(); // Alt+F4
     EXPECT_EQ(link->cancels, 1);
-    EXPECT_EQ(form2->Closing()->reason, CloseReason::crCancelled);
+    EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crCancelled);
     Run();
     EXPECT_EQ(link->Now(), LinkTime{2300});
     EXPECT_TRUE(SentBytes().empty());
@@ -349,24 +351,24 @@ TEST_F(TransferWindowTest, ACancelDuringABodyReadWaitsForTheRead) {
     late.delay = LinkTime{1000};
     MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)}, {late});
     Start();
-    AdvanceUntil([&] { return form2->Fields()->State == il::LinkState::lsReadBody; });
+    AdvanceUntil([&] { return transfer_window->Fields()->State == il::LinkState::lsReadBody; });
     link->Advance(LinkTime{100});
-    EXPECT_FALSE(form2->FormCloseQuery());
-    form2->close();
+    EXPECT_FALSE(transfer_window->FormCloseQuery());
+    transfer_window->close();
     EXPECT_EQ(link->cancels, 0); // refused: the close never reached the session
-    QTest::mouseClick(form2->Button1(), Qt::LeftButton);
+    QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
     EXPECT_EQ(link->cancels, 1);
     EXPECT_EQ(State(), app::TransferWindowState::twRunning);
-    EXPECT_FALSE(form2->Closing());
+    EXPECT_FALSE(transfer_window->Closing());
     Run();
-    EXPECT_EQ(form2->Closing()->reason, CloseReason::crCancelled);
+    EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crCancelled);
     EXPECT_EQ(book.table.Lines(), (std::vector<std::string>{kLineA1Stored}));
 }
 
 TEST_F(TransferWindowTest, ASendShowsHowFarItHasGotAgainstTheWhole) {
     MakeSend({kLineA1, kLineB7, kLineC2});
     Start();
-    QProgressBar* bar = form2->ProgressBar1();
+    QProgressBar* bar = transfer_window->ProgressBar1();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(bar->value(), 0);
@@ -375,7 +377,7 @@ TEST_F(TransferWindowTest, ASendShowsHowFarItHasGotAgainstTheWhole) {
     RunToClosing(CloseReason::crSendComplete);
     EXPECT_EQ(bar->value(), 3);
     EXPECT_EQ(Label1(), "数据传输结束!");
-    EXPECT_EQ(form2->Label2()->text().toStdString(), "已传输记录数");
+    EXPECT_EQ(transfer_window->Label2()->text().toStdString(), "已传输记录数");
     EXPECT_EQ(Label3(), "3");
     Run();
 }
@@ -383,9 +385,9 @@ TEST_F(TransferWindowTest, ASendShowsHowFarItHasGotAgainstTheWhole) {
 TEST_F(TransferWindowTest, AReceiveHasNoWholeToShow) {
     MakeReceive({Coordinates(kLineA1)});
     Start();
-    EXPECT_FALSE(form2->ProgressBar1()->isVisible());
+    EXPECT_FALSE(transfer_window->ProgressBar1()->isVisible());
     Run();
-    EXPECT_FALSE(form2->ProgressBar1()->isVisible());
+    EXPECT_FALSE(transfer_window->ProgressBar1()->isVisible());
 }
 
 TEST_F(TransferWindowTest, OncePressedTheButtonStaysDisabledUntilTheWindowHasClosed) {
@@ -394,18 +396,18 @@ TEST_F(TransferWindowTest, OncePressedTheButtonStaysDisabledUntilTheWindowHasClo
     late.delay = LinkTime{1000};
     MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)}, {late});
     Start();
-    EXPECT_TRUE(form2->Button1()->isEnabled());
-    AdvanceUntil([&] { return form2->Fields()->State == il::LinkState::lsReadBody; });
-    QTest::mouseClick(form2->Button1(), Qt::LeftButton);
+    EXPECT_TRUE(transfer_window->Button1()->isEnabled());
+    AdvanceUntil([&] { return transfer_window->Fields()->State == il::LinkState::lsReadBody; });
+    QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
     // The cancel waits for the body read; the window waits for it, and so does the button.
     EXPECT_EQ(State(), app::TransferWindowState::twRunning);
-    EXPECT_FALSE(form2->Button1()->isEnabled());
-    QTest::mouseClick(form2->Button1(), Qt::LeftButton);
+    EXPECT_FALSE(transfer_window->Button1()->isEnabled());
+    QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
     EXPECT_EQ(link->cancels, 1);
     AdvanceUntil([&] { return State() == app::TransferWindowState::twClosing; });
-    EXPECT_FALSE(form2->Button1()->isEnabled());
+    EXPECT_FALSE(transfer_window->Button1()->isEnabled());
     Run();
-    EXPECT_EQ(form2->Closing()->reason, CloseReason::crCancelled);
+    EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crCancelled);
 }
 
 TEST_F(TransferWindowTest, ASecondTransferCountsFromZeroOnTheSameRecordBuffer) {
@@ -414,9 +416,9 @@ TEST_F(TransferWindowTest, ASecondTransferCountsFromZeroOnTheSameRecordBuffer) {
         EXPECT_EQ(Label3(), "0");
         Start();
         Run();
-        EXPECT_EQ(form2->Fields()->RecordCount, 1);
+        EXPECT_EQ(transfer_window->Fields()->RecordCount, 1);
         EXPECT_EQ(Label3(), "1");
-        form2.reset();
+        transfer_window.reset();
     }
     EXPECT_EQ(book.table.Lines().size(), 2u);
     // The buffer is the run's: the last body is still in it.

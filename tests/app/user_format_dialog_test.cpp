@@ -38,7 +38,7 @@ QStringList Items(const QComboBox& list) {
     return items;
 }
 
-std::vector<int> Selected(const app::TForm4& form) {
+std::vector<int> Selected(const app::UserFormatDialog& form) {
     std::vector<int> selected;
     for (int k = 1; k <= 5; ++k)
         selected.push_back(form.ComboBox(k)->currentIndex());
@@ -47,8 +47,8 @@ std::vector<int> Selected(const app::TForm4& form) {
 
 class UserFormatDialogTest : public ::testing::Test {
 protected:
-    std::unique_ptr<app::TForm4> Open() {
-        return std::make_unique<app::TForm4>(nullptr, current.path(), program.path());
+    std::unique_ptr<app::UserFormatDialog> Open() {
+        return std::make_unique<app::UserFormatDialog>(nullptr, current.path(), program.path());
     }
 
     TempDir current;
@@ -85,7 +85,7 @@ TEST_F(UserFormatDialogTest, WithoutAStoredDefinitionShowsTheFormsOwnValues) {
     EXPECT_EQ(form->BitBtn1()->text(), QStringLiteral("确 定"));
     EXPECT_EQ(form->BitBtn2()->text(), QStringLiteral("取消"));
     EXPECT_FALSE(form->GroupBox1()->isAncestorOf(form->BitBtn1()));
-    EXPECT_EQ(form->size(), QSize(app::TForm4::kWidth, app::TForm4::kHeight));
+    EXPECT_EQ(form->size(), QSize(app::UserFormatDialog::kWidth, app::UserFormatDialog::kHeight));
 }
 
 TEST_F(UserFormatDialogTest, ShowsAStoredDefinitionWithSequenceNumbers) {

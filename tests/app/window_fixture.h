@@ -23,8 +23,8 @@ namespace testing_support {
 class WindowTest : public ::testing::Test {
 protected:
     void Start(std::vector<std::filesystem::path> arguments = {}) {
-        form = std::make_unique<app::TForm1>(std::move(arguments), folder.path(), transfer_run,
-                                             settings_folder);
+        form = std::make_unique<app::MainWindow>(std::move(arguments), folder.path(), transfer_run,
+                                                 settings_folder);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -76,7 +76,7 @@ protected:
     common::SettingsFolder settings_folder; // empty: the program's folder, `folder`
     ModalScript script;
     desk::TransferRun transfer_run;
-    std::unique_ptr<app::TForm1> form;
+    std::unique_ptr<app::MainWindow> form;
 };
 
 } // namespace testing_support
