@@ -28,9 +28,9 @@ constexpr char kHelpText[] =
     "  --help      show this text and exit\n"
     "\n"
     "The serial port settings and the user-defined export format are kept in the file\n"
-    "Commpara beside the program; when the program's folder cannot be written, in the\n"
-    "user's configuration folder instead ($XDG_CONFIG_HOME/stationlink, by default\n"
-    "~/.config/stationlink).\n";
+    "Commpara beside a portable copy of the program; an installed program, or one whose\n"
+    "folder cannot be written, keeps it in the user's configuration folder instead\n"
+    "($XDG_CONFIG_HOME/stationlink, by default ~/.config/stationlink).\n";
 
 // Answers --version and --help; true when the program should end.
 bool AnswerInformationOption(int argc, char* argv[]) {

@@ -10,8 +10,8 @@ namespace app {
 common::SettingsFolder ProgramSettingsFolder(const std::filesystem::path& program_folder) {
     const std::filesystem::path user_folder =
         PathFromText(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
-    common::SettingsFolder folder = common::ChooseSettingsFolder(
-        program_folder, user_folder, common::CanCreateFileIn(program_folder));
+    common::SettingsFolder folder =
+        common::FindSettingsFolder(program_folder, user_folder, common::InstallationFolders());
     if (!folder.beside_program) {
         // A folder that cannot be made shows as the settings file's write error later.
         std::error_code code;

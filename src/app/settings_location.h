@@ -1,6 +1,6 @@
-// Where the window keeps its settings file: beside the program when its folder can be written,
-// else in the user's configuration folder (Qt's application configuration location), which is
-// made when it is missing so the first save finds it.
+// Where the window keeps its settings file: beside a portable copy whose folder can be written,
+// else (an installed program, whoever runs it) in the user's configuration folder (Qt's application
+// configuration location), which is made when it is missing so the first save finds it.
 #pragma once
 
 #include "common/settings_folder.h"

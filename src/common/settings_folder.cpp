@@ -2,6 +2,7 @@
 #include "common/settings_folder.h"
 #include "common/open_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -63,9 +64,48 @@ fs::path UserConfigFolder() {
     return {};
 }
 
+bool IsInsideAnyOf(const fs::path& directory, std::span<const fs::path> folders) {
+    std::error_code code;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(directory, code), code);
+    if (code)
+        return false;
+    for (const fs::path& folder : folders) {
+        const fs::path root = fs::weakly_canonical(fs::absolute(folder, code), code);
+        // The file system's root would make every folder an installed one.
+        if (code || root.empty() || root == root.root_path())
+            continue;
+        const auto [mismatch, unused] =
+            std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+        if (mismatch == root.end())
+            return true;
+    }
+    return false;
+}
+
+std::vector<fs::path> InstallationFolders() {
+    std::vector<fs::path> folders;
+#ifdef STATIONLINK_INSTALL_PREFIX
+    folders.push_back(PathFromUtf8(STATIONLINK_INSTALL_PREFIX));
+#endif
+#ifdef _WIN32
+    for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"})
+        if (fs::path folder = PathFromEnvironment(name); !folder.empty())
+            folders.push_back(folder);
+#else
+    folders.push_back("/usr");
+#endif
+    return folders;
+}
+
+SettingsFolder FindSettingsFolder(const fs::path& program_directory, const fs::path& user_folder,
+                                  std::span<const fs::path> installation_folders) {
+    const bool beside_program = !IsInsideAnyOf(program_directory, installation_folders) &&
+                                CanCreateFileIn(program_directory);
+    return ChooseSettingsFolder(program_directory, user_folder, beside_program);
+}
+
 SettingsFolder FindSettingsFolder(const fs::path& program_directory) {
-    return ChooseSettingsFolder(program_directory, UserConfigFolder(),
-                                CanCreateFileIn(program_directory));
+    return FindSettingsFolder(program_directory, UserConfigFolder(), InstallationFolders());
 }
 
 } // namespace common

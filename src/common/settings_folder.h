@@ -1,9 +1,11 @@
 // Which folder stands for "the program's directory" in the settings file's rules: the program's
-// own directory when it can be written (a portable copy, a build tree), else the user's
-// configuration folder, as for a program installed where only an administrator writes.
+// own directory for a portable copy (an unpacked folder, a build tree) that can be written, else
+// the user's configuration folder, always so for an installed program, whoever runs it.
 #pragma once
 
 #include <filesystem>
+#include <span>
+#include <vector>
 
 namespace common {
 
@@ -29,8 +31,23 @@ bool CanCreateFileIn(const std::filesystem::path& directory);
 // %LOCALAPPDATA%\stationlink (else %APPDATA%\stationlink). Empty when none is set.
 std::filesystem::path UserConfigFolder();
 
-// What the command line uses: ChooseSettingsFolder with the user's configuration folder and a
-// trial file in the program's directory.
+// Whether `directory` is one of `folders` or lies inside one, after both are resolved
+// (symbolic links, "..", a merged /bin that is /usr/bin). Reads no more than the paths.
+bool IsInsideAnyOf(const std::filesystem::path& directory,
+                   std::span<const std::filesystem::path> folders);
+
+// The folders an installed program lives in: the prefix the build was made to be installed
+// under, and the system's own program folders (/usr; on Windows the Program Files folders).
+std::vector<std::filesystem::path> InstallationFolders();
+
+// ChooseSettingsFolder with `user_folder`: a program inside one of `installation_folders` is an
+// installed one, told by its path alone, and never writes beside itself, not even a trial file;
+// a portable copy keeps its settings beside itself while a trial file can be made there.
+SettingsFolder FindSettingsFolder(const std::filesystem::path& program_directory,
+                                  const std::filesystem::path& user_folder,
+                                  std::span<const std::filesystem::path> installation_folders);
+
+// What the command line uses: FindSettingsFolder with UserConfigFolder and InstallationFolders.
 SettingsFolder FindSettingsFolder(const std::filesystem::path& program_directory);
 
 } // namespace common

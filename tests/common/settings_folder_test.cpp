@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,68 @@ TEST(SettingsFolder, AFileCanBeCreatedOnlyInAnExistingFolder) {
     EXPECT_FALSE(CanCreateFileIn(dir / "missing"));
     // The trial leaves nothing behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(SettingsFolder, AFolderIsInsideAnInstallationOnlyBelowItsResolvedPath) {
+    const TempDir dir;
+    fs::create_directories(dir / "usr" / "bin");
+    fs::create_directories(dir / "portable");
+    std::error_code code;
+    fs::create_directory_symlink(dir / "usr" / "bin", dir / "bin", code);
+    const std::vector<fs::path> installation = {dir / "usr", "/"};
+    struct Case {
+        fs::path directory;
+        bool inside;
+    } cases[] = {
+        {dir / "usr" / "bin", true},
+        {dir / "usr", true},
+        {dir / "usr" / "lib" / "missing", true},
+        {dir / "usr" / ".." / "portable", false},
+        {dir / "portable", false},
+        {dir.path().string() + "x", false}, // a name that only begins like the folder
+        {"/home", false},                   // the root folder is no installation
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        EXPECT_EQ(common::IsInsideAnyOf(c.directory, installation), c.inside);
+    }
+    if (!code) { // a merged /bin that links to /usr/bin
+        EXPECT_TRUE(common::IsInsideAnyOf(dir / "bin", installation));
+    }
+}
+
+// The installed program's folder can be written here (the tests may run as root), and still it
+// keeps nothing beside itself, nor tries to.
+TEST(SettingsFolder, AnInstalledProgramUsesTheUsersFolderAndWritesNothingBesideItself) {
+    const TempDir dir;
+    const fs::path program = dir / "usr" / "bin";
+    fs::create_directories(program);
+    fs::create_directories(dir / "portable");
+    const std::vector<fs::path> installation = {dir / "usr"};
+
+    const common::SettingsFolder installed =
+        common::FindSettingsFolder(program, dir / "config", installation);
+    EXPECT_EQ(installed.directory, dir / "config");
+    EXPECT_FALSE(installed.beside_program);
+    EXPECT_TRUE(fs::is_empty(program));
+
+    const common::SettingsFolder portable =
+        common::FindSettingsFolder(dir / "portable", dir / "config", installation);
+    EXPECT_EQ(portable.directory, dir / "portable");
+    EXPECT_TRUE(portable.beside_program);
+    EXPECT_TRUE(fs::is_empty(dir / "portable"));
+
+    // A portable copy whose folder cannot be written falls back to the user's folder too.
+    EXPECT_FALSE(
+        common::FindSettingsFolder(dir / "missing", dir / "config", installation).beside_program);
+}
+
+TEST(SettingsFolder, TheSystemsProgramFoldersAndTheBuildsPrefixAreInstallations) {
+    const std::vector<fs::path> folders = common::InstallationFolders();
+#ifndef _WIN32
+    EXPECT_TRUE(common::IsInsideAnyOf("/usr/bin", folders));
+#endif
+    EXPECT_FALSE(common::IsInsideAnyOf(fs::temp_directory_path(), folders));
 }
 
 #ifndef _WIN32
