@@ -6,8 +6,13 @@ CMAKE_FLAGS ?=
 .PHONY: deps configure build run test bench fuzz test-sanitize clean package test-package \
 	test-windows
 
+# `make build` and `make run` install what the programs need; the targets that build and run
+# tests, benchmarks, fuzzers or screenshots add what those need.
+DEPS ?=
+test bench fuzz test-sanitize test-windows screenshot: DEPS = --tests
+
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps $(DEPS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
@@ -19,7 +24,7 @@ run: build
 	$(BUILD)/src/app/stationlink
 
 test: build
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --no-tests=error
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
@@ -42,7 +47,7 @@ test-sanitize: deps
 		"-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest -j $(JOBS) --output-on-failure
+		ctest -j $(JOBS) --output-on-failure --no-tests=error
 
 # The Debian package (PACKAGE_BUILD/stationlink_*.deb): a release build of the programs alone,
 # without the tests and benchmarks, installed under /usr; dependencies from dpkg-shlibdeps.
