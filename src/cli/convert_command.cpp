@@ -64,26 +64,12 @@ std::string WrapExample(const std::string& text, std::size_t indent, std::size_t
     return wrapped;
 }
 
-// What the help adds to a format beyond its caption.
-const char* FormatNote(const std::string& name) {
-    if (name == "scs2002")
-        return "needs its record count first: read or written in two passes over the file,\n"
-               "             standard input through a temporary file";
-    if (name == "user")
-        return "the fields, order and sequence number of the [UserDefFormat1] section of\n"
-               "             the settings file (defaults: name,N,E,Z,code)";
-    if (name == "jpt")
-        return "54 columns: name 1-9, code 10-18, N 19-30, E 31-42, Z 43-54";
-    if (name == "gsi")
-        return "blocks with coordinates (words 81-83); observations (21, 22, 31) reduced\n"
-               "             from the last station (84-88)";
-    if (name == "sdr")
-        return "coordinate (08) and station (02) records in the header's units";
-    if (name == "rw5")
-        return "store-point (SP) and occupy (OC) records in the mode record's unit";
-    if (name == "nikon")
-        return "UP, MP, CC and RE coordinate records in the declared unit and order";
-    return nullptr;
+// The row's help note, each of its lines indented by `indent`.
+std::string IndentedNote(const char* note, std::size_t indent) {
+    std::string text;
+    for (const std::string& line : common::SplitLines(note))
+        text += std::string(indent, ' ') + line + "\n";
+    return text;
 }
 
 std::string FormatHelp(const ConvertFormat& format) {
@@ -96,8 +82,8 @@ std::string FormatHelp(const ConvertFormat& format) {
     else if (!format.output)
         help += ", input only";
     help += "\n";
-    if (const char* note = FormatNote(format.name))
-        help += std::string(kIndent, ' ') + note + "\n";
+    if (format.help_note)
+        help += IndentedNote(format.help_note, kIndent);
     // Drawings and maps are too long for one line, or need a coordinate system; another
     // instrument's records have layouts of their own, and nothing writes them.
     const bool instrument =

@@ -15,6 +15,7 @@ ConvertFormat FormatOfTable(const exchange::FileFormat& file) {
     ConvertFormat format;
     format.name = file.name;
     format.caption = file.summary ? file.summary : file.caption;
+    format.help_note = file.help_note;
     for (const char* extension : file.extensions)
         if (extension)
             format.extensions.push_back(extension);

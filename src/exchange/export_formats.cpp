@@ -38,27 +38,42 @@ std::string ScsRecord(const pointbook::DelimitedLayout& layout, const ExportReco
 
 namespace {
 
-constexpr TextEncoding kGb2312 = TextEncoding::teGb2312;
-constexpr TextEncoding kUtf8 = TextEncoding::teUtf8;
-
-// Format, writer, needs the count, head, tail, encoding, whether the user chooses it, needs the
-// drawing's extent, needs a coordinate system, writes a .prj.
 constexpr ExportFormat kExportRows[] = {
-    {kPtsFile, RecordWriter::rwDelimited, false, "", ""},
-    {kScsFile, RecordWriter::rwScs2002, true, "", ""},
-    {kSv300File, RecordWriter::rwDelimited, false, "", ""},
-    {kCassFile, RecordWriter::rwDelimited, false, "", ""},
-    {kCommaFile, RecordWriter::rwDelimited, false, "", ""},
-    {kDxfFile, RecordWriter::rwDxfPoint, false, "0\r\nSECTION\r\n2\r\nENTITIES\r\n",
-     "0\r\nENDSEC\r\n0\r\nEOF"},
-    {kUserFile, RecordWriter::rwUserDefined, false, "", ""},
-    {kDxfR12File, RecordWriter::rwDxfR12, false, "", kDxfR12Tail, kGb2312, false, true},
-    {kGeoJsonFile, RecordWriter::rwGeoJson, false, kGeoJsonHead, kGeoJsonTail, kUtf8, false, false,
-     true},
-    {kKmlFile, RecordWriter::rwKml, false, kKmlHead, kKmlTail, kUtf8, false, false, true},
-    {kHeadedCsvFile, RecordWriter::rwHeadedCsv, false, kHeadedCsvHeader, "", kUtf8, true, false,
-     false, true},
-    {kJobFile, RecordWriter::rwPointLine, false, "", "", kGb2312, false},
+    {.file = kPtsFile, .writer = RecordWriter::rwDelimited},
+    {.file = kScsFile, .writer = RecordWriter::rwScs2002, .needs_record_count = true},
+    {.file = kSv300File, .writer = RecordWriter::rwDelimited},
+    {.file = kCassFile, .writer = RecordWriter::rwDelimited},
+    {.file = kCommaFile, .writer = RecordWriter::rwDelimited},
+    {.file = kDxfFile,
+     .writer = RecordWriter::rwDxfPoint,
+     .head = "0\r\nSECTION\r\n2\r\nENTITIES\r\n",
+     .tail = "0\r\nENDSEC\r\n0\r\nEOF"},
+    {.file = kUserFile, .writer = RecordWriter::rwUserDefined},
+    {.file = kDxfR12File,
+     .writer = RecordWriter::rwDxfR12,
+     .tail = kDxfR12Tail,
+     .chooses_encoding = false,
+     .needs_drawing_extent = true},
+    {.file = kGeoJsonFile,
+     .writer = RecordWriter::rwGeoJson,
+     .head = kGeoJsonHead,
+     .tail = kGeoJsonTail,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .needs_coordinate_system = true},
+    {.file = kKmlFile,
+     .writer = RecordWriter::rwKml,
+     .head = kKmlHead,
+     .tail = kKmlTail,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .needs_coordinate_system = true},
+    {.file = kHeadedCsvFile,
+     .writer = RecordWriter::rwHeadedCsv,
+     .head = kHeadedCsvHeader,
+     .encoding = TextEncoding::teUtf8,
+     .writes_prj = true},
+    {.file = kJobFile, .writer = RecordWriter::rwPointLine, .chooses_encoding = false},
 };
 constexpr std::size_t kFirstGisRow = kExportDialogEntries;
 constexpr std::size_t kGisRows = 4;

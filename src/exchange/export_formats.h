@@ -53,12 +53,12 @@ enum class RecordWriter {
 
 struct ExportFormat {
     FileFormat file;
-    RecordWriter writer;
+    RecordWriter writer = RecordWriter::rwDelimited;
     // The records need the record count (a streaming caller then counts its input first);
     // formats without it never see a record as the last.
-    bool needs_record_count;
-    std::string_view head; // written first, also for an empty point book
-    std::string_view tail; // written last, also for an empty point book
+    bool needs_record_count = false;
+    std::string_view head = {}; // written first, also for an empty point book
+    std::string_view tail = {}; // written last, also for an empty point book
     // How the text is encoded unless the user chooses, and whether the user may.
     TextEncoding encoding = TextEncoding::teGb2312;
     bool chooses_encoding = true;

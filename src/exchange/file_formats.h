@@ -1,8 +1,8 @@
 // The point file formats as the dialogs and the command line name them: one entry each with its
 // command-line name, dialog caption (UTF-8), file pattern, the extensions the command line knows
-// it by, the order its lines hold the point fields, and the command line's words for it. The
-// import and export tables build their rows on these entries, so a format's name and layout are
-// written once.
+// it by, the order its lines hold the point fields, and the command line's words for it (its
+// description and help note). The import and export tables build their rows on these entries,
+// written with named fields, so a format's name and layout are written once.
 #pragma once
 
 #include "pointbook/delimited_layout.h"
@@ -30,6 +30,9 @@ struct FileFormat {
     // The command line's description when it is not the caption (a dialog entry in Chinese, or
     // no dialog entry at all).
     const char* summary = nullptr;
+    // What the command line's help tells of the format beyond its description and example, a
+    // line per "\n"; nullptr: nothing.
+    const char* help_note = nullptr;
 };
 
 // Name, code, N, E, Z: the order most formats hold the fields in.
@@ -37,70 +40,147 @@ inline constexpr pointbook::DelimitedLayout kNameCodeNez{
     {FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE, FieldRole::frZ}, false};
 
 inline constexpr FileFormat kPtsFile{
-    "pts",
-    "拓普康 GTS700/600/800 Points(*.pts)",
-    "*.pts",
-    {"pts", nullptr},
-    {{FieldRole::frName, FieldRole::frE, FieldRole::frN, FieldRole::frZ, FieldRole::frCode},
-     false}};
+    .name = "pts",
+    .caption = "拓普康 GTS700/600/800 Points(*.pts)",
+    .pattern = "*.pts",
+    .extensions = {"pts", nullptr},
+    .layout = {{FieldRole::frName, FieldRole::frE, FieldRole::frN, FieldRole::frZ,
+                FieldRole::frCode},
+               false},
+};
 inline constexpr FileFormat kScsFile{
-    "scs2002", "SCS2002 坐标文件(*.dat)", "*.dat", {"dat", nullptr}, kNameCodeNez};
+    .name = "scs2002",
+    .caption = "SCS2002 坐标文件(*.dat)",
+    .pattern = "*.dat",
+    .extensions = {"dat", nullptr},
+    .layout = kNameCodeNez,
+    .help_note = "needs its record count first: read or written in two passes over the file,\n"
+                 "standard input through a temporary file",
+};
 inline constexpr FileFormat kSv300File{
-    "sv300",
-    "SV300坐标文件(*.dat)",
-    "*.dat",
-    {"dat", nullptr},
-    {{FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE, FieldRole::frZ}, true}};
+    .name = "sv300",
+    .caption = "SV300坐标文件(*.dat)",
+    .pattern = "*.dat",
+    .extensions = {"dat", nullptr},
+    .layout = {{FieldRole::frName, FieldRole::frCode, FieldRole::frN, FieldRole::frE,
+                FieldRole::frZ},
+               true},
+};
 inline constexpr FileFormat kCassFile{
-    "cass",
-    "CASS5.X文件(*.DAT)",
-    "*.DAT",
-    {"dat", nullptr},
-    {{FieldRole::frName, FieldRole::frCode, FieldRole::frE, FieldRole::frN, FieldRole::frZ},
-     false}};
+    .name = "cass",
+    .caption = "CASS5.X文件(*.DAT)",
+    .pattern = "*.DAT",
+    .extensions = {"dat", nullptr},
+    .layout = {{FieldRole::frName, FieldRole::frCode, FieldRole::frE, FieldRole::frN,
+                FieldRole::frZ},
+               false},
+};
 inline constexpr FileFormat kCommaFile{
-    "csv", "文本文件(逗号分隔)(*.TXT)", "*.TXT", {"txt", "csv"}, kNameCodeNez};
+    .name = "csv",
+    .caption = "文本文件(逗号分隔)(*.TXT)",
+    .pattern = "*.TXT",
+    .extensions = {"txt", "csv"},
+    .layout = kNameCodeNez,
+};
 inline constexpr FileFormat kDxfFile{
-    "dxf", "AutoCAD DXF 文件(*.DXF)", "*.DXF", {"dxf", nullptr}, kNameCodeNez};
+    .name = "dxf",
+    .caption = "AutoCAD DXF 文件(*.DXF)",
+    .pattern = "*.DXF",
+    .extensions = {"dxf", nullptr},
+    .layout = kNameCodeNez,
+};
 // The dialog's caption and pattern of the user-defined format come from its definition.
 inline constexpr FileFormat kUserFile{
-    "user", "user-defined format (自定义数据格式)", "", {nullptr, nullptr}, kNameCodeNez};
+    .name = "user",
+    .caption = "user-defined format (自定义数据格式)",
+    .pattern = "",
+    .extensions = {nullptr, nullptr},
+    .layout = kNameCodeNez,
+    .help_note = "the fields, order and sequence number of the [UserDefFormat1] section of\n"
+                 "the settings file (defaults: name,N,E,Z,code)",
+};
 
 // The program's own job file: one point line a line.
-inline constexpr FileFormat kJobFile{"jpt",        "全站仪坐标记录文件(*.JPT)",
-                                     "*.JPT",      {"jpt", nullptr},
-                                     kNameCodeNez, "job file, one point line a line"};
+inline constexpr FileFormat kJobFile{
+    .name = "jpt",
+    .caption = "全站仪坐标记录文件(*.JPT)",
+    .pattern = "*.JPT",
+    .extensions = {"jpt", nullptr},
+    .layout = kNameCodeNez,
+    .summary = "job file, one point line a line",
+    .help_note = "54 columns: name 1-9, code 10-18, N 19-30, E 31-42, Z 43-54",
+};
 
 // The formats GIS and CAD programs open as they are, with the GIS export dialog's entries. The
 // drawing and the headed text take no extension of their own on the command line: .dxf and .csv
 // stand for the formats above.
 inline constexpr FileFormat kDxfR12File{
-    "dxf-r12",
-    "AutoCAD R12 DXF（分图层，含中文代码页）",
-    "*.dxf",
-    {nullptr, nullptr},
-    kNameCodeNez,
-    "AutoCAD R12 drawing with header (code page ANSI_936), tables and a layer per code"};
-inline constexpr FileFormat kGeoJsonFile{"geojson",    "GeoJSON（WGS 84 经纬度）",
-                                         "*.geojson",  {"geojson", nullptr},
-                                         kNameCodeNez, "GeoJSON in WGS 84 (needs --crs)"};
-inline constexpr FileFormat kKmlFile{"kml",        "KML（WGS 84 经纬度）",
-                                     "*.kml",      {"kml", nullptr},
-                                     kNameCodeNez, "KML in WGS 84 (needs --crs)"};
+    .name = "dxf-r12",
+    .caption = "AutoCAD R12 DXF（分图层，含中文代码页）",
+    .pattern = "*.dxf",
+    .extensions = {nullptr, nullptr},
+    .layout = kNameCodeNez,
+    .summary = "AutoCAD R12 drawing with header (code page ANSI_936), tables and a layer per code",
+};
+inline constexpr FileFormat kGeoJsonFile{
+    .name = "geojson",
+    .caption = "GeoJSON（WGS 84 经纬度）",
+    .pattern = "*.geojson",
+    .extensions = {"geojson", nullptr},
+    .layout = kNameCodeNez,
+    .summary = "GeoJSON in WGS 84 (needs --crs)",
+};
+inline constexpr FileFormat kKmlFile{
+    .name = "kml",
+    .caption = "KML（WGS 84 经纬度）",
+    .pattern = "*.kml",
+    .extensions = {"kml", nullptr},
+    .layout = kNameCodeNez,
+    .summary = "KML in WGS 84 (needs --crs)",
+};
 inline constexpr FileFormat kHeadedCsvFile{
-    "csv-header", "带表头的CSV（UTF-8）",
-    "*.csv",      {nullptr, nullptr},
-    kNameCodeNez, "comma text with a header line and quoting, UTF-8 by default"};
+    .name = "csv-header",
+    .caption = "带表头的CSV（UTF-8）",
+    .pattern = "*.csv",
+    .extensions = {nullptr, nullptr},
+    .layout = kNameCodeNez,
+    .summary = "comma text with a header line and quoting, UTF-8 by default",
+};
 
 // Other instruments' files. Their records name the fields themselves: the layout is not read.
 inline constexpr FileFormat kGsiFile{
-    "gsi", "徕卡 GSI-8/GSI-16 文件(*.gsi *.GSI)", "*.gsi *.GSI", {"gsi", nullptr}, kNameCodeNez};
+    .name = "gsi",
+    .caption = "徕卡 GSI-8/GSI-16 文件(*.gsi *.GSI)",
+    .pattern = "*.gsi *.GSI",
+    .extensions = {"gsi", nullptr},
+    .layout = kNameCodeNez,
+    .help_note = "blocks with coordinates (words 81-83); observations (21, 22, 31) reduced\n"
+                 "from the last station (84-88)",
+};
 inline constexpr FileFormat kSdrFile{
-    "sdr", "索佳 SDR33 文件(*.sdr *.SDR)", "*.sdr *.SDR", {"sdr", nullptr}, kNameCodeNez};
+    .name = "sdr",
+    .caption = "索佳 SDR33 文件(*.sdr *.SDR)",
+    .pattern = "*.sdr *.SDR",
+    .extensions = {"sdr", nullptr},
+    .layout = kNameCodeNez,
+    .help_note = "coordinate (08) and station (02) records in the header's units",
+};
 inline constexpr FileFormat kRw5File{
-    "rw5", "RW5 原始数据文件(*.rw5 *.RW5)", "*.rw5 *.RW5", {"rw5", nullptr}, kNameCodeNez};
+    .name = "rw5",
+    .caption = "RW5 原始数据文件(*.rw5 *.RW5)",
+    .pattern = "*.rw5 *.RW5",
+    .extensions = {"rw5", nullptr},
+    .layout = kNameCodeNez,
+    .help_note = "store-point (SP) and occupy (OC) records in the mode record's unit",
+};
 inline constexpr FileFormat kNikonFile{
-    "nikon", "尼康 RAW 文件(*.raw *.RAW)", "*.raw *.RAW", {"raw", nullptr}, kNameCodeNez};
+    .name = "nikon",
+    .caption = "尼康 RAW 文件(*.raw *.RAW)",
+    .pattern = "*.raw *.RAW",
+    .extensions = {"raw", nullptr},
+    .layout = kNameCodeNez,
+    .help_note = "UP, MP, CC and RE coordinate records in the declared unit and order",
+};
 
 // Both file dialogs propose this default extension.
 inline constexpr const char* kDialogDefaultExtension = "*.pts";

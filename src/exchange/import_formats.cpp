@@ -48,23 +48,39 @@ template <typename Reader> SurveyRecordReader MakeStatefulReader() {
     };
 }
 
-constexpr TextEncoding kGb2312 = TextEncoding::teGb2312;
-
-// Format, reader, lines per record, framed by a count, encoding, whether the user chooses it,
-// and an instrument's reader.
 constexpr ImportFormat kImportRows[] = {
-    {kPtsFile, RecordReader::rrDelimited, 1, false},
-    {kScsFile, RecordReader::rrScs2002, kScsLinesPerRecord, true},
-    {kSv300File, RecordReader::rrDelimited, 1, false},
-    {kCassFile, RecordReader::rrDelimited, 1, false},
-    {kCommaFile, RecordReader::rrDelimited, 1, false},
-    {kHeadedCsvFile, RecordReader::rrHeadedCsv, 1, false, TextEncoding::teUtf8},
-    {kGsiFile, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<GsiReader>},
-    {kSdrFile, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<SdrReader>},
-    {kRw5File, RecordReader::rrSurvey, 1, false, kGb2312, true, MakeStatefulReader<Rw5Reader>},
-    {kNikonFile, RecordReader::rrSurvey, 1, false, kGb2312, true,
-     MakeStatefulReader<NikonRawReader>},
-    {kJobFile, RecordReader::rrPointLine, 1, false, kGb2312, false},
+    {.file = kPtsFile, .reader = RecordReader::rrDelimited, .lines_per_record = 1},
+    {.file = kScsFile,
+     .reader = RecordReader::rrScs2002,
+     .lines_per_record = kScsLinesPerRecord,
+     .framed_by_count = true},
+    {.file = kSv300File, .reader = RecordReader::rrDelimited, .lines_per_record = 1},
+    {.file = kCassFile, .reader = RecordReader::rrDelimited, .lines_per_record = 1},
+    {.file = kCommaFile, .reader = RecordReader::rrDelimited, .lines_per_record = 1},
+    {.file = kHeadedCsvFile,
+     .reader = RecordReader::rrHeadedCsv,
+     .lines_per_record = 1,
+     .encoding = TextEncoding::teUtf8},
+    {.file = kGsiFile,
+     .reader = RecordReader::rrSurvey,
+     .lines_per_record = 1,
+     .make_survey_reader = MakeStatefulReader<GsiReader>},
+    {.file = kSdrFile,
+     .reader = RecordReader::rrSurvey,
+     .lines_per_record = 1,
+     .make_survey_reader = MakeStatefulReader<SdrReader>},
+    {.file = kRw5File,
+     .reader = RecordReader::rrSurvey,
+     .lines_per_record = 1,
+     .make_survey_reader = MakeStatefulReader<Rw5Reader>},
+    {.file = kNikonFile,
+     .reader = RecordReader::rrSurvey,
+     .lines_per_record = 1,
+     .make_survey_reader = MakeStatefulReader<NikonRawReader>},
+    {.file = kJobFile,
+     .reader = RecordReader::rrPointLine,
+     .lines_per_record = 1,
+     .chooses_encoding = false},
 };
 constexpr std::size_t kFirstInstrumentRow = 6;
 constexpr std::size_t kInstrumentRows = 4;

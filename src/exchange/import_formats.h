@@ -46,11 +46,11 @@ using SurveyRecordReader = std::function<std::optional<std::string>(
 
 struct ImportFormat {
     FileFormat file;
-    RecordReader reader;
-    std::size_t lines_per_record;
+    RecordReader reader = RecordReader::rrDelimited;
+    std::size_t lines_per_record = 1;
     // A count line opens the file and "E" closes it; the whole file's shape is checked before
     // any record is read (IsScsFileShape), and a mismatch rejects the file.
-    bool framed_by_count;
+    bool framed_by_count = false;
     // How the file's text is read unless the user says otherwise, and whether the user may.
     TextEncoding encoding = TextEncoding::teGb2312;
     bool chooses_encoding = true;
