@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 .PHONY: deps configure build run test bench fuzz test-sanitize clean package test-package \
-	test-windows
+	test-windows windows-toolchain
 
 # `make build` and `make run` install what the programs need; the targets that build and run
 # tests, benchmarks, fuzzers or screenshots add what those need.
@@ -66,6 +66,13 @@ package:
 # lintian's findings other than those docs/BUILDING.md lists fail it too.
 test-package: package
 	@bash scripts/test-package $(PACKAGE_BUILD)
+
+# Qt, Qt Serial Port, Qt SVG and PROJ with SQLite cross-built for Windows from Debian's source
+# packages into ~/.cache/stationlink/windows-<versions>/, once (at most 8 jobs; about 25
+# CPU-minutes); then only its folder is printed.
+windows-toolchain:
+	@bash scripts/install-deps --windows
+	@bash scripts/windows-toolchain $(shell n=$(JOBS); echo $$((n < 8 ? n : 8)))
 
 # The Qt-free core and convert built for Windows with mingw-w64 (WINDOWS_BUILD), the core's
 # tests run under Wine, and convert's output in every format compared byte for byte with the
