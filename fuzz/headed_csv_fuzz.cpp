@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         fuzz_check::RequirePointLine(record.point_line);
-        std::string written;
-        exchange::AppendHeadedCsvRecord(written, record.point_line, encoding);
+        std::string written, refusal;
+        if (!exchange::AppendHeadedCsvRecord(written, record.point_line, encoding, refusal))
+            continue;
         written.resize(written.size() - 2);
         const auto all = *exchange::ParseCsvColumns("name,code,N,E,Z").columns;
         const auto again = exchange::ReadHeadedCsvRecord(written, all, encoding, 2);

@@ -122,10 +122,12 @@ common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& 
     const RecordSink sink(format, user_format, format.needs_record_count ? count : kNoCount);
     if (common::Status error = file.Write(sink.Head()))
         return error;
-    std::string point_line, bytes, never_set; // an export's records always succeed
+    std::string point_line, bytes, refusal;
     for (std::size_t index = 0; index < count && next(point_line); ++index) {
         bytes.clear();
-        sink.AppendRecord(bytes, point_line, index, never_set);
+        // A record the format cannot hold fails the export rather than vanish from it.
+        if (!sink.AppendRecord(bytes, point_line, index, refusal))
+            return common::Error{common::kCannotWrite, {}, refusal};
         if (common::Status error = file.Write(bytes))
             return error;
     }

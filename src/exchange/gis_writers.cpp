@@ -6,17 +6,25 @@
 #include "common/text.h"
 #include "pointbook/point_line.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 
 namespace exchange {
 namespace {
 
+// The most decimals any writer gives a number; with the sign, every digit of the largest double
+// and the point, a fixed number of this many decimals always fits the buffer below.
+constexpr int kMostDecimals = 8;
+constexpr std::size_t kFixedBuffer = 1 + DBL_MAX_10_EXP + 1 + 1 + kMostDecimals + 8;
+
 void AppendFixed(std::string& out, double value, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    out.append(buffer, result.ptr);
+    char buffer[kFixedBuffer];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, std::min(decimals, kMostDecimals));
+    if (result.ec == std::errc())
+        out.append(buffer, result.ptr);
 }
 
 void AppendShortest(std::string& out, double value) {
@@ -91,6 +99,34 @@ void AppendXmlText(std::string& out, std::string_view text) {
 
 std::string PointLabel(std::string_view point_line) {
     return "point '" + ContentToUtf8(pointbook::GetPointName(point_line)) + "'";
+}
+
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// A control byte ends a DXF group, stops GDAL's reading of a JSON or XML text and breaks a
+// comma line, and replacing it would change the name unseen: a name or code holding one is
+// refused, naming the byte.
+bool CheckNoControlBytes(std::string_view point_line, std::string_view format, std::string& error) {
+    const std::pair<const char*, std::string> fields[] = {
+        {"name", pointbook::GetPointName(point_line)},
+        {"code", pointbook::GetPointCode(point_line)},
+    };
+    for (const auto& [what, text] : fields) {
+        const auto found = std::find_if(text.begin(), text.end(), IsControlByte);
+        if (found == text.end())
+            continue;
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(*found));
+        std::string shown = pointbook::GetPointName(point_line);
+        std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
+        error = "point '" + ContentToUtf8(shown) + "': the " + what + " holds the control byte " +
+                byte + ", which " + std::string(format) + " cannot hold";
+        return false;
+    }
+    return true;
 }
 
 std::optional<Geographic> TransformPoint(std::string_view point_line, const GridToWgs84& transform,
@@ -291,8 +327,16 @@ std::string MakeDxfR12Head(const DxfDrawingSummary& summary, const DxfDrawingOpt
 bool AppendDxfR12Point(std::string& out, std::string_view point_line,
                        const DxfDrawingOptions& options, std::string& error) {
     const auto point = ReadPointCoordinates(point_line, error);
-    if (!point)
+    if (!point || !CheckNoControlBytes(point_line, "a DXF drawing", error))
         return false;
+    const double label_e = point->e + options.label_offset;
+    const double height_n = point->n - options.label_offset - options.text_height;
+    if (!std::isfinite(label_e) || !std::isfinite(height_n)) {
+        error = PointLabel(point_line) +
+                ": its label lies beyond the numbers a drawing holds (--label-offset, "
+                "--text-height)";
+        return false;
+    }
     const std::string layer = DxfLayerName(pointbook::GetPointCode(point_line));
     AppendGroup(out, "0", "POINT");
     AppendGroup(out, "8", layer);
@@ -306,16 +350,16 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
         AppendGroup(out, "40", options.text_height);
         AppendGroup(out, "1", text); // in the default style, STANDARD
     };
-    const double label_e = point->e + options.label_offset;
     append_text(label_e, point->n, pointbook::GetPointName(point_line));
     if (options.height_label)
-        append_text(label_e, point->n - options.label_offset - options.text_height,
-                    pointbook::GetPointZ(point_line));
+        append_text(label_e, height_n, pointbook::GetPointZ(point_line));
     return true;
 }
 
 bool AppendGeoJsonFeature(std::string& out, std::string_view point_line, bool first,
                           const GridToWgs84& transform, std::string& error) {
+    if (!CheckNoControlBytes(point_line, "a GeoJSON file", error))
+        return false;
     const auto geographic = TransformPoint(point_line, transform, error);
     if (!geographic)
         return false;
@@ -338,6 +382,8 @@ bool AppendGeoJsonFeature(std::string& out, std::string_view point_line, bool fi
 
 bool AppendKmlPlacemark(std::string& out, std::string_view point_line, const GridToWgs84& transform,
                         std::string& error) {
+    if (!CheckNoControlBytes(point_line, "a KML file", error))
+        return false;
     const auto geographic = TransformPoint(point_line, transform, error);
     if (!geographic)
         return false;
@@ -363,7 +409,10 @@ bool AppendKmlPlacemark(std::string& out, std::string_view point_line, const Gri
     return true;
 }
 
-void AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEncoding encoding) {
+bool AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEncoding encoding,
+                           std::string& error) {
+    if (!CheckNoControlBytes(point_line, "a comma text", error))
+        return false;
     const auto text = [encoding](std::string content) {
         return encoding == TextEncoding::teUtf8 ? ContentToUtf8(content) : content;
     };
@@ -377,6 +426,26 @@ void AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEn
         AppendCsvField(out, coordinate);
     }
     out += "\r\n";
+    return true;
+}
+
+bool CheckDxfPoint(std::string_view point_line, std::string& error) {
+    const std::pair<const char*, std::string> coordinates[] = {
+        {"N", pointbook::GetPointN(point_line)},
+        {"E", pointbook::GetPointE(point_line)},
+        {"Z", pointbook::GetPointZ(point_line)},
+    };
+    for (const auto& [name, text] : coordinates) {
+        // Blank, or a decimal number as CAD programs read one.
+        const bool decimal_bytes = text.find_first_not_of("0123456789.+-eE ") == std::string::npos;
+        const std::string_view value = common::Trim(text);
+        if (decimal_bytes && (value.empty() || std::isfinite(common::ParseNumber(value))))
+            continue;
+        error = PointLabel(point_line) + ": " + name + " '" + ContentToUtf8(text) +
+                "' is no finite decimal number, which a DXF drawing cannot hold";
+        return false;
+    }
+    return CheckNoControlBytes(point_line, "a DXF drawing", error);
 }
 
 common::Status WritePrjFile(const std::filesystem::path& file, int epsg) {

@@ -81,8 +81,15 @@ bool AppendKmlPlacemark(std::string& out, std::string_view point_line, const Gri
 
 inline constexpr std::string_view kHeadedCsvHeader = "name,code,N,E,Z\r\n";
 // One line: fields with a comma, a quote, CR or LF quoted, quotes doubled; names and codes
-// in UTF-8 or left in GB2312.
-void AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEncoding encoding);
+// in UTF-8 or left in GB2312. False, with an error naming the point, for a name or code with a
+// control byte.
+bool AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEncoding encoding,
+                           std::string& error);
+
+// Whether the export's plain DXF record (MakeDxfPoint) can hold the point: coordinates blank or
+// finite decimal numbers (no "nan", "inf" or "0x10"), no control byte in the name or code; an
+// error naming the point when not.
+bool CheckDxfPoint(std::string_view point_line, std::string& error);
 
 // The .prj beside `file` (its name with the extension replaced), naming the coordinate system,
 // through the atomic writer; an error when PROJ has no definition of it.

@@ -29,6 +29,8 @@ bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, s
     case RecordWriter::rwScs2002:
     case RecordWriter::rwDxfPoint:
     case RecordWriter::rwUserDefined: {
+        if (format_.writer == RecordWriter::rwDxfPoint && !CheckDxfPoint(point_line, error))
+            return false;
         const std::string record =
             MakeExportRecord(format_, {index, count_, point_line, user_format_});
         bytes += options_.encoding == TextEncoding::teUtf8 ? ContentToUtf8(record) : record;
@@ -37,8 +39,7 @@ bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, s
     case RecordWriter::rwDxfR12:
         return AppendDxfR12Point(bytes, point_line, options_.drawing, error);
     case RecordWriter::rwHeadedCsv:
-        AppendHeadedCsvRecord(bytes, point_line, options_.encoding);
-        return true;
+        return AppendHeadedCsvRecord(bytes, point_line, options_.encoding, error);
     case RecordWriter::rwGeoJson:
     case RecordWriter::rwKml:
         break;

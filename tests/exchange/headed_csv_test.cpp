@@ -137,9 +137,9 @@ TEST(HeadedCsv, WrittenFilesReadBackToTheSamePointLines) {
         MakePointLine("A,B", "\"q\"", "1", "2", "3"),
     };
     for (const TextEncoding encoding : {TextEncoding::teUtf8, TextEncoding::teGb2312}) {
-        std::string text(exchange::kHeadedCsvHeader);
+        std::string text(exchange::kHeadedCsvHeader), error;
         for (const std::string& line : survey)
-            exchange::AppendHeadedCsvRecord(text, line, encoding);
+            ASSERT_TRUE(exchange::AppendHeadedCsvRecord(text, line, encoding, error)) << error;
         text.pop_back(); // the reader here splits at LF
         text.pop_back();
         EXPECT_EQ(ReadAll(text, encoding), survey);

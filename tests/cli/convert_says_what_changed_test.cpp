@@ -1,0 +1,189 @@
+// What convert does with values a format cannot hold, files it cannot decode, lines it passes
+// over and outputs it cannot finish: every such case is refused or named on standard error
+// (and --strict refuses it), and a failure leaves OUTPUT as it was.
+#include "cli/run_tool.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testing_support::ReadBytes;
+using testing_support::RunConvert;
+using testing_support::TempDir;
+using testing_support::ToolRun;
+using testing_support::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+constexpr const char* kOld = "old output";
+
+// A job file line: name 1-9, code 10-18, N 19-30, E 31-42, Z 43-54.
+std::string JobLine(std::string name, std::string code, std::string n, std::string e,
+                    std::string z) {
+    const auto field = [](std::string text, std::size_t width) {
+        text.resize(width, ' ');
+        return text;
+    };
+    return field(name, 9) + field(code, 9) + field(n, 12) + field(e, 12) + field(z, 12) + "\r\n";
+}
+
+// One run of convert: the input file's bytes, the options, and what must follow.
+struct ConvertCase {
+    const char* name;
+    std::string input;  // written to the file "in"
+    Arguments options;  // before "in" and OUTPUT
+    const char* output; // OUTPUT's name in the folder ("out" holds kOld before the run)
+    int exit_code;
+    std::vector<std::string> err_holds; // texts standard error must hold
+    bool output_kept;                   // OUTPUT still holds kOld
+};
+
+struct CaseRun {
+    ToolRun run;
+    std::string written;
+};
+
+CaseRun RunCase(const ConvertCase& c) {
+    TempDir folder;
+    WriteBytes(folder / "in", c.input);
+    WriteBytes(folder / c.output, kOld);
+    Arguments arguments = c.options;
+    arguments.push_back("in");
+    arguments.push_back(c.output);
+    CaseRun result{RunConvert(folder, arguments), ReadBytes(folder / c.output)};
+    return result;
+}
+
+void ExpectCase(const ConvertCase& c) {
+    SCOPED_TRACE(c.name);
+    const CaseRun result = RunCase(c);
+    EXPECT_EQ(result.run.exit_code, c.exit_code) << result.run.err;
+    for (const std::string& text : c.err_holds)
+        EXPECT_NE(result.run.err.find(text), std::string::npos) << result.run.err;
+    if (c.output_kept) {
+        EXPECT_EQ(result.written, kOld);
+    }
+}
+
+// Bytes a text file of ours never holds: outside printable ASCII, CR, LF and GB2312's range.
+bool HoldsOnlyText(const std::string& bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\r' && byte != '\n')
+            return false;
+        if (byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+TEST(WritersFillEveryByte, HugeNumbersAreWrittenWholeAndTheSameEveryRun) {
+    const struct {
+        const char* name;
+        std::string input;
+        Arguments options;
+    } cases[] = {
+        {"coordinate 1e60", JobLine("P1", "", "1e60", "2", "3"), {}},
+        {"coordinate 1e308", JobLine("P1", "", "1", "-1e308", "3"), {}},
+        {"text height 1e100", JobLine("P1", "", "1", "2", "3"), {"--text-height", "1e100"}},
+        {"label offset 1e100", JobLine("P1", "", "1", "2", "3"), {"--label-offset", "1e100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string first;
+        for (int run = 0; run < 2; ++run) {
+            TempDir folder;
+            WriteBytes(folder / "in.jpt", c.input);
+            Arguments arguments = {"--to", "dxf-r12", "--height-label"};
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            arguments.push_back("in.jpt");
+            arguments.push_back("out.dxf");
+            const ToolRun converted = RunConvert(folder, arguments);
+            ASSERT_EQ(converted.exit_code, 0) << converted.err;
+            const std::string drawing = ReadBytes(folder / "out.dxf");
+            EXPECT_TRUE(HoldsOnlyText(drawing));
+            EXPECT_NE(drawing.find("$EXTMAX\r\n10\r\n"), std::string::npos);
+            if (run == 0)
+                first = drawing;
+            else
+                EXPECT_EQ(drawing, first) << "the drawing differs from run to run";
+        }
+    }
+}
+
+TEST(WritersFillEveryByte, ValuesAFormatCannotHoldAreRefusedAndTheOutputKept) {
+    const std::string nul_name = std::string("P\0X", 3);
+    const ConvertCase cases[] = {
+        {"nan in a plain drawing",
+         JobLine("P1", "", "nan", "2", "3"),
+         {"--from", "jpt", "--to", "dxf"},
+         "out",
+         1,
+         {"point 'P1': N 'nan' is no finite decimal number, which a DXF drawing cannot hold"},
+         true},
+        {"inf in a plain drawing",
+         JobLine("P1", "", "1", "inf", "3"),
+         {"--from", "jpt", "--to", "dxf"},
+         "out",
+         1,
+         {"E 'inf' is no finite decimal number"},
+         true},
+        {"hexadecimal in a plain drawing",
+         JobLine("P1", "", "1", "2", "0x10"),
+         {"--from", "jpt", "--to", "dxf"},
+         "out",
+         1,
+         {"Z '0x10' is no finite decimal number"},
+         true},
+        {"NUL in a plain drawing's name",
+         JobLine(nul_name, "", "1", "2", "3"),
+         {"--from", "jpt", "--to", "dxf"},
+         "out",
+         1,
+         {"point 'P?X': the name holds the control byte 0x00, which a DXF drawing cannot hold"},
+         true},
+        {"NUL in an R12 drawing's name",
+         JobLine(nul_name, "", "1", "2", "3"),
+         {"--from", "jpt", "--to", "dxf-r12"},
+         "out",
+         1,
+         {"the name holds the control byte 0x00, which a DXF drawing cannot hold"},
+         true},
+        {"escape in a GeoJSON code",
+         JobLine("P1",
+                 "A\x1B"
+                 "B",
+                 "3350123", "512345", "3"),
+         {"--from", "jpt", "--to", "geojson", "--crs", "EPSG:4549"},
+         "out",
+         1,
+         {"point 'P1': the code holds the control byte 0x1B, which a GeoJSON file cannot hold"},
+         true},
+        {"NUL in a KML name",
+         JobLine(nul_name, "", "3350123", "512345", "3"),
+         {"--from", "jpt", "--to", "kml", "--crs", "EPSG:4549"},
+         "out",
+         1,
+         {"which a KML file cannot hold"},
+         true},
+        {"a unit separator in a headed text's name",
+         JobLine("P\x1F"
+                 "Q",
+                 "", "1", "2", "3"),
+         {"--from", "jpt", "--to", "csv-header"},
+         "out",
+         1,
+         {"the name holds the control byte 0x1F, which a comma text cannot hold"},
+         true},
+    };
+    for (const ConvertCase& c : cases)
+        ExpectCase(c);
+}
+
+} // namespace
