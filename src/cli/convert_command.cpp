@@ -53,7 +53,9 @@ std::string WrapExample(const std::string& text, std::size_t indent, std::size_t
         const std::string piece = text.substr(start, end == std::string::npos ? end : end - start);
         start = end == std::string::npos ? text.size() : end + 3;
         const std::string joined = line_length == 0 ? piece : " | " + piece;
-        if (line_length > 0 && indent + line_length + joined.size() > width) {
+        // A line that goes on ends in " |", which must fit too.
+        const bool last = start >= text.size();
+        if (line_length > 0 && indent + line_length + joined.size() + (last ? 0 : 2) > width) {
             wrapped += " |\n" + std::string(indent, ' ') + piece;
             line_length = piece.size();
         } else {
@@ -64,24 +66,50 @@ std::string WrapExample(const std::string& text, std::size_t indent, std::size_t
     return wrapped;
 }
 
-// The row's help note, each of its lines indented by `indent`.
+// `text` broken at spaces into lines of at most `width` columns, the first starting after
+// `first_column` columns and the others after `indent` spaces (a word longer than the line
+// stands alone).
+std::string WrapWords(const std::string& text, std::size_t first_column, std::size_t indent,
+                      std::size_t width) {
+    std::string wrapped;
+    std::size_t column = first_column;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        const bool line_start = column == first_column && wrapped.empty();
+        if (!line_start && column + 1 + word.size() > width) {
+            wrapped += "\n" + std::string(indent, ' ') + word;
+            column = indent + word.size();
+        } else {
+            wrapped += (line_start ? "" : " ") + word;
+            column += (line_start ? 0 : 1) + word.size();
+        }
+    }
+    return wrapped;
+}
+
+// The row's help note as one paragraph indented by `indent`, wrapped to 80 columns.
 std::string IndentedNote(const char* note, std::size_t indent) {
-    std::string text;
+    std::string words;
     for (const std::string& line : common::SplitLines(note))
-        text += std::string(indent, ' ') + line + "\n";
-    return text;
+        words += (words.empty() ? "" : " ") + line;
+    return std::string(indent, ' ') + WrapWords(words, indent, indent, 80) + "\n";
 }
 
 std::string FormatHelp(const ConvertFormat& format) {
     constexpr std::size_t kIndent = 13;
     std::string help = "  " + format.name;
     help.append(format.name.size() < 11 ? 11 - format.name.size() : 1, ' ');
-    help += format.caption;
+    std::string caption = format.caption;
     if (!format.input)
-        help += ", output only";
+        caption += ", output only";
     else if (!format.output)
-        help += ", input only";
-    help += "\n";
+        caption += ", input only";
+    help += WrapWords(caption, help.size(), kIndent, 80) + "\n";
     if (format.help_note)
         help += IndentedNote(format.help_note, kIndent);
     // Drawings and maps are too long for one line, or need a coordinate system; another
@@ -101,29 +129,31 @@ std::string FormatHelp(const ConvertFormat& format) {
 std::string MakeConvertHelp() {
     std::string help =
         "Usage: stationlink-cli convert [--from FMT] [--to FMT] [--user-format FILE]\n"
-        "                               [--no-limit] [--strict] [--encoding ENC] [--crs CRS]\n"
-        "                               [--columns LIST] INPUT OUTPUT\n"
+        "                               [--no-limit] [--strict] [--encoding ENC]\n"
+        "                               [--crs CRS] [--columns LIST] INPUT OUTPUT\n"
         "\n"
-        "Converts a point file. The records come out exactly as the desktop program writes\n"
-        "them after opening INPUT (a job file) or importing it, then saving the point book\n"
-        "(jpt) or exporting it: rows without a name, N or E are dropped, an empty Z becomes\n"
-        "0.000, names and codes keep at most 8 bytes and coordinates 11 characters.\n"
+        "Converts a point file. The records come out exactly as the desktop program\n"
+        "writes them after opening INPUT (a job file) or importing it, then saving the\n"
+        "point book (jpt) or exporting it: rows without a name, N or E are dropped, an\n"
+        "empty Z becomes 0.000, names and codes keep at most 8 bytes and coordinates 11\n"
+        "characters.\n"
         "\n"
         "INPUT \"-\" is standard input, OUTPUT \"-\" standard output. An OUTPUT file is\n"
-        "replaced only when the whole conversion succeeded; after a failure it stays as it\n"
-        "was. Memory does not grow with the size of the file.\n"
+        "replaced only when the whole conversion succeeded; after a failure it stays as\n"
+        "it was. Memory does not grow with the size of the file.\n"
         "\n"
         "Options:\n"
-        "  --from FMT          format of INPUT: " +
-        FormatNames(Direction::drInput) +
+        "  --from FMT          " +
+        WrapWords("format of INPUT: " + FormatNames(Direction::drInput), 22, 22, 80) +
         "\n"
-        "  --to FMT            format of OUTPUT: " +
-        FormatNames(Direction::drOutput) +
+        "  --to FMT            " +
+        WrapWords("format of OUTPUT: " + FormatNames(Direction::drOutput), 22, 22, 80) +
         "\n"
         "                      Without them the file's extension decides, case ignored:\n"
-        "                      .jpt, .pts, .txt or .csv (csv), .dxf, .gsi, .sdr, .rw5, .raw\n"
-        "                      (nikon), .geojson, .kml; .dat is scs2002, sv300 and cass\n"
-        "                      alike and needs the option, as dxf-r12 and csv-header do.\n"
+        "                      .jpt, .pts, .txt or .csv (csv), .dxf, .gsi, .sdr, .rw5,\n"
+        "                      .raw (nikon), .geojson, .kml; .dat is scs2002, sv300 and\n"
+        "                      cass alike and needs the option, as dxf-r12 and\n"
+        "                      csv-header do.\n"
         "  --user-format FILE  read the user-defined format from the settings file FILE\n"
         "                      instead of Commpara in the current directory, then beside\n"
         "                      the program (in the user's configuration folder for an\n"
@@ -132,11 +162,13 @@ std::string MakeConvertHelp() {
         "                      a missing or invalid definition gives the defaults\n"
         "  --no-limit          keep every record. Without it, as in the point book, only\n"
         "                      the first 15999 lines (SCS2002: records) of INPUT count,\n"
-        "                      and a note on standard error tells when more were left out.\n"
-        "  --strict            write nothing (exit status 1) when reading changed anything:\n"
-        "                      a value out of range replaced by 0, a field cut, a line\n"
-        "                      dropped, records past the limit. Without it each kind is\n"
-        "                      told once on standard error and the output is written.\n"
+        "                      and a note on standard error tells when more were left\n"
+        "                      out.\n"
+        "  --strict            write nothing (exit status 1) when reading changed\n"
+        "                      anything: a value out of range replaced by 0, a field\n"
+        "                      cut, a line dropped, records past the limit. Without it\n"
+        "                      each kind is told once on standard error and the output\n"
+        "                      is written.\n"
         "  --encoding ENC      gb2312 (GBK read alike) or utf-8, for the input and the\n"
         "                      output where their format allows it; --from-encoding and\n"
         "                      --to-encoding set one side. Default gb2312, except\n"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,11 +66,17 @@ TEST(ProgramWords, ListFormatsGivesConvertsNamesOneALine) {
         const ToolRun run = RunTool(dir.path(), {"--list-formats", direction});
         EXPECT_EQ(run.exit_code, 0);
         const std::size_t at = help.find(label) + std::string(label).size();
-        std::string names = help.substr(at, help.find('\n', at) - at);
-        for (char& c : names)
-            if (c == ' ')
-                c = '\n';
-        EXPECT_EQ(run.out, names + "\n");
+        // The list may go on over lines of its own, which hold names alone.
+        std::istringstream lines(help.substr(at));
+        std::string names;
+        for (std::string line; std::getline(lines, line);) {
+            if (!names.empty() && !std::regex_match(line, std::regex(" +[a-z0-9 -]+")))
+                break;
+            std::istringstream words(line);
+            for (std::string name; words >> name;)
+                names += name + "\n";
+        }
+        EXPECT_EQ(run.out, names);
     }
     EXPECT_EQ(RunTool(dir.path(), {"--list-formats", "sideways"}).exit_code, 2);
 }

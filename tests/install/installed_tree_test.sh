@@ -53,7 +53,15 @@ done
 
 man -l "$share/man/man1/stationlink.1.gz" 2>/dev/null | grep -q 'stationlink \[JOB\]' ||
     fail "stationlink(1)"
-page=$(man -l "$share/man/man1/stationlink-cli.1.gz" 2>/dev/null)
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$share/man/man1/stationlink-cli.1.gz" 2>/dev/null)
+# The pages are written in UTF-8: the format captions' Chinese and the degree sign survive.
+zcat "$share/man/man1/stationlink-cli.1.gz" | grep -q '拓普康 GTS700' || fail "stationlink-cli(1) lost its Chinese"
+zcat "$share/man/man1/stationlink-cli.1.gz" | grep -q '3° zone' || fail "stationlink-cli(1) lost the degree sign"
+for name in stationlink stationlink-cli; do
+    zcat "$share/man/man1/$name.1.gz" | grep -q '^\.SH EXAMPLES' || fail "$name(1) has no EXAMPLES"
+done
+wide=$(python3 -c 'import sys; [print(l) for l in sys.stdin.read().splitlines() if len(l) > 80]' <<<"$page")
+[ -z "$wide" ] || fail "stationlink-cli(1) is wider than 80 columns: $wide"
 for command in $("$prefix/bin/stationlink-cli" --help |
     sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p'); do
     grep -q "Usage: stationlink-cli $command" <<<"$page" || fail "stationlink-cli(1) lacks $command"
