@@ -38,7 +38,7 @@ BENCHMARK_CAPTURE(WriteRecords, scs2002, [](std::string_view l) {
 BENCHMARK_CAPTURE(WriteRecords, dxf, exchange::MakeDxfPoint);
 
 void WriteUserLines(benchmark::State& state) {
-    const exchange::USER_DEF_FORMAT format{"A", "dat", {4, 0, 1, 2, 3}, 1};
+    const exchange::UserFormat format{"A", "dat", {4, 0, 1, 2, 3}, 1};
     long sequence = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(exchange::MakeUserLine(++sequence, kLine, format));
@@ -67,7 +67,7 @@ const std::vector<std::string> kFullBook(exchange::kImportLimit, kLine);
 void ExportFile(benchmark::State& state, const char* format_name) {
     const exchange::ExportFormat& format = *exchange::FindExportFormat(format_name);
     const std::filesystem::path file = BenchFolder() / (std::string("export.") + format_name);
-    const exchange::USER_DEF_FORMAT user = exchange::DefaultUserFormat();
+    const exchange::UserFormat user = exchange::DefaultUserFormat();
     for (auto _ : state)
         if (exchange::WriteExportFile(file, format, kFullBook, user))
             state.SkipWithError("export failed");

@@ -19,7 +19,7 @@
 
 namespace {
 
-using exchange::USER_DEF_FORMAT;
+using exchange::UserFormat;
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
@@ -27,13 +27,13 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
     return text;
 }
 
-bool SameFormat(const USER_DEF_FORMAT& read, const USER_DEF_FORMAT& saved) {
+bool SameFormat(const UserFormat& read, const UserFormat& saved) {
     return read.FormatName == saved.FormatName &&
            read.FileExt == WithoutTrailingBlanks(saved.FileExt) &&
            read.FieldOrder == saved.FieldOrder && read.AddSerialNo == saved.AddSerialNo;
 }
 
-void CheckValid(const USER_DEF_FORMAT& format) {
+void CheckValid(const UserFormat& format) {
     fuzz_check::Require(!common::Trim(format.FormatName).empty(), "a loaded format has a name");
     fuzz_check::Require(format.FileExt.size() <= 3, "a loaded extension has at most 3 bytes");
     for (int code : format.FieldOrder)
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = current / common::kSettingsFileName;
     fuzz_check::WriteScratchFile(file, bytes);
 
-    USER_DEF_FORMAT format = exchange::DefaultUserFormat();
+    UserFormat format = exchange::DefaultUserFormat();
     if (!exchange::LoadUserFormat(format, current, program))
         format = exchange::DefaultUserFormat();
     else
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> after = common::SplitLines(fuzz_check::ReadScratchFile(file));
     CheckOtherLinesKept(before, after);
 
-    USER_DEF_FORMAT again;
+    UserFormat again;
     fuzz_check::Require(exchange::LoadUserFormat(again, current, program),
                         "a saved format is read back");
     fuzz_check::Require(SameFormat(again, format), "a saved format reads back the same");

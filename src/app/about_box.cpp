@@ -13,37 +13,37 @@
 namespace app {
 
 AboutBox::AboutBox(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), timer1_(this) {
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), splash_timer_(this) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QString::fromUtf8(texts::kAboutCaption));
     setFixedSize(kWidth, kHeight);
     setFont(SongFont(18));
     BuildPanel();
 
-    timer1_.setObjectName(QStringLiteral("Timer1"));
-    timer1_.setInterval(kSplashMilliseconds);
-    timer1_.setSingleShot(true);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    splash_timer_.setObjectName(QStringLiteral("Timer1"));
+    splash_timer_.setInterval(kSplashMilliseconds);
+    splash_timer_.setSingleShot(true);
+    connect(&splash_timer_, &QTimer::timeout, this, [this] { SplashTimeout(); });
 
     installEventFilter(this);
     CentreOnScreen(*this);
 }
 
 void AboutBox::BuildPanel() {
-    panel1_ = new QFrame(this);
-    panel1_->setObjectName(QStringLiteral("Panel1"));
-    panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel1_->setLineWidth(2);
-    panel1_->setGeometry(0, 0, kWidth, kHeight);
-    panel1_->installEventFilter(this);
+    raised_panel_ = new QFrame(this);
+    raised_panel_->setObjectName(QStringLiteral("Panel1"));
+    raised_panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    raised_panel_->setLineWidth(2);
+    raised_panel_->setGeometry(0, 0, kWidth, kHeight);
+    raised_panel_->installEventFilter(this);
 
-    auto* program_icon = new QLabel(panel1_);
+    auto* program_icon = new QLabel(raised_panel_);
     program_icon->setObjectName(QStringLiteral("ProgramIcon"));
     program_icon->setPixmap(QPixmap(QStringLiteral(":/icons/program.png")));
     program_icon->setGeometry(24, 24, 32, 32);
     program_icon->installEventFilter(this);
 
-    auto* logo = new QLabel(panel1_);
+    auto* logo = new QLabel(raised_panel_);
     logo->setObjectName(QStringLiteral("Logo"));
     logo->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
     logo->setGeometry(kWidth - 24 - 64, 24, 64, 64);
@@ -57,7 +57,7 @@ void AboutBox::BuildPanel() {
     AddLabel(QString::fromUtf8(texts::kProductPurpose), 20, 132, 30)
         ->setObjectName(QStringLiteral("Purpose"));
 
-    auto* bevel = new QFrame(panel1_);
+    auto* bevel = new QFrame(raised_panel_);
     bevel->setObjectName(QStringLiteral("Bevel1"));
     bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     bevel->setGeometry(24, 190, kWidth - 48, 2);
@@ -65,7 +65,7 @@ void AboutBox::BuildPanel() {
 }
 
 QLabel* AboutBox::AddLabel(const QString& text, int pixels, int top, int height) {
-    auto* label = new QLabel(text, panel1_);
+    auto* label = new QLabel(text, raised_panel_);
     label->setFont(SongFont(pixels));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(0, top, kWidth, height);
@@ -73,21 +73,21 @@ QLabel* AboutBox::AddLabel(const QString& text, int pixels, int top, int height)
     return label;
 }
 
-void AboutBox::EnableTimer1() {
-    timer1_.start();
+void AboutBox::StartSplashTimer() {
+    splash_timer_.start();
 }
 
-void AboutBox::Panel1Click() {
+void AboutBox::Dismiss() {
     reject();
 }
 
-void AboutBox::Timer1Timer() {
+void AboutBox::SplashTimeout() {
     reject();
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        Panel1Click();
+        Dismiss();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -19,14 +19,14 @@ public:
 
     explicit AboutBox(QWidget* owner);
 
-    // Starts Timer1 so the box closes by itself: the splash. Without it the box stays.
-    void EnableTimer1();
-    QTimer& Timer1() { return timer1_; }
-    QFrame* Panel1() const { return panel1_; }
+    // Starts the splash timer so the box closes by itself: the splash. Without it the box stays.
+    void StartSplashTimer();
+    QTimer& SplashTimer() { return splash_timer_; }
+    QFrame* RaisedPanel() const { return raised_panel_; }
 
     // Closes the box; every part of it sends its clicks here.
-    void Panel1Click();
-    void Timer1Timer();
+    void Dismiss();
+    void SplashTimeout();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,8 +35,8 @@ private:
     void BuildPanel();
     QLabel* AddLabel(const QString& text, int pixels, int top, int height);
 
-    QFrame* panel1_ = nullptr;
-    QTimer timer1_;
+    QFrame* raised_panel_ = nullptr;
+    QTimer splash_timer_;
 };
 
 } // namespace app

@@ -58,7 +58,7 @@ namespace {
 constexpr int kButtonSize = 28;
 constexpr int kButtonTop = 6;
 constexpr int kButtonPicture = 20;
-constexpr QRect kEdit1Place(278, 7, 120, 26);
+constexpr QRect kSearchBoxPlace(278, 7, 120, 26);
 
 QString Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -88,20 +88,20 @@ MainWindow::MainWindow(std::vector<std::filesystem::path> arguments,
     resize(kWidth, kHeight);
 
     BuildDialogs(program_folder);
-    book_ = std::make_unique<desk::PointBook>(MakeQtPrompts(*this, *open_dialog1_, *save_dialog1_),
+    book_ = std::make_unique<desk::PointBook>(MakeQtPrompts(*this, *open_dialog_, *save_dialog_),
                                               program_folder);
     book_->table.SetProgressHook([this] { ProcessPaintEvents(); });
     BuildMenus();
     recent_jobs_ =
         new RecentJobsMenu(*menus_["JOB"], *actions_["MenuJobExit"],
                            settings_folder_.directory / common::kSettingsFileName,
-                           [this](const std::filesystem::path& file) { OpenRecentJobClick(file); });
+                           [this](const std::filesystem::path& file) { OpenRecentJob(file); });
     BuildClientArea();
     plan_view_ = new PlanViewLink(*this, *book_);
     InstallGisExport(*this, *book_, settings_folder_.directory);
     ListenToBook();
     CentreOnScreen(*this);
-    FormCreate(arguments);
+    StartUp(arguments);
 }
 
 MainWindow::~MainWindow() {
@@ -112,24 +112,24 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildDialogs(const std::filesystem::path& program_folder) {
-    open_dialog1_ = new QFileDialog(this);
-    open_dialog1_->setObjectName(QStringLiteral("OpenDialog1"));
-    save_dialog1_ = new QFileDialog(this);
-    save_dialog1_->setObjectName(QStringLiteral("SaveDialog1"));
-    for (QFileDialog* dialog : {open_dialog1_, save_dialog1_})
+    open_dialog_ = new QFileDialog(this);
+    open_dialog_->setObjectName(QStringLiteral("OpenDialog1"));
+    save_dialog_ = new QFileDialog(this);
+    save_dialog_->setObjectName(QStringLiteral("SaveDialog1"));
+    for (QFileDialog* dialog : {open_dialog_, save_dialog_})
         dialog->setDirectory(PathText(program_folder));
 }
 
 void MainWindow::BuildMenus() {
-    main_menu1_ = new QMenuBar(this);
-    main_menu1_->setObjectName(QStringLiteral("MainMenu1"));
+    menu_bar_ = new QMenuBar(this);
+    menu_bar_->setObjectName(QStringLiteral("MainMenu1"));
     // Menus keep the desktop's own font, as menus do everywhere else.
-    main_menu1_->setFont(QApplication::font(main_menu1_));
-    setMenuBar(main_menu1_);
+    menu_bar_->setFont(QApplication::font(menu_bar_));
+    setMenuBar(menu_bar_);
 
     std::vector<QMenu*> menus;
     for (const MenuInfo& info : Menus()) {
-        QMenu* menu = main_menu1_->addMenu(QString::fromUtf8(info.caption));
+        QMenu* menu = menu_bar_->addMenu(QString::fromUtf8(info.caption));
         menu->setObjectName(QString::fromLatin1(info.name));
         menu->setFont(QApplication::font(menu));
         menus_[info.name] = menu;
@@ -154,13 +154,13 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildToolbar() {
-    panel1_ = new QFrame;
-    panel1_->setObjectName(QStringLiteral("Panel1"));
-    panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel1_->setFixedHeight(kToolbarHeight);
+    toolbar_ = new QFrame;
+    toolbar_->setObjectName(QStringLiteral("Panel1"));
+    toolbar_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    toolbar_->setFixedHeight(kToolbarHeight);
 
     for (const SpeedButtonInfo& info : SpeedButtons()) {
-        auto* button = new QToolButton(panel1_);
+        auto* button = new QToolButton(toolbar_);
         button->setObjectName(QString::fromLatin1(info.name));
         button->setGeometry(info.x, kButtonTop, kButtonSize, kButtonSize);
         button->setIcon(QIcon(QString::fromLatin1(info.picture)));
@@ -174,18 +174,18 @@ void MainWindow::BuildToolbar() {
         buttons_[info.name] = button;
     }
     for (const BevelInfo& info : Bevels()) {
-        auto* bevel = new QFrame(panel1_);
+        auto* bevel = new QFrame(toolbar_);
         bevel->setObjectName(QString::fromLatin1(info.name));
         bevel->setFrameStyle(QFrame::VLine | QFrame::Sunken);
         bevel->setGeometry(info.x, 4, 2, kToolbarHeight - 8);
     }
 
-    edit1_ = new QLineEdit(panel1_);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setGeometry(kEdit1Place);
-    edit1_->setToolTip(ShortHint(texts::kHintEdit1));
-    edit1_->setStatusTip(LongHint(texts::kHintEdit1));
-    edit1_->installEventFilter(this);
+    search_box_ = new QLineEdit(toolbar_);
+    search_box_->setObjectName(QStringLiteral("Edit1"));
+    search_box_->setGeometry(kSearchBoxPlace);
+    search_box_->setToolTip(ShortHint(texts::kHintSearchBox));
+    search_box_->setStatusTip(LongHint(texts::kHintSearchBox));
+    search_box_->installEventFilter(this);
 }
 
 void MainWindow::BuildClientArea() {
@@ -195,7 +195,7 @@ void MainWindow::BuildClientArea() {
     layout->setSpacing(0);
 
     BuildToolbar();
-    layout->addWidget(panel1_);
+    layout->addWidget(toolbar_);
 
     model_ = new PointTableModel(*book_, this);
     PointGridHooks hooks;
@@ -204,24 +204,24 @@ void MainWindow::BuildClientArea() {
         Run([&] { moved = book_->table.SelectCell(row, column); });
         return moved;
     };
-    hooks.editor.key_down = [this](QKeyEvent& key) { return StringGrid1KeyDown(key); };
+    hooks.editor.key_down = [this](QKeyEvent& key) { return GridKeyDown(key); };
     hooks.editor.is_command_shortcut = [](const QKeyEvent& key) { return IsCommandShortcut(key); };
     grid_ = new PointGrid(*model_, std::move(hooks), client);
     layout->addWidget(grid_, 1);
 
-    rich_edit1_ = new QPlainTextEdit(client);
-    rich_edit1_->setObjectName(QStringLiteral("RichEdit1"));
-    rich_edit1_->setReadOnly(true);
-    rich_edit1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    rich_edit1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    rich_edit1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    rich_edit1_->setFont(TimesFont(14));
-    rich_edit1_->hide();
-    layout->addWidget(rich_edit1_, 1);
+    text_view_ = new QPlainTextEdit(client);
+    text_view_->setObjectName(QStringLiteral("RichEdit1"));
+    text_view_->setReadOnly(true);
+    text_view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_view_->setFont(TimesFont(14));
+    text_view_->hide();
+    layout->addWidget(text_view_, 1);
 
     setCentralWidget(client);
-    status_bar1_ = new StatusPanels(this);
-    setStatusBar(status_bar1_);
+    status_bar_ = new StatusPanels(this);
+    setStatusBar(status_bar_);
 }
 
 void MainWindow::ListenToBook() {
@@ -249,10 +249,10 @@ void MainWindow::ListenToBook() {
     book_->SetListener(std::move(listener));
 }
 
-void MainWindow::FormCreate(const std::vector<std::filesystem::path>& arguments) {
+void MainWindow::StartUp(const std::vector<std::filesystem::path>& arguments) {
     {
         AboutBox splash(this);
-        splash.EnableTimer1();
+        splash.StartSplashTimer();
         ExecModal(splash);
     }
     // The hint handler is event(); the idle handler runs each time the loop is about to wait.
@@ -275,13 +275,13 @@ void MainWindow::FormCreate(const std::vector<std::filesystem::path>& arguments)
 void MainWindow::ShowBookState() {
     setWindowTitle(Utf8(book_->shown.Title()));
     for (int panel = 0; panel < 3; ++panel)
-        status_bar1_->SetPanelText(panel, Utf8(book_->shown.PanelText(panel)));
-    status_bar1_->SetSimplePanel(book_->shown.SimplePanel());
-    status_bar1_->SetSimpleText(Utf8(book_->shown.SimpleText()));
+        status_bar_->SetPanelText(panel, Utf8(book_->shown.PanelText(panel)));
+    status_bar_->SetSimplePanel(book_->shown.SimplePanel());
+    status_bar_->SetSimpleText(Utf8(book_->shown.SimpleText()));
 
     const bool grid_view = book_->shown.ShownView() == desk::View::vwGrid;
     if (grid_->isHidden() == grid_view) {
-        rich_edit1_->setVisible(!grid_view);
+        text_view_->setVisible(!grid_view);
         grid_->setVisible(grid_view);
     }
     RefreshTextView();
@@ -301,12 +301,12 @@ void MainWindow::ShowBookState() {
         if (info.availability == Availability::avCoordinateViewOnly)
             buttons_[info.name]->setEnabled(enabled);
     }
-    edit1_->setEnabled(enabled);
+    search_box_->setEnabled(enabled);
     ShowUndoItems(*actions_["MenuUndo"], *actions_["MenuRedo"], *book_);
 }
 
 void MainWindow::RefreshTextView() {
-    if (!text_view_stale_ || rich_edit1_->isHidden())
+    if (!text_view_stale_ || text_view_->isHidden())
         return;
     QString text;
     bool first = true;
@@ -316,7 +316,7 @@ void MainWindow::RefreshTextView() {
         text += DecodeContent(line);
         first = false;
     }
-    rich_edit1_->setPlainText(text);
+    text_view_->setPlainText(text);
     text_view_stale_ = false;
 }
 
@@ -329,7 +329,7 @@ void MainWindow::FollowBookCursor() {
 
 // ---- Hint, idle and progress ----
 
-void MainWindow::AppHint(const QString& hint) {
+void MainWindow::ShowStatusTip(const QString& hint) {
     book_->shown.ShowHint(hint.toStdString(), book_->job.coordinate_view);
 }
 
@@ -350,7 +350,7 @@ void MainWindow::ProcessPaintEvents() {
 
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
-        AppHint(static_cast<QStatusTipEvent*>(event)->tip());
+        ShowStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
@@ -359,13 +359,13 @@ bool MainWindow::event(QEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool key_event =
         event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (watched == edit1_ && key_event) {
+    if (watched == search_box_ && key_event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::ShortcutOverride && IsCommandShortcut(*key)) {
             key->ignore();
             return true;
         }
-        if (event->type() == QEvent::KeyPress && Edit1KeyDown(*key))
+        if (event->type() == QEvent::KeyPress && SearchBoxKeyDown(*key))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -373,16 +373,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Keys ----
 
-bool MainWindow::StringGrid1KeyDown(QKeyEvent& key) {
+bool MainWindow::GridKeyDown(QKeyEvent& key) {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     Run([&] { book_->table.KeyDown(enter ? desk::GridKey::gkEnter : desk::GridKey::gkOther); });
     return enter;
 }
 
-bool MainWindow::Edit1KeyDown(QKeyEvent& key) {
+bool MainWindow::SearchBoxKeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
-    Button_FindClick();
+    FindPoint();
     return true;
 }
 
@@ -393,7 +393,7 @@ void MainWindow::ShowFailure(const desk::CommandResult& result) {
         ShowErrorBox(this, *result.error);
 }
 
-void MainWindow::MenuJobNewClick() {
+void MainWindow::NewJob() {
     Run([&] { ShowFailure(desk::RunCommand(*book_, desk::New)); });
 }
 
@@ -403,7 +403,7 @@ void MainWindow::ShowJobResult(const desk::CommandResult& result) {
         recent_jobs_->Remember(book_->job.path);
 }
 
-void MainWindow::OpenRecentJobClick(const std::filesystem::path& file) {
+void MainWindow::OpenRecentJob(const std::filesystem::path& file) {
     Run([&] {
         bool vanished = false;
         const desk::CommandResult result = desk::RunCommand(*book_, [&](desk::PointBook& book) {
@@ -417,19 +417,19 @@ void MainWindow::OpenRecentJobClick(const std::filesystem::path& file) {
     });
 }
 
-void MainWindow::MenuJobOpenClick() {
+void MainWindow::OpenJob() {
     Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::Open)); });
 }
 
-void MainWindow::MenuJobSaveClick() {
+void MainWindow::SaveJob() {
     Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::Save)); });
 }
 
-void MainWindow::MenuJobSaveAsClick() {
+void MainWindow::SaveJobAs() {
     Run([&] { ShowJobResult(desk::RunCommand(*book_, desk::SaveAs)); });
 }
 
-void MainWindow::MenuJobExitClick() {
+void MainWindow::Exit() {
     bool may_exit = false;
     Run([&] {
         const desk::CommandResult result = desk::RunCommand(*book_, desk::QueryExit);
@@ -474,44 +474,34 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void MainWindow::HelpAboutClick() {
+void MainWindow::ShowAbout() {
     AboutBox about(this);
     ExecModal(about);
 }
 
-void MainWindow::MenuSortRecClick() {
-    Button_SortClick();
-}
-void MainWindow::MenuDelRecClick() {
-    Button_DelClick();
-}
-void MainWindow::MenuClearRecClick() {
-    Button_ClearClick();
-}
-
-void MainWindow::Button_SortClick() {
+void MainWindow::SortRecords() {
     Run([&] { desk::RunCommand(*book_, desk::Sort); });
 }
 
-void MainWindow::Button_DelClick() {
+void MainWindow::DeleteRecord() {
     Run([&] { desk::RunCommand(*book_, desk::Delete); });
 }
 
-void MainWindow::Button_ClearClick() {
+void MainWindow::ClearRecords() {
     Run([&] { desk::RunCommand(*book_, desk::Clear); });
 }
 
-void MainWindow::MenuUndoClick() {
+void MainWindow::Undo() {
     Run([&] { desk::RunCommand(*book_, desk::Undo); });
 }
 
-void MainWindow::MenuRedoClick() {
+void MainWindow::Redo() {
     Run([&] { desk::RunCommand(*book_, desk::Redo); });
 }
 
-void MainWindow::Button_FindClick() {
+void MainWindow::FindPoint() {
     Run([&] {
-        if (desk::RunCommand(*book_, desk::Find, EncodeContent(edit1_->text())) > 0)
+        if (desk::RunCommand(*book_, desk::Find, EncodeContent(search_box_->text())) > 0)
             grid_->setFocus();
     });
 }
@@ -519,7 +509,7 @@ void MainWindow::Button_FindClick() {
 // The commands below open windows of their own (transfer, print, import, export, format);
 // each fills in its handler here.
 
-void MainWindow::MenuReceiveClick() {
+void MainWindow::ReceiveFromInstrument() {
     Run([&] {
         const desk::CommandResult begun = desk::RunCommand(*book_, desk::BeginReceive);
         ShowFailure(begun);
@@ -533,14 +523,14 @@ void MainWindow::MenuReceiveClick() {
     });
 }
 
-void MainWindow::Menu_SendClick() {
+void MainWindow::SendToInstrument() {
     Run([&] {
         if (desk::RunCommand(*book_, desk::BeginSend))
             ShowTransferWindow(*this, *book_, transfer_run_, settings_folder_.directory);
     });
 }
 
-void MainWindow::MenuJobPrintClick() {
+void MainWindow::PrintBook() {
     Run([&] {
         if (!printer_)
             printer_ = std::make_unique<QPrinter>();
@@ -557,24 +547,24 @@ void MainWindow::MenuJobPrintClick() {
     });
 }
 
-void MainWindow::MenuJobImportClick() {
-    Run([&] { ShowFailure(desk::RunCommand(*book_, desk::MenuJobImportClick)); });
+void MainWindow::ImportPointFile() {
+    Run([&] { ShowFailure(desk::RunCommand(*book_, desk::ImportPointFile)); });
 }
 
-void MainWindow::MenuJobExportClick() {
+void MainWindow::ExportPointFile() {
     Run([&] {
-        ShowFailure(desk::RunCommand(*book_, desk::MenuJobExportClick,
+        ShowFailure(desk::RunCommand(*book_, desk::ExportPointFile,
                                      ExportSettingsFor(settings_folder_.directory)));
     });
 }
 
-void MainWindow::MenuInstrumentImportClick() {
+void MainWindow::ImportInstrumentFile() {
     Run([&] {
-        ShowFailure(desk::RunCommand(*book_, desk::MenuInstrumentImportClick, instrument_import_));
+        ShowFailure(desk::RunCommand(*book_, desk::ImportInstrumentFile, instrument_import_));
     });
 }
 
-void MainWindow::MenuDefDataFormClick() {
+void MainWindow::EditUserFormat() {
     Run([&] {
         UserFormatDialog format_dialog(
             this, std::filesystem::current_path(), settings_folder_.directory,

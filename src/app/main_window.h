@@ -43,7 +43,7 @@ public:
     // `arguments` are the program's arguments without the program itself; `program_folder` is
     // where the file dialogs start; `transfer_run` is what every transfer of the run shares and
     // outlives the window; `settings_folder` is where the settings file's rules look for it in
-    // place of the program's directory (empty: the program's folder). Runs FormCreate: the
+    // place of the program's directory (empty: the program's folder). Runs StartUp: the
     // splash, the initial job, and the command-line open.
     MainWindow(std::vector<std::filesystem::path> arguments, std::filesystem::path program_folder,
                desk::TransferRun& transfer_run, common::SettingsFolder settings_folder = {},
@@ -52,16 +52,17 @@ public:
 
     desk::PointBook& Book() { return *book_; }
 
-    // The window's parts, named after their kind and number on the form (Edit1, StringGrid1).
-    QFrame* Panel1() const { return panel1_; }
-    QLineEdit* Edit1() const { return edit1_; }
-    PointGrid* StringGrid1() const { return grid_; }
+    // The window's parts. Each keeps its form's object name ("Edit1", "StringGrid1"), which
+    // styles and tests look it up by.
+    QFrame* Toolbar() const { return toolbar_; }
+    QLineEdit* SearchBox() const { return search_box_; }
+    PointGrid* Grid() const { return grid_; }
     PointTableModel* GridModel() const { return model_; }
-    QPlainTextEdit* RichEdit1() const { return rich_edit1_; }
-    StatusPanels* StatusBar1() const { return status_bar1_; }
-    QMenuBar* MainMenu1() const { return main_menu1_; }
-    QFileDialog* OpenDialog1() const { return open_dialog1_; }
-    QFileDialog* SaveDialog1() const { return save_dialog1_; }
+    QPlainTextEdit* TextView() const { return text_view_; }
+    StatusPanels* StatusBar() const { return status_bar_; }
+    QMenuBar* MenuBar() const { return menu_bar_; }
+    QFileDialog* OpenDialog() const { return open_dialog_; }
+    QFileDialog* SaveDialog() const { return save_dialog_; }
     // A menu, menu item or speed button by its object name ("MenuJobNew", "Button_Find").
     QMenu* Menu(const std::string& name) const;
     QAction* Action(const std::string& name) const;
@@ -70,45 +71,40 @@ public:
     PlanViewLink& PlanView() const { return *plan_view_; }
 
     // ---- Job commands ----
-    void MenuJobNewClick();
-    void MenuJobOpenClick();
-    void MenuJobSaveClick();
-    void MenuJobSaveAsClick();
-    void MenuJobExitClick();
-    void HelpAboutClick();
+    void NewJob();
+    void OpenJob();
+    void SaveJob();
+    void SaveJobAs();
+    void Exit();
+    void ShowAbout();
 
     // ---- Record commands ----
-    void MenuSortRecClick();
-    void MenuDelRecClick();
-    void MenuClearRecClick();
-    void Button_SortClick();
-    void Button_DelClick();
-    void Button_ClearClick();
-    void Button_FindClick();
+    void SortRecords();
+    void DeleteRecord();
+    void ClearRecords();
+    void FindPoint();
     // Undo and redo of the table's changes (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z).
-    void MenuUndoClick();
-    void MenuRedoClick();
+    void Undo();
+    void Redo();
     // A recent job of the 文件 menu, opened as Open opens its file.
-    void OpenRecentJobClick(const std::filesystem::path& file);
+    void OpenRecentJob(const std::filesystem::path& file);
     RecentJobsMenu& RecentJobs() { return *recent_jobs_; }
 
     // ---- Commands whose work lives in other windows ----
     // Receive from the instrument: New (BeginReceive), TransferDirection receive, the transfer
     // window (TransferWindow) through ExecModal, then ShowReceivedRecords.
-    void MenuReceiveClick();
+    void ReceiveFromInstrument();
     // Send to the instrument: BeginSend, then the transfer window when there is a line.
-    void Menu_SendClick();
+    void SendToInstrument();
     // Print the point book after the print dialog (opened through ExecModal).
-    void MenuJobPrintClick();
-    // Import a foreign point file, through OpenDialog1 (shared with Open).
-    void MenuJobImportClick();
-    // Export to a foreign format, through SaveDialog1 (shared with Save As).
-    void MenuJobExportClick();
-    void MenuInstrumentImportClick();
+    void PrintBook();
+    // Import a foreign point file, through OpenDialog (shared with Open).
+    void ImportPointFile();
+    // Export to a foreign format, through SaveDialog (shared with Save As).
+    void ExportPointFile();
+    void ImportInstrumentFile();
     // The user-defined export format dialog (UserFormatDialog).
-    void MenuDefDataFormClick();
-    void Button_ImportClick() { MenuReceiveClick(); }
-    void Button_ExportClick() { Menu_SendClick(); }
+    void EditUserFormat();
 
     // Shows the text view's lines again when they changed; the idle handler does it too.
     void RefreshTextView();
@@ -119,7 +115,7 @@ protected:
     // A job file or a file of an import format dropped on the window (file_drop.h).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // FormClose: the close box, Alt+F4 and the system menu run Exit's question.
+    // The close box, Alt+F4 and the system menu run Exit's question.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -128,15 +124,15 @@ private:
     void BuildMenus();
     void BuildClientArea();
     void ListenToBook();
-    void FormCreate(const std::vector<std::filesystem::path>& arguments);
+    void StartUp(const std::vector<std::filesystem::path>& arguments);
 
-    void AppHint(const QString& hint);
+    void ShowStatusTip(const QString& hint);
     void AppIdle();
     void ProcessPaintEvents();
     void ShowBookState();
     void FollowBookCursor();
-    bool StringGrid1KeyDown(QKeyEvent& key);
-    bool Edit1KeyDown(QKeyEvent& key);
+    bool GridKeyDown(QKeyEvent& key);
+    bool SearchBoxKeyDown(QKeyEvent& key);
 
     // Runs a command: an escaping exception goes to the error box, like a failed command.
     template <typename Command> void Run(Command&& command);
@@ -148,16 +144,16 @@ private:
     desk::TransferRun& transfer_run_;
     desk::InstrumentImportDialog instrument_import_;
     common::SettingsFolder settings_folder_;
-    QFileDialog* open_dialog1_ = nullptr;
-    QFileDialog* save_dialog1_ = nullptr;
-    std::unique_ptr<QPrinter> printer_; // PrintDialog1's printer, made on the first print
-    QFrame* panel1_ = nullptr;
-    QLineEdit* edit1_ = nullptr;
+    QFileDialog* open_dialog_ = nullptr;
+    QFileDialog* save_dialog_ = nullptr;
+    std::unique_ptr<QPrinter> printer_; // the print dialog's printer, made on the first print
+    QFrame* toolbar_ = nullptr;
+    QLineEdit* search_box_ = nullptr;
     PointTableModel* model_ = nullptr;
     PointGrid* grid_ = nullptr;
-    QPlainTextEdit* rich_edit1_ = nullptr;
-    StatusPanels* status_bar1_ = nullptr;
-    QMenuBar* main_menu1_ = nullptr;
+    QPlainTextEdit* text_view_ = nullptr;
+    StatusPanels* status_bar_ = nullptr;
+    QMenuBar* menu_bar_ = nullptr;
     std::map<std::string, QMenu*> menus_;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QToolButton*> buttons_;

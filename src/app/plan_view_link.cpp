@@ -64,7 +64,7 @@ PlanViewLink::PlanViewLink(MainWindow& main_window, desk::PointBook& book)
     menu_item_->setShortcut(QKeySequence(Qt::Key_F8));
     connect(menu_item_, &QAction::triggered, this, [this] { ShowPlanView(); });
 
-    button_ = new QToolButton(main_window.Panel1());
+    button_ = new QToolButton(main_window.Toolbar());
     button_->setObjectName(QStringLiteral("Button_PlanView"));
     button_->setGeometry(kButtonX, 6, kButtonWidth, kButtonHeight);
     button_->setIcon(PlanViewIcon());

@@ -1,4 +1,4 @@
-// StringGrid1: the point table's view. The current cell always has its editor open, so typing
+// The point table's view (the grid). The current cell always has its editor open, so typing
 // edits at once; every move of the current cell, by keyboard, mouse or program, first asks the
 // point book's cell-leave check, which may refuse it.
 #pragma once

@@ -68,51 +68,52 @@ PortSettingsDialog::PortSettingsDialog(QWidget* owner, instrument_link::PortSett
     setFont(SongFont(15));
     setFixedSize(kWidth, kHeight);
     BuildForm();
-    FormCreate(system_ports);
+    FillPortLists(system_ports);
     CentreOnScreen(*this);
 }
 
 void PortSettingsDialog::BuildForm() {
-    group_box1_ = new QGroupBox(Utf8("设  置"), this);
-    group_box1_->setObjectName(QStringLiteral("GroupBox1"));
-    group_box1_->setGeometry(16, 12, 268, 152);
+    settings_group_ = new QGroupBox(Utf8("设  置"), this);
+    settings_group_->setObjectName(QStringLiteral("GroupBox1"));
+    settings_group_->setGeometry(16, 12, 268, 152);
 
-    std::tie(label1_, combo_box1_) = AddLabelledList(*group_box1_, "串  口", 1, 40);
-    std::tie(label2_, combo_box2_) = AddLabelledList(*group_box1_, "波特率", 2, 94);
+    std::tie(port_label_, port_list_) = AddLabelledList(*settings_group_, "串  口", 1, 40);
+    std::tie(baud_label_, baud_list_) = AddLabelledList(*settings_group_, "波特率", 2, 94);
     for (const instrument_link::BaudRateEntry& entry : instrument_link::BaudRateTable)
-        combo_box2_->addItem(Utf8(entry.item));
+        baud_list_->addItem(Utf8(entry.item));
 
-    button1_ = new QPushButton(Utf8("确 定"), this);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(106, 184, 88, 30);
-    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ok_button_ = new QPushButton(Utf8("确 定"), this);
+    ok_button_->setObjectName(QStringLiteral("Button1"));
+    ok_button_->setGeometry(106, 184, 88, 30);
+    connect(ok_button_, &QPushButton::clicked, this, [this] { StoreAndClose(); });
 }
 
-void PortSettingsDialog::FormCreate(const std::vector<instrument_link::ListedPort>& system_ports) {
+void PortSettingsDialog::FillPortLists(
+    const std::vector<instrument_link::ListedPort>& system_ports) {
     instrument_link::LoadPortSettings(current_directory_, program_directory_, port_);
 
     for (const std::string& name : ListedPortNames(system_ports, port_.Port))
-        combo_box1_->addItem(QString::fromStdString(name));
-    combo_box1_->setCurrentIndex(combo_box1_->findText(QString::fromStdString(port_.Port)));
+        port_list_->addItem(QString::fromStdString(name));
+    port_list_->setCurrentIndex(port_list_->findText(QString::fromStdString(port_.Port)));
 
     // A rate the list does not hold (38400 from the file) shows as 9600 and stays on the port.
     const std::optional<int> position = instrument_link::BaudRatePosition(port_.Baud);
-    combo_box2_->setCurrentIndex(position.value_or(instrument_link::kDefaultBaudPosition));
+    baud_list_->setCurrentIndex(position.value_or(instrument_link::kDefaultBaudPosition));
 
     // Only the user's choices run the handler, not the selections made here.
-    connect(combo_box1_, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
-    connect(combo_box2_, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+    connect(port_list_, &QComboBox::currentIndexChanged, this, [this] { ApplyChoice(); });
+    connect(baud_list_, &QComboBox::currentIndexChanged, this, [this] { ApplyChoice(); });
 }
 
-void PortSettingsDialog::ComboBox1Change() {
+void PortSettingsDialog::ApplyChoice() {
     // No selected port gives the empty name, which the port takes as COM1.
-    port_.Port = instrument_link::UsablePortName(combo_box1_->currentText().toStdString());
-    const int position = combo_box2_->currentIndex();
+    port_.Port = instrument_link::UsablePortName(port_list_->currentText().toStdString());
+    const int position = baud_list_->currentIndex();
     if (position >= 0 && position < static_cast<int>(instrument_link::BaudRateTable.size()))
         port_.Baud = instrument_link::BaudRateTable[static_cast<std::size_t>(position)].rate;
 }
 
-void PortSettingsDialog::Button1Click() {
+void PortSettingsDialog::StoreAndClose() {
     const common::Status stored = instrument_link::StoreSettings(
         instrument_link::PortSettingsPath(program_directory_), port_);
     if (stored) {

@@ -25,39 +25,39 @@ public:
     static constexpr int kHeight = 235;
 
     // `port` is the transfer window's port and outlives the dialog. `system_ports` are the
-    // serial ports the system reports. Runs FormCreate.
+    // serial ports the system reports. Runs FillPortLists.
     PortSettingsDialog(QWidget* owner, instrument_link::PortSettings& port,
                        std::filesystem::path current_directory,
                        std::filesystem::path program_directory,
                        std::vector<instrument_link::ListedPort> system_ports);
 
     // Both lists' handler: the chosen port name and baud rate go to the port at once.
-    void ComboBox1Change();
+    void ApplyChoice();
     // "确 定": stores the port settings, then closes. A settings file that cannot be written is
     // shown in the error box and the dialog stays open.
-    void Button1Click();
+    void StoreAndClose();
 
-    // The form's parts, named after their kind and number on the form (ComboBox1, Label2).
-    QGroupBox* GroupBox1() const { return group_box1_; }
-    QLabel* Label1() const { return label1_; }
-    QLabel* Label2() const { return label2_; }
-    QComboBox* ComboBox1() const { return combo_box1_; }
-    QComboBox* ComboBox2() const { return combo_box2_; }
-    QPushButton* Button1() const { return button1_; }
+    // The dialog's parts (they keep the form's object names: "ComboBox1", "Label2").
+    QGroupBox* SettingsGroup() const { return settings_group_; }
+    QLabel* PortLabel() const { return port_label_; }
+    QLabel* BaudLabel() const { return baud_label_; }
+    QComboBox* PortList() const { return port_list_; }
+    QComboBox* BaudList() const { return baud_list_; }
+    QPushButton* OkButton() const { return ok_button_; }
 
 private:
     void BuildForm();
-    void FormCreate(const std::vector<instrument_link::ListedPort>& system_ports);
+    void FillPortLists(const std::vector<instrument_link::ListedPort>& system_ports);
 
     instrument_link::PortSettings& port_;
     std::filesystem::path current_directory_;
     std::filesystem::path program_directory_;
-    QGroupBox* group_box1_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QComboBox* combo_box1_ = nullptr;
-    QComboBox* combo_box2_ = nullptr;
-    QPushButton* button1_ = nullptr;
+    QGroupBox* settings_group_ = nullptr;
+    QLabel* port_label_ = nullptr;
+    QLabel* baud_label_ = nullptr;
+    QComboBox* port_list_ = nullptr;
+    QComboBox* baud_list_ = nullptr;
+    QPushButton* ok_button_ = nullptr;
 };
 
 // The names the port list shows: the system's ports in its order, the platform's n-th serial

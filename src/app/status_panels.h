@@ -1,4 +1,4 @@
-// StatusBar1: the main window's status bar. Three fixed-width panels (the hint and progress
+// The main window's status bar. Three fixed-width panels (the hint and progress
 // texts, the record count, the current row) or, in the text view, one simple panel for hints.
 #pragma once
 

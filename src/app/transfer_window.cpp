@@ -84,32 +84,32 @@ TransferWindow::~TransferWindow() {
 }
 
 void TransferWindow::BuildForm() {
-    label1_ = new QLabel(Utf8(il::kStatusTransferring), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(16, 20, 299, 24);
-    label1_->setAlignment(Qt::AlignCenter);
+    status_label_ = new QLabel(Utf8(il::kStatusTransferring), this);
+    status_label_->setObjectName(QStringLiteral("Label1"));
+    status_label_->setGeometry(16, 20, 299, 24);
+    status_label_->setAlignment(Qt::AlignCenter);
 
-    label2_ = new QLabel(Utf8(texts::kRecordCountCaption), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setGeometry(64, 58, 110, 24);
+    count_caption_ = new QLabel(Utf8(texts::kRecordCountCaption), this);
+    count_caption_->setObjectName(QStringLiteral("Label2"));
+    count_caption_->setGeometry(64, 58, 110, 24);
 
-    label3_ = new QLabel(QStringLiteral("0"), this);
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label3_->setGeometry(184, 58, 80, 24);
+    count_label_ = new QLabel(QStringLiteral("0"), this);
+    count_label_->setObjectName(QStringLiteral("Label3"));
+    count_label_->setGeometry(184, 58, 80, 24);
 
     // A send knows its whole: how far it has got shows under the count.
-    progress_bar1_ = new QProgressBar(this);
-    progress_bar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    progress_bar1_->setGeometry(64, 84, 200, 10);
-    progress_bar1_->setTextVisible(false);
-    progress_bar1_->setRange(0, std::max(course_.LinesToSend(), 1));
-    progress_bar1_->setValue(0);
-    progress_bar1_->setVisible(course_.LinesToSend() > 0);
+    send_progress_ = new QProgressBar(this);
+    send_progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    send_progress_->setGeometry(64, 84, 200, 10);
+    send_progress_->setTextVisible(false);
+    send_progress_->setRange(0, std::max(course_.LinesToSend(), 1));
+    send_progress_->setValue(0);
+    send_progress_->setVisible(course_.LinesToSend() > 0);
 
-    button1_ = new QPushButton(Utf8(texts::kCancelCaption), this);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(122, 100, 88, 30);
-    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    cancel_button_ = new QPushButton(Utf8(texts::kCancelCaption), this);
+    cancel_button_->setObjectName(QStringLiteral("Button1"));
+    cancel_button_->setGeometry(122, 100, 88, 30);
+    connect(cancel_button_, &QPushButton::clicked, this, [this] { Cancel(); });
 }
 
 void TransferWindow::UseLink(std::unique_ptr<TransferLink> link) {
@@ -132,18 +132,18 @@ void TransferWindow::showEvent(QShowEvent* event) {
         return;
     show_started_ = true;
     // The transfer starts once the window is on screen, never inside the show itself.
-    QTimer::singleShot(0, this, [this] { FormShow(); });
+    QTimer::singleShot(0, this, [this] { BeginTransfer(); });
 }
 
-void TransferWindow::FormShow() {
+void TransferWindow::BeginTransfer() {
     if (!course_.Show(link_->Now()))
         return;
     {
-        PortSettingsDialog port_dialog(this, com_port1_, current_directory_, program_directory_,
+        PortSettingsDialog port_dialog(this, port_, current_directory_, program_directory_,
                                        il::ListSerialPorts());
         ExecModal(port_dialog);
     }
-    if (common::Status opened = link_->Open(com_port1_)) {
+    if (common::Status opened = link_->Open(port_)) {
         ShowMessageBox(this, {texts::kPortOpenFailure, desk::kTitleWarning,
                               desk::MessageIcon::miWarning, desk::MessageButtons::mbOk});
         course_.PortFailed(link_->Now());
@@ -153,7 +153,7 @@ void TransferWindow::FormShow() {
     FollowCourse();
 }
 
-void TransferWindow::Button1Click() {
+void TransferWindow::Cancel() {
     course_.PressCancel(link_->Now());
     FollowCourse();
 }
@@ -188,11 +188,11 @@ void TransferWindow::FollowCourse() {
             return;
         }
     }
-    label3_->setText(QString::number(course_.RecordCount()));
-    progress_bar1_->setValue(std::min(course_.RecordCount(), progress_bar1_->maximum()));
-    label1_->setText(QString::fromStdString(course_.StatusText()));
+    count_label_->setText(QString::number(course_.RecordCount()));
+    send_progress_->setValue(std::min(course_.RecordCount(), send_progress_->maximum()));
+    status_label_->setText(QString::fromStdString(course_.StatusText()));
     // Once the cancel has gone, the window only waits for the transfer to close.
-    button1_->setEnabled(!course_.CancelSent());
+    cancel_button_->setEnabled(!course_.CancelSent());
     std::optional<il::LinkTime> deadline = course_.NextDeadline();
     if (deadline == armed_deadline_)
         return;

@@ -46,21 +46,21 @@ public:
     // Runs from a zero-delay timer once the window is shown: the settings dialog, the port,
     // then the session. A port that cannot be opened gives the warning box, and the window
     // closes without a transfer.
-    void FormShow();
+    void BeginTransfer();
     // The cancel button: the session sees the cancel (at once while it waits for bytes).
-    void Button1Click();
+    void Cancel();
     // Whether a close request (Alt+F4, reject) is granted: the session's CloseAllowed.
-    bool FormCloseQuery() const { return course_.CloseAllowed(); }
+    bool CloseAllowed() const { return course_.CloseAllowed(); }
 
-    // The window's parts, named after their kind and number on the form (Label1, Button1).
-    QLabel* Label1() const { return label1_; }
-    QLabel* Label2() const { return label2_; }
-    QLabel* Label3() const { return label3_; }
-    QPushButton* Button1() const { return button1_; }
+    // The window's parts (they keep the form's object names: "Label1", "Button1").
+    QLabel* StatusLabel() const { return status_label_; }
+    QLabel* CountCaption() const { return count_caption_; }
+    QLabel* CountLabel() const { return count_label_; }
+    QPushButton* CancelButton() const { return cancel_button_; }
     // Under the count during a send: the lines accepted against the lines to send.
-    QProgressBar* ProgressBar1() const { return progress_bar1_; }
+    QProgressBar* SendProgress() const { return send_progress_; }
     // The port's settings: the designed defaults, then what the settings dialog left.
-    const instrument_link::PortSettings& ComPort1() const { return com_port1_; }
+    const instrument_link::PortSettings& Port() const { return port_; }
 
     TransferWindowState State() const { return course_.State(); }
     // The running or ended session's fields; nothing before a session starts.
@@ -72,7 +72,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Every close request (Button1's own close, Alt+F4, the dialog's reject) comes here.
+    // Every close request (CancelButton's own close, Alt+F4, the dialog's reject) comes here.
     void reject() override;
 
 private:
@@ -83,7 +83,7 @@ private:
     desk::PointBook& book_;
     std::filesystem::path current_directory_;
     std::filesystem::path program_directory_;
-    instrument_link::PortSettings com_port1_;
+    instrument_link::PortSettings port_;
     bool show_started_ = false;
     // The wait the link was last asked for, so that each deadline is armed once.
     std::optional<instrument_link::LinkTime> armed_deadline_;
@@ -94,11 +94,11 @@ private:
     // Declared after the course: it goes first, so no session is driven while destroyed.
     std::unique_ptr<TransferLink> link_;
 
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QProgressBar* progress_bar1_ = nullptr;
+    QLabel* status_label_ = nullptr;
+    QLabel* count_caption_ = nullptr;
+    QLabel* count_label_ = nullptr;
+    QPushButton* cancel_button_ = nullptr;
+    QProgressBar* send_progress_ = nullptr;
 };
 
 // Where a download's journal goes: the user's data folder, else the temporary folder.

@@ -24,7 +24,7 @@ constexpr const char* kTagProperty = "tag";
 
 // Places of the form's parts (client pixels); the lists stand in a column on the left, the
 // name, extension and sequence box on the right.
-constexpr QRect kGroupBox1Place(8, 8, 404, 186);
+constexpr QRect kFormatGroupPlace(8, 8, 404, 186);
 constexpr int kListLeft = 16;
 constexpr int kListTop = 26;
 constexpr int kListStep = 31;
@@ -71,52 +71,52 @@ UserFormatDialog::UserFormatDialog(QWidget* owner, std::filesystem::path current
 }
 
 void UserFormatDialog::BuildForm() {
-    group_box1_ = new QGroupBox(Utf8("数据格式"), this);
-    group_box1_->setObjectName(QStringLiteral("GroupBox1"));
-    group_box1_->setGeometry(kGroupBox1Place);
+    format_group_ = new QGroupBox(Utf8("数据格式"), this);
+    format_group_->setObjectName(QStringLiteral("GroupBox1"));
+    format_group_->setGeometry(kFormatGroupPlace);
 
     for (int k = 1; k <= static_cast<int>(pointbook::kFieldCount); ++k) {
         const int top = kListTop + (k - 1) * kListStep;
-        auto* label = new QLabel(Utf8("字段") + QString::number(k), group_box1_);
+        auto* label = new QLabel(Utf8("字段") + QString::number(k), format_group_);
         label->setObjectName(QStringLiteral("Label%1").arg(k));
         label->setGeometry(kListLeft, top, 48, 24);
-        auto* list = new QComboBox(group_box1_);
+        auto* list = new QComboBox(format_group_);
         list->setObjectName(QStringLiteral("ComboBox%1").arg(k));
         list->setProperty(kTagProperty, k - 1);
         list->setGeometry(kListLeft + 52, top, 112, 24);
         label->setBuddy(list);
-        labels_[static_cast<std::size_t>(k - 1)] = label;
-        combo_boxes_[static_cast<std::size_t>(k - 1)] = list;
+        field_labels_[static_cast<std::size_t>(k - 1)] = label;
+        field_lists_[static_cast<std::size_t>(k - 1)] = list;
     }
 
-    edit1_ = AddTitledEdit(*group_box1_,
-                           {"Label6", "数据格式名", "Edit1", "自定义1", kNameLimit, 26, 180});
-    edit2_ = AddTitledEdit(*group_box1_,
-                           {"Label7", "文件扩展名", "Edit2", "dat", kExtensionLimit, 84, 64});
+    name_edit_ = AddTitledEdit(*format_group_,
+                               {"Label6", "数据格式名", "Edit1", "自定义1", kNameLimit, 26, 180});
+    extension_edit_ = AddTitledEdit(
+        *format_group_, {"Label7", "文件扩展名", "Edit2", "dat", kExtensionLimit, 84, 64});
 
-    check_box1_ = new QCheckBox(Utf8("添加序号"), group_box1_);
-    check_box1_->setObjectName(QStringLiteral("CheckBox1"));
-    check_box1_->setGeometry(kRightLeft, 146, 180, 24);
+    serial_number_box_ = new QCheckBox(Utf8("添加序号"), format_group_);
+    serial_number_box_->setObjectName(QStringLiteral("CheckBox1"));
+    serial_number_box_->setGeometry(kRightLeft, 146, 180, 24);
 
-    bit_btn1_ = new QPushButton(Utf8("确 定"), this);
-    bit_btn1_->setObjectName(QStringLiteral("BitBtn1"));
-    bit_btn1_->setGeometry(112, 206, 88, 30);
-    bit_btn1_->setDefault(true);
-    connect(bit_btn1_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ok_button_ = new QPushButton(Utf8("确 定"), this);
+    ok_button_->setObjectName(QStringLiteral("BitBtn1"));
+    ok_button_->setGeometry(112, 206, 88, 30);
+    ok_button_->setDefault(true);
+    connect(ok_button_, &QPushButton::clicked, this, [this] { SaveShownFormat(); });
 
-    bit_btn2_ = new QPushButton(Utf8("取消"), this);
-    bit_btn2_->setObjectName(QStringLiteral("BitBtn2"));
-    bit_btn2_->setGeometry(220, 206, 88, 30);
-    connect(bit_btn2_, &QPushButton::clicked, this, &QDialog::reject);
+    cancel_button_ = new QPushButton(Utf8("取消"), this);
+    cancel_button_->setObjectName(QStringLiteral("BitBtn2"));
+    cancel_button_->setGeometry(220, 206, 88, 30);
+    connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void UserFormatDialog::ShowStoredFormat() {
-    exchange::USER_DEF_FORMAT format;
+    exchange::UserFormat format;
     const bool stored = exchange::LoadUserFormat(format, current_directory_, program_directory_);
     if (stored) {
-        edit1_->setText(DecodeContent(format.FormatName));
-        edit2_->setText(DecodeContent(format.FileExt));
-        check_box1_->setChecked(format.AddSerialNo == 1);
+        name_edit_->setText(DecodeContent(format.FormatName));
+        extension_edit_->setText(DecodeContent(format.FileExt));
+        serial_number_box_->setChecked(format.AddSerialNo == 1);
     }
     // Every list of the form, found by its kind, as the form's loader fills them.
     for (QComboBox* list : findChildren<QComboBox*>()) {
@@ -128,17 +128,17 @@ void UserFormatDialog::ShowStoredFormat() {
     }
 }
 
-exchange::USER_DEF_FORMAT UserFormatDialog::ShownFormat() const {
-    exchange::USER_DEF_FORMAT format;
-    format.FormatName = EncodeContent(edit1_->text());
-    format.FileExt = EncodeContent(edit2_->text());
-    for (std::size_t k = 0; k < combo_boxes_.size(); ++k)
-        format.FieldOrder[k] = combo_boxes_[k]->currentIndex();
-    format.AddSerialNo = check_box1_->isChecked() ? 1 : 0;
+exchange::UserFormat UserFormatDialog::ShownFormat() const {
+    exchange::UserFormat format;
+    format.FormatName = EncodeContent(name_edit_->text());
+    format.FileExt = EncodeContent(extension_edit_->text());
+    for (std::size_t k = 0; k < field_lists_.size(); ++k)
+        format.FieldOrder[k] = field_lists_[k]->currentIndex();
+    format.AddSerialNo = serial_number_box_->isChecked() ? 1 : 0;
     return format;
 }
 
-void UserFormatDialog::BitBtn1Click() {
+void UserFormatDialog::SaveShownFormat() {
     if (common::Status error = exchange::SaveUserFormat(ShownFormat(), current_directory_,
                                                         program_directory_, target_)) {
         ShowErrorBox(this, *error);

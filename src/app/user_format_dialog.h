@@ -24,8 +24,8 @@ class UserFormatDialog : public QDialog {
 public:
     static constexpr int kWidth = 420;
     static constexpr int kHeight = 250;
-    static constexpr int kNameLimit = 30;     // characters of Edit1
-    static constexpr int kExtensionLimit = 3; // characters of Edit2
+    static constexpr int kNameLimit = 30;     // characters of NameEdit
+    static constexpr int kExtensionLimit = 3; // characters of ExtensionEdit
 
     // Builds the form with its own values, then shows the stored definition when it is valid.
     // `program_directory` is the folder the settings file's lookup uses after the current
@@ -37,34 +37,34 @@ public:
 
     // OK: collects the shown values and saves them. A settings file that cannot be written is
     // reported in the error box and the dialog stays open with the user's values.
-    void BitBtn1Click();
+    void SaveShownFormat();
 
-    // The form's parts, named after their kind and number on the form; k is 1 to 5.
-    QGroupBox* GroupBox1() const { return group_box1_; }
-    QLabel* Label(int k) const { return labels_[static_cast<std::size_t>(k - 1)]; }
-    QComboBox* ComboBox(int k) const { return combo_boxes_[static_cast<std::size_t>(k - 1)]; }
-    QLineEdit* Edit1() const { return edit1_; }
-    QLineEdit* Edit2() const { return edit2_; }
-    QCheckBox* CheckBox1() const { return check_box1_; }
-    QPushButton* BitBtn1() const { return bit_btn1_; }
-    QPushButton* BitBtn2() const { return bit_btn2_; }
+    // The dialog's parts (they keep the form's object names); k is 1 to 5.
+    QGroupBox* FormatGroup() const { return format_group_; }
+    QLabel* FieldLabel(int k) const { return field_labels_[static_cast<std::size_t>(k - 1)]; }
+    QComboBox* FieldList(int k) const { return field_lists_[static_cast<std::size_t>(k - 1)]; }
+    QLineEdit* NameEdit() const { return name_edit_; }
+    QLineEdit* ExtensionEdit() const { return extension_edit_; }
+    QCheckBox* SerialNumberBox() const { return serial_number_box_; }
+    QPushButton* OkButton() const { return ok_button_; }
+    QPushButton* CancelButton() const { return cancel_button_; }
 
 private:
     void BuildForm();
     void ShowStoredFormat();
-    exchange::USER_DEF_FORMAT ShownFormat() const;
+    exchange::UserFormat ShownFormat() const;
 
     std::filesystem::path current_directory_;
     std::filesystem::path program_directory_;
     exchange::UserFormatTarget target_;
-    QGroupBox* group_box1_ = nullptr;
-    std::array<QLabel*, pointbook::kFieldCount> labels_{};
-    std::array<QComboBox*, pointbook::kFieldCount> combo_boxes_{};
-    QLineEdit* edit1_ = nullptr;
-    QLineEdit* edit2_ = nullptr;
-    QCheckBox* check_box1_ = nullptr;
-    QPushButton* bit_btn1_ = nullptr;
-    QPushButton* bit_btn2_ = nullptr;
+    QGroupBox* format_group_ = nullptr;
+    std::array<QLabel*, pointbook::kFieldCount> field_labels_{};
+    std::array<QComboBox*, pointbook::kFieldCount> field_lists_{};
+    QLineEdit* name_edit_ = nullptr;
+    QLineEdit* extension_edit_ = nullptr;
+    QCheckBox* serial_number_box_ = nullptr;
+    QPushButton* ok_button_ = nullptr;
+    QPushButton* cancel_button_ = nullptr;
 };
 
 // The export's settings for the running program: the process's current directory, the

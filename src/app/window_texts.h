@@ -42,10 +42,10 @@ inline constexpr char kHintClear[] = "清空|清空所有点号记录";
 inline constexpr char kHintFind[] = "查找|根据点号名查找点号";
 inline constexpr char kHintImport[] = "接收|从全站仪输入文件";
 inline constexpr char kHintExport[] = "发送|向全站仪输出文件";
-inline constexpr char kHintEdit1[] = "键入点号名搜索";
+inline constexpr char kHintSearchBox[] = "键入点号名搜索";
 
-// The transfer window: its caption, Label2, Button1 and the warning when the port cannot be
-// opened.
+// The transfer window: its caption, the count's caption, the cancel button and the warning when the
+// port cannot be opened.
 inline constexpr char kTransferCaption[] = "数据传输";
 inline constexpr char kRecordCountCaption[] = "已传输记录数";
 inline constexpr char kCancelCaption[] = "取 消";

@@ -27,7 +27,7 @@ std::string ExampleText(const ConvertFormat& format) {
         pointbook::MakePointLine("P1", "TREE", "350.123", "120.456", "45.600");
     if (!format.output)
         return point_line;
-    const exchange::USER_DEF_FORMAT defaults = exchange::DefaultUserFormat();
+    const exchange::UserFormat defaults = exchange::DefaultUserFormat();
     const exchange::RecordSink writer(*format.output, defaults, 1);
     std::string bytes(writer.Head());
     std::string error;

@@ -20,7 +20,7 @@ struct ConversionRequest {
     exchange::InputFormat from;
     const exchange::ExportFormat* to = nullptr;
     std::size_t limit = exchange::kPointBookLimit; // records taken, kNoRecordLimit for all
-    exchange::USER_DEF_FORMAT user_format;         // for an export to the user-defined format
+    exchange::UserFormat user_format;              // for an export to the user-defined format
     exchange::OutputOptions options = {};
     // Nothing is written when reading changed anything (any kind of the tally).
     bool strict = false;

@@ -8,10 +8,10 @@
 namespace cli {
 namespace fs = std::filesystem;
 
-exchange::USER_DEF_FORMAT ChooseUserFormat(const std::optional<fs::path>& file,
-                                           const fs::path& current_directory,
-                                           const fs::path& program_directory) {
-    exchange::USER_DEF_FORMAT format;
+exchange::UserFormat ChooseUserFormat(const std::optional<fs::path>& file,
+                                      const fs::path& current_directory,
+                                      const fs::path& program_directory) {
+    exchange::UserFormat format;
     const bool loaded =
         file ? exchange::LoadUserFormatFile(format, *file)
              : exchange::LoadUserFormat(format, current_directory, program_directory);

@@ -10,9 +10,9 @@
 
 namespace cli {
 
-exchange::USER_DEF_FORMAT ChooseUserFormat(const std::optional<std::filesystem::path>& file,
-                                           const std::filesystem::path& current_directory,
-                                           const std::filesystem::path& program_directory);
+exchange::UserFormat ChooseUserFormat(const std::optional<std::filesystem::path>& file,
+                                      const std::filesystem::path& current_directory,
+                                      const std::filesystem::path& program_directory);
 
 // The folder of the running program.
 std::filesystem::path ProgramDirectory(std::string_view argv0);

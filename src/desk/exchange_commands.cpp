@@ -34,7 +34,7 @@ desk::FileRequest ImportFileRequest() {
     return request;
 }
 
-desk::FileRequest ExportFileRequest(const exchange::USER_DEF_FORMAT& user_format,
+desk::FileRequest ExportFileRequest(const exchange::UserFormat& user_format,
                                     const ContentDecoder& decode) {
     desk::FileRequest request;
     request.dialog = desk::FileDialog::fdSave;
@@ -47,7 +47,7 @@ desk::FileRequest ExportFileRequest(const exchange::USER_DEF_FORMAT& user_format
     return request;
 }
 
-CommandResult MenuJobImportClick(desk::PointBook& book) {
+CommandResult ImportPointFile(desk::PointBook& book) {
     if (CommandResult asked = desk::QuerySaveChanges(book); !asked.Done())
         return asked;
     const std::optional<desk::FileAnswer> answer =
@@ -91,9 +91,9 @@ void ShowImportedLines(desk::PointBook& book, std::vector<std::string> point_lin
     });
 }
 
-CommandResult MenuJobExportClick(desk::PointBook& book, const ExportSettings& settings) {
+CommandResult ExportPointFile(desk::PointBook& book, const ExportSettings& settings) {
     book.table.SaveGridToLines();
-    exchange::USER_DEF_FORMAT user_format;
+    exchange::UserFormat user_format;
     if (!exchange::LoadUserFormat(user_format, settings.current_directory,
                                   settings.program_directory))
         user_format = exchange::DefaultUserFormat();

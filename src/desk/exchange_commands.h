@@ -24,7 +24,7 @@ struct ExportSettings {
 // A mismatched SCS2002 file shows "数据格式不符，无法导入！" and answers Done; a file that cannot
 // be read shows "导入错误！" and answers Failed with the error for the window's error box. Both
 // leave the job as it was: grid, lines, modified flag, status bar and IsNewJob.
-desk::CommandResult MenuJobImportClick(desk::PointBook& book);
+desk::CommandResult ImportPointFile(desk::PointBook& book);
 // The import after its dialog: `file` read in the import dialog's entry `position` (1-based).
 desk::CommandResult ImportFileAs(desk::PointBook& book, const std::filesystem::path& file,
                                  int position);
@@ -40,11 +40,11 @@ void ShowImportedLines(desk::PointBook& book, std::vector<std::string> point_lin
 // failed write leaves an existing file as it was and answers Failed with the error. The job's
 // title, JobName, IsNewJob and modified flag stay as they were. Both commands are started
 // through RunCommand (pointbook/command_gate.h), which refuses them during a long loop.
-desk::CommandResult MenuJobExportClick(desk::PointBook& book, const ExportSettings& settings);
+desk::CommandResult ExportPointFile(desk::PointBook& book, const ExportSettings& settings);
 
 // The dialog requests the two commands show, for the window's and the tests' use.
 desk::FileRequest ImportFileRequest();
-desk::FileRequest ExportFileRequest(const exchange::USER_DEF_FORMAT& user_format,
+desk::FileRequest ExportFileRequest(const exchange::UserFormat& user_format,
                                     const ContentDecoder& decode);
 
 } // namespace desk

@@ -4,7 +4,7 @@
 namespace desk {
 
 FileFilter ExportDialogEntry(const exchange::ExportFormat& format,
-                             const exchange::USER_DEF_FORMAT& user_format,
+                             const exchange::UserFormat& user_format,
                              const ContentDecoder& decode) {
     if (format.writer != exchange::RecordWriter::rwUserDefined)
         return {format.file.caption, format.file.pattern};

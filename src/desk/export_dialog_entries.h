@@ -17,7 +17,6 @@ namespace desk {
 // turns the definition's content bytes into the caption's UTF-8 text.
 using ContentDecoder = std::function<std::string(std::string_view content)>;
 FileFilter ExportDialogEntry(const exchange::ExportFormat& format,
-                             const exchange::USER_DEF_FORMAT& user_format,
-                             const ContentDecoder& decode);
+                             const exchange::UserFormat& user_format, const ContentDecoder& decode);
 
 } // namespace desk

@@ -99,7 +99,7 @@ common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
         for (const std::string& line : point_lines)
             if (!extent.Add(line, error))
                 return common::Error{common::kCannotWrite, target, error};
-    const exchange::USER_DEF_FORMAT unused = exchange::DefaultUserFormat();
+    const exchange::UserFormat unused = exchange::DefaultUserFormat();
     const exchange::RecordSink sink(format, unused, exchange::kNoCount, options, extent);
     std::string bytes = sink.Head();
     for (std::size_t index = 0; index < point_lines.size(); ++index)

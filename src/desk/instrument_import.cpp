@@ -27,7 +27,7 @@ desk::FilePrompt InstrumentFilePrompt(const InstrumentImportDialog& dialog,
 
 } // namespace
 
-CommandResult MenuInstrumentImportClick(desk::PointBook& book, InstrumentImportDialog& dialog) {
+CommandResult ImportInstrumentFile(desk::PointBook& book, InstrumentImportDialog& dialog) {
     if (CommandResult asked = desk::QuerySaveChanges(book); !asked.Done())
         return asked;
     const std::optional<desk::FileAnswer> answer =

@@ -18,7 +18,6 @@ struct InstrumentImportDialog {
 // shows them (ShowImportedLines). When the reader changed or passed over anything, an
 // information box lists each kind with its count and first line. A file that cannot be read
 // shows "导入错误！" and answers Failed with the error; the job then stays as it was.
-desk::CommandResult MenuInstrumentImportClick(desk::PointBook& book,
-                                              InstrumentImportDialog& dialog);
+desk::CommandResult ImportInstrumentFile(desk::PointBook& book, InstrumentImportDialog& dialog);
 
 } // namespace desk

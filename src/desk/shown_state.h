@@ -42,7 +42,8 @@ public:
 
     View ShownView() const { return view_; }
     void SetView(View view); // announced
-    // Sort, Delete, Clear, Find (and Edit1), Send, Import, Export: enabled in the grid view only.
+    // Sort, Delete, Clear, Find (and the search box), Send, Import, Export: enabled in the grid
+    // view only.
     bool CoordinateCommandsEnabled() const { return view_ == View::vwGrid; }
 
     // Panels 0-2 of the three-panel bar; the simple panel's text in the text view.

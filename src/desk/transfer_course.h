@@ -109,7 +109,7 @@ public:
     const instrument_link::TransferSession* Session() const { return session_.get(); }
     // How the session closed, once it has.
     const std::optional<instrument_link::LinkClose>& Closing() const { return closing_; }
-    // The window's status text (Label1, UTF-8) and record count (Label3).
+    // The window's status text (UTF-8) and record count.
     const std::string& StatusText() const { return status_text_; }
     int RecordCount() const;
     // What the window hands back as it closes.

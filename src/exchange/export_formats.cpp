@@ -118,7 +118,7 @@ std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& r) 
 common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,
                                   std::size_t count,
                                   const std::function<bool(std::string& point_line)>& next,
-                                  const USER_DEF_FORMAT& user_format) {
+                                  const UserFormat& user_format) {
     const RecordSink sink(format, user_format, format.needs_record_count ? count : kNoCount);
     if (common::Status error = file.Write(sink.Head()))
         return error;
@@ -136,7 +136,7 @@ common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& 
 
 common::Status WriteExportFile(const std::filesystem::path& target, const ExportFormat& format,
                                const std::vector<std::string>& point_lines,
-                               const USER_DEF_FORMAT& user_format) {
+                               const UserFormat& user_format) {
     common::AtomicFile file;
     if (common::Status error = file.Open(target))
         return error;

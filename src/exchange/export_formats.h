@@ -34,7 +34,7 @@ struct ExportRecord {
     std::size_t index;
     std::size_t count;
     std::string_view point_line;
-    const USER_DEF_FORMAT& user_format;
+    const UserFormat& user_format;
 };
 
 // How one point line becomes the bytes of one record, line ends included.
@@ -95,12 +95,12 @@ std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& rec
 common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,
                                   std::size_t count,
                                   const std::function<bool(std::string& point_line)>& next,
-                                  const USER_DEF_FORMAT& user_format);
+                                  const UserFormat& user_format);
 
 // Replaces `target` by the export of `point_lines`; on any failure an existing file stays
 // as it was and the error names the file and the reason.
 common::Status WriteExportFile(const std::filesystem::path& target, const ExportFormat& format,
                                const std::vector<std::string>& point_lines,
-                               const USER_DEF_FORMAT& user_format);
+                               const UserFormat& user_format);
 
 } // namespace exchange

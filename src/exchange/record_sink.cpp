@@ -5,9 +5,8 @@
 
 namespace exchange {
 
-RecordSink::RecordSink(const ExportFormat& format, const USER_DEF_FORMAT& user_format,
-                       std::size_t count, const OutputOptions& options,
-                       const DxfDrawingSummary& extent)
+RecordSink::RecordSink(const ExportFormat& format, const UserFormat& user_format, std::size_t count,
+                       const OutputOptions& options, const DxfDrawingSummary& extent)
     : format_(format), user_format_(user_format), count_(count), options_(options),
       extent_(extent) {}
 

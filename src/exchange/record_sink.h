@@ -31,7 +31,7 @@ public:
     // `count` is the number of records of the file and `extent` that of their points; only
     // formats that need them read them, and for the others the caller passes kNoCount, so
     // no record counts as the last.
-    RecordSink(const ExportFormat& format, const USER_DEF_FORMAT& user_format, std::size_t count,
+    RecordSink(const ExportFormat& format, const UserFormat& user_format, std::size_t count,
                const OutputOptions& options = {}, const DxfDrawingSummary& extent = {});
 
     std::string Head() const;
@@ -43,7 +43,7 @@ public:
 
 private:
     const ExportFormat& format_;
-    const USER_DEF_FORMAT& user_format_;
+    const UserFormat& user_format_;
     std::size_t count_;
     OutputOptions options_;
     DxfDrawingSummary extent_;

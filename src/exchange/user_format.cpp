@@ -37,7 +37,7 @@ bool IsUserFormatLine(std::string_view line) {
            Contains(line, kExtensionKey) || Contains(line, kOrderKey);
 }
 
-std::string OrderWord(const USER_DEF_FORMAT& format) {
+std::string OrderWord(const UserFormat& format) {
     std::string word;
     for (int code : format.FieldOrder)
         word += std::to_string(code);
@@ -46,22 +46,22 @@ std::string OrderWord(const USER_DEF_FORMAT& format) {
 
 } // namespace
 
-USER_DEF_FORMAT DefaultUserFormat() {
-    USER_DEF_FORMAT format;
+UserFormat DefaultUserFormat() {
+    UserFormat format;
     format.FormatName =
         "\xD7\xD4\xB6\xA8\xD2\xE5\xCA\xFD\xBE\xDD\xB8\xF1\xCA\xBD"; // 自定义数据格式
     format.FileExt = "dat";
     return format;
 }
 
-bool LoadUserFormat(USER_DEF_FORMAT& format, const fs::path& current_directory,
+bool LoadUserFormat(UserFormat& format, const fs::path& current_directory,
                     const fs::path& program_directory) {
     const std::optional<fs::path> file =
         common::FindSettingsFile(current_directory, program_directory);
     return file && LoadUserFormatFile(format, *file);
 }
 
-bool LoadUserFormatFile(USER_DEF_FORMAT& format, const fs::path& file) {
+bool LoadUserFormatFile(UserFormat& format, const fs::path& file) {
     const common::ReadSettingsResult read = common::ReadSettingsLines(file);
     if (read.error)
         return false;
@@ -103,7 +103,7 @@ bool LoadUserFormatFile(USER_DEF_FORMAT& format, const fs::path& file) {
     return true;
 }
 
-common::Status SaveUserFormat(const USER_DEF_FORMAT& format, const fs::path& current_directory,
+common::Status SaveUserFormat(const UserFormat& format, const fs::path& current_directory,
                               const fs::path& program_directory, UserFormatTarget target) {
     std::vector<std::string> lines;
     const std::optional<fs::path> file =
@@ -129,7 +129,7 @@ common::Status SaveUserFormat(const USER_DEF_FORMAT& format, const fs::path& cur
 }
 
 std::string MakeUserLine(long sequence_number, std::string_view point_line,
-                         const USER_DEF_FORMAT& format) {
+                         const UserFormat& format) {
     const auto field = [&](std::size_t output) -> std::string {
         const int code = format.FieldOrder[output];
         if (code < 0 || code >= static_cast<int>(kFieldCount))

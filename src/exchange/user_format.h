@@ -28,7 +28,7 @@ inline constexpr std::array<UserFieldCode, pointbook::kFieldCount> kUserFieldCod
 
 // Owned by value by whoever uses it for one run. FormatName and FileExt are the settings
 // file's bytes (GB2312), like all content; the window decodes them for display.
-struct USER_DEF_FORMAT {
+struct UserFormat {
     std::string FormatName;
     std::string FileExt; // without the dot, at most 3 bytes; "" for none
     std::array<int, pointbook::kFieldCount> FieldOrder{0, 1, 2, 3,
@@ -37,7 +37,7 @@ struct USER_DEF_FORMAT {
 };
 
 // The definition the export uses when none is stored: "自定义数据格式", "dat", 0 1 2 3 4, 0.
-USER_DEF_FORMAT DefaultUserFormat();
+UserFormat DefaultUserFormat();
 
 // Unlike the port settings' section, this one's header is matched exactly (case counts) and its
 // keys by their place after it, as the files the format dialog has always written are read.
@@ -49,11 +49,11 @@ inline constexpr const char* kUserFormatSection = "[UserDefFormat1]";
 // The section header must be followed directly by the DefName=, DefFileExt= and DefOrderWord=
 // lines in this order. Each value is its trimmed line without the key's length of leading
 // bytes, wherever the key stands in the line.
-bool LoadUserFormat(USER_DEF_FORMAT& format, const std::filesystem::path& current_directory,
+bool LoadUserFormat(UserFormat& format, const std::filesystem::path& current_directory,
                     const std::filesystem::path& program_directory);
 
 // The same reading rules applied to one named settings file.
-bool LoadUserFormatFile(USER_DEF_FORMAT& format, const std::filesystem::path& file);
+bool LoadUserFormatFile(UserFormat& format, const std::filesystem::path& file);
 
 // Where SaveUserFormat writes: the current directory (beside a program whose directory can be
 // written), or, with the user's configuration folder as `program_directory`, the file the
@@ -64,7 +64,7 @@ enum class UserFormatTarget { utCurrentDirectory, utWhereFound };
 // line and every line of an earlier definition removed, the other lines (other sections) kept
 // in order, the definition appended as its last five lines (an empty line first). A settings
 // file found only in the program's directory is read but stays as it was.
-common::Status SaveUserFormat(const USER_DEF_FORMAT& format,
+common::Status SaveUserFormat(const UserFormat& format,
                               const std::filesystem::path& current_directory,
                               const std::filesystem::path& program_directory,
                               UserFormatTarget target = UserFormatTarget::utCurrentDirectory);
@@ -72,6 +72,6 @@ common::Status SaveUserFormat(const USER_DEF_FORMAT& format,
 // One line of the format without line end: the fields of FieldOrder 1-4 joined by ",", then
 // "," and field 5 unless it is empty; with AddSerialNo 1, `sequence_number` and "," in front.
 std::string MakeUserLine(long sequence_number, std::string_view point_line,
-                         const USER_DEF_FORMAT& format);
+                         const UserFormat& format);
 
 } // namespace exchange

@@ -74,7 +74,7 @@ void SendSession::HandleDeadline(LinkTime now) {
             EndPause(now);
             continue;
         }
-        Timer1Timer(now);
+        SendPoll(now);
         // A late tick is not made up for: the next one comes a full interval later.
         LinkTime next = *deadline + kPollInterval;
         next_poll_ = next > now ? next : now + kPollInterval;
@@ -92,7 +92,7 @@ void SendSession::RaiseRxChar(LinkTime now) {
     }
 }
 
-void SendSession::Timer1Timer(LinkTime) {
+void SendSession::SendPoll(LinkTime) {
     core_.Purge(PurgeQueues::pqBoth);
     core_.Write(core_.fields.PollByte);
 }

@@ -60,7 +60,7 @@ private:
     enum class AfterPause { apPollAgain, apFinishEchoStep };
 
     void RaiseRxChar(LinkTime now);
-    void Timer1Timer(LinkTime now);
+    void SendPoll(LinkTime now);
     void HandlePollAnswer(LinkTime now);
     void SendRecordFrame(FrameKind kind);
     void HandleEchoByte(LinkTime now);

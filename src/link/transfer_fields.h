@@ -25,14 +25,14 @@ struct TransferFields {
     bool CloseAllowed = false;   // false while a body is read or a frame is built and written
     bool CoordinateFlag = false; // coordinate records (true) or measurement text (false)
     int RxCount = 0;             // bytes queued when the last receive-character event was handled
-    int RecordCount = 0;         // records transferred: the window's Label3
+    int RecordCount = 0;         // records transferred: the window's count
     int SendIndex = 0;           // send: the line to send next
     bool CancelRequested = false;
     std::uint8_t PollByte = 0; // send: the byte the poll timer writes
-    std::string StatusText;    // the window's Label1 (UTF-8), but see PointNotSendableStatus
+    std::string StatusText;    // the window's status line (UTF-8), but see PointNotSendableStatus
 };
 
-// The transfer window's status texts (UTF-8), Label1.
+// The transfer window's status texts (UTF-8), shown on its status line.
 inline constexpr const char* kStatusTransferring = "正在与全站仪转输数据，请稍候...";
 inline constexpr const char* kStatusReceiveEnded = "数据转输终止!";
 inline constexpr const char* kStatusSendComplete = "数据传输结束!";

@@ -23,8 +23,8 @@ TEST(AboutBox, IsABorderlessBoxWithARaisedPanel) {
     EXPECT_EQ(box.size(), QSize(404, 291));
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("关于"));
-    EXPECT_EQ(box.Panel1()->geometry(), QRect(0, 0, 404, 291));
-    EXPECT_EQ(box.Panel1()->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(box.RaisedPanel()->geometry(), QRect(0, 0, 404, 291));
+    EXPECT_EQ(box.RaisedPanel()->frameShadow(), QFrame::Raised);
 }
 
 TEST(AboutBox, ShowsTheNameVersionAndPurposeAndNoContactLines) {
@@ -43,24 +43,24 @@ TEST(AboutBox, ShowsTheNameVersionAndPurposeAndNoContactLines) {
 
 TEST(AboutBox, TheTimerStaysOffUnlessTheSplashEnablesIt) {
     app::AboutBox box(nullptr);
-    EXPECT_FALSE(box.Timer1().isActive());
-    EXPECT_EQ(box.Timer1().interval(), 1500);
-    box.EnableTimer1();
-    EXPECT_TRUE(box.Timer1().isActive());
+    EXPECT_FALSE(box.SplashTimer().isActive());
+    EXPECT_EQ(box.SplashTimer().interval(), 1500);
+    box.StartSplashTimer();
+    EXPECT_TRUE(box.SplashTimer().isActive());
 }
 
 TEST(AboutBox, TheTimerClosesTheBox) {
     app::AboutBox box(nullptr);
     box.show();
-    box.Timer1().setInterval(1); // the real wait is no business of a test
-    box.EnableTimer1();
+    box.SplashTimer().setInterval(1); // the real wait is no business of a test
+    box.StartSplashTimer();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }));
 }
 
 TEST(AboutBox, AClickOnAnyPartClosesIt) {
     std::vector<QWidget*> (*parts)(app::AboutBox&) = [](app::AboutBox& box) {
-        std::vector<QWidget*> found{box.Panel1()};
-        for (QWidget* child : box.Panel1()->findChildren<QWidget*>())
+        std::vector<QWidget*> found{box.RaisedPanel()};
+        for (QWidget* child : box.RaisedPanel()->findChildren<QWidget*>())
             found.push_back(child);
         return found;
     };

@@ -117,7 +117,7 @@ protected:
     void StartWithJob() {
         ASSERT_FALSE(common::WriteLineFile(folder / "Small.JPT", SmallJob()));
         Start({folder / "Small.JPT"});
-        for (QFileDialog* dialog : {form->OpenDialog1(), form->SaveDialog1()})
+        for (QFileDialog* dialog : {form->OpenDialog(), form->SaveDialog()})
             dialog->setOption(QFileDialog::DontUseNativeDialog);
         ASSERT_FALSE(Book().job.is_new);
     }
@@ -132,7 +132,7 @@ protected:
     void Export() { form->Action("MenuJobExport")->trigger(); }
     void Import() { form->Action("MenuJobImport")->trigger(); }
 
-    QString PanelOne() const { return form->StatusBar1()->PanelText(1); }
+    QString PanelOne() const { return form->StatusBar()->PanelText(1); }
 
     // A refused import has kept the job: the grid still shows the lines it keeps, and its count
     // and file stay.
@@ -147,7 +147,7 @@ protected:
 
     // The core's export of the job's lines in the entry at `position`.
     std::string CoreExport(int position) {
-        exchange::USER_DEF_FORMAT format;
+        exchange::UserFormat format;
         if (!exchange::LoadUserFormat(format, current.path(), folder.path()))
             format = exchange::DefaultUserFormat();
         const fs::path reference = reference_folder / ("entry" + std::to_string(position));
@@ -476,18 +476,18 @@ TEST_F(ExchangeWindowTest, TheFormatDialogShowsTheStoredDefinitionAndTheNextExpo
         }
         format_dialog->show();
         EXPECT_EQ(format_dialog->windowTitle(), QStringLiteral("自定义数据格式"));
-        EXPECT_EQ(format_dialog->Edit1()->text(), QStringLiteral("测量"));
-        EXPECT_EQ(format_dialog->Edit2()->text(), QStringLiteral("csv"));
-        EXPECT_TRUE(format_dialog->CheckBox1()->isChecked());
+        EXPECT_EQ(format_dialog->NameEdit()->text(), QStringLiteral("测量"));
+        EXPECT_EQ(format_dialog->ExtensionEdit()->text(), QStringLiteral("csv"));
+        EXPECT_TRUE(format_dialog->SerialNumberBox()->isChecked());
         const int stored[] = {4, 0, 1, 2, 3};
         const int edited[] = {3, 2, 1, 0, 4};
         for (int k = 1; k <= 5; ++k) {
-            EXPECT_EQ(format_dialog->ComboBox(k)->currentIndex(), stored[k - 1]) << k;
-            format_dialog->ComboBox(k)->setCurrentIndex(edited[k - 1]);
+            EXPECT_EQ(format_dialog->FieldList(k)->currentIndex(), stored[k - 1]) << k;
+            format_dialog->FieldList(k)->setCurrentIndex(edited[k - 1]);
         }
-        format_dialog->Edit1()->setText(QStringLiteral("格式甲"));
-        format_dialog->Edit2()->setText(QStringLiteral("txt"));
-        QTest::mouseClick(format_dialog->BitBtn1(), Qt::LeftButton);
+        format_dialog->NameEdit()->setText(QStringLiteral("格式甲"));
+        format_dialog->ExtensionEdit()->setText(QStringLiteral("txt"));
+        QTest::mouseClick(format_dialog->OkButton(), Qt::LeftButton);
         return format_dialog->result();
     });
     form->Action("MenuDefDataForm")->trigger();
@@ -513,11 +513,11 @@ TEST_F(ExchangeWindowTest, AnInstalledProgramSavesTheFormatInTheUsersFolderAndEx
         EXPECT_NE(format_dialog, nullptr);
         if (!format_dialog)
             return int(QDialog::Rejected);
-        format_dialog->Edit1()->setText(QStringLiteral("Mine"));
-        format_dialog->Edit2()->setText(QStringLiteral("txt"));
-        format_dialog->ComboBox(1)->setCurrentIndex(4);
-        format_dialog->ComboBox(5)->setCurrentIndex(0);
-        QTest::mouseClick(format_dialog->BitBtn1(), Qt::LeftButton);
+        format_dialog->NameEdit()->setText(QStringLiteral("Mine"));
+        format_dialog->ExtensionEdit()->setText(QStringLiteral("txt"));
+        format_dialog->FieldList(1)->setCurrentIndex(4);
+        format_dialog->FieldList(5)->setCurrentIndex(0);
+        QTest::mouseClick(format_dialog->OkButton(), Qt::LeftButton);
         return format_dialog->result();
     });
     form->Action("MenuDefDataForm")->trigger();
@@ -541,8 +541,8 @@ TEST_F(ExchangeWindowTest, CancellingTheFormatDialogLeavesTheSettingsFile) {
         EXPECT_NE(format_dialog, nullptr);
         if (!format_dialog)
             return int(QDialog::Rejected);
-        format_dialog->Edit1()->setText(QStringLiteral("Other"));
-        format_dialog->BitBtn2()->click();
+        format_dialog->NameEdit()->setText(QStringLiteral("Other"));
+        format_dialog->CancelButton()->click();
         return format_dialog->result();
     });
     form->Action("MenuDefDataForm")->trigger();

@@ -46,7 +46,7 @@ TEST_F(InstrumentImportTest, ReadsTheChosenFormatIntoTheTableAndReportsWhatItPas
     EXPECT_EQ(Cell(1, 1), "4420123.456");
     EXPECT_EQ(Cell(1, 4), "TREE");
     EXPECT_EQ(Cell(2, 0), "P03");
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("点号总数:2"));
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("点号总数:2"));
     EXPECT_EQ(Cursor(), std::make_pair(1, 0));
     EXPECT_TRUE(Book().job.is_new);
 
@@ -64,7 +64,7 @@ TEST_F(InstrumentImportTest, ReadsTheChosenFormatIntoTheTableAndReportsWhatItPas
 
 TEST_F(InstrumentImportTest, AFileThatCannotBeReadLeavesTheJobAsItWas) {
     StartWithJob();
-    const QString panel = form->StatusBar1()->PanelText(1);
+    const QString panel = form->StatusBar()->PanelText(1);
     script.AcceptFile(folder / "missing.rw5", 3);
     script.Press(QMessageBox::Ok);
     script.Press(QMessageBox::Ok);
@@ -74,7 +74,7 @@ TEST_F(InstrumentImportTest, AFileThatCannotBeReadLeavesTheJobAsItWas) {
     EXPECT_NE(script.boxes[1].text.find("missing.rw5"), std::string::npos);
     EXPECT_EQ(Book().table.Lines(), job);
     EXPECT_EQ(Cell(1, 0), "OLD1");
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), panel);
+    EXPECT_EQ(form->StatusBar()->PanelText(1), panel);
     EXPECT_FALSE(Book().job.is_new);
 }
 

@@ -56,16 +56,16 @@ TEST_F(WindowTest, StartsWithTheSplashAndAnEmptyCoordinateJob) {
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Job1--全站仪坐标记录文件"));
     EXPECT_EQ(form->size(), QSize(559, 735));
-    EXPECT_TRUE(form->StringGrid1()->isVisible());
-    EXPECT_FALSE(form->RichEdit1()->isVisible());
+    EXPECT_TRUE(form->Grid()->isVisible());
+    EXPECT_FALSE(form->TextView()->isVisible());
     EXPECT_EQ(form->GridModel()->rowCount(), 3000);
     EXPECT_EQ(Book().table.RowCount(), 3001);
     for (int row : {1, 2, 3000})
         for (int column = 0; column < 5; ++column)
             EXPECT_EQ(Cell(row, column), "");
-    EXPECT_EQ(form->StatusBar1()->PanelText(0), QString());
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("总数:"));
-    EXPECT_EQ(form->StatusBar1()->PanelText(2), QStringLiteral("当前行:"));
+    EXPECT_EQ(form->StatusBar()->PanelText(0), QString());
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("总数:"));
+    EXPECT_EQ(form->StatusBar()->PanelText(2), QStringLiteral("当前行:"));
     EXPECT_FALSE(Book().table.Modified());
     EXPECT_TRUE(Book().job.is_new);
     EXPECT_EQ(Book().job.counter, 1);
@@ -78,7 +78,7 @@ TEST_F(WindowTest, StartsWithTheSplashAndAnEmptyCoordinateJob) {
 
 TEST_F(WindowTest, TheGridHasItsColumnsRowsAndFonts) {
     Start();
-    app::PointGrid* grid = form->StringGrid1();
+    app::PointGrid* grid = form->Grid();
     const int widths[] = {96, 110, 110, 110, 96};
     const char* headers[] = {"  点    号", "      N", "      E", "      Z", "  特 征 码"};
     for (int column = 0; column < 5; ++column) {
@@ -91,7 +91,7 @@ TEST_F(WindowTest, TheGridHasItsColumnsRowsAndFonts) {
     EXPECT_EQ(grid->rowHeight(0), 22);
     EXPECT_EQ(grid->font().pixelSize(), 15);
 
-    QPlainTextEdit* text = form->RichEdit1();
+    QPlainTextEdit* text = form->TextView();
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -102,7 +102,7 @@ TEST_F(WindowTest, TheGridHasItsColumnsRowsAndFonts) {
 
 TEST_F(WindowTest, TheToolbarHoldsItsButtonsEditAndBevels) {
     Start();
-    EXPECT_EQ(form->Panel1()->height(), 40);
+    EXPECT_EQ(form->Toolbar()->height(), 40);
     struct Button {
         const char* name;
         int x;
@@ -130,11 +130,11 @@ TEST_F(WindowTest, TheToolbarHoldsItsButtonsEditAndBevels) {
         EXPECT_EQ(button->statusTip(), QString::fromUtf8(expected.status)) << expected.name;
         EXPECT_FALSE(button->icon().isNull()) << expected.name;
     }
-    EXPECT_EQ(form->Edit1()->geometry(), QRect(278, 7, 120, 26));
-    EXPECT_EQ(form->Edit1()->toolTip(), QStringLiteral("键入点号名搜索"));
-    EXPECT_EQ(form->Edit1()->statusTip(), QStringLiteral("键入点号名搜索"));
+    EXPECT_EQ(form->SearchBox()->geometry(), QRect(278, 7, 120, 26));
+    EXPECT_EQ(form->SearchBox()->toolTip(), QStringLiteral("键入点号名搜索"));
+    EXPECT_EQ(form->SearchBox()->statusTip(), QStringLiteral("键入点号名搜索"));
     for (auto [name, x] : {std::pair{"Bevel2", 145}, {"Bevel4", 263}, {"Bevel5", 452}}) {
-        auto* bevel = form->Panel1()->findChild<QFrame*>(QString::fromLatin1(name));
+        auto* bevel = form->Toolbar()->findChild<QFrame*>(QString::fromLatin1(name));
         ASSERT_NE(bevel, nullptr) << name;
         EXPECT_EQ(bevel->x(), x) << name;
     }
@@ -174,7 +174,7 @@ TEST_F(WindowTest, TheMenusHoldEveryItemWithItsCaptionAndShortcut) {
         EXPECT_TRUE(form->Menu(expected.menu)->actions().contains(action)) << expected.name;
     }
     QStringList titles;
-    for (QAction* menu : form->MainMenu1()->actions())
+    for (QAction* menu : form->MenuBar()->actions())
         titles << menu->text();
     EXPECT_EQ(titles, QStringList({QStringLiteral("文  件"), QStringLiteral("记  录"),
                                    QStringLiteral("通  讯"), QStringLiteral("工  具"),
@@ -188,7 +188,7 @@ TEST_F(WindowTest, TheMenusHoldEveryItemWithItsCaptionAndShortcut) {
 
 TEST_F(WindowTest, TheStatusBarHasThreeFixedPanels) {
     Start();
-    app::StatusPanels* bar = form->StatusBar1();
+    app::StatusPanels* bar = form->StatusBar();
     EXPECT_EQ(bar->height(), 25);
     EXPECT_FALSE(bar->isSizeGripEnabled());
     EXPECT_EQ(bar->Panel(0)->width(), 340);
@@ -203,7 +203,7 @@ TEST_F(WindowTest, AHintGoesToPanelZeroAndTheTooltipPartStaysOut) {
     QToolButton* button = form->SpeedButton("Button_Import");
     QTest::mouseMove(button, button->rect().center());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form->StatusBar1()->PanelText(0) == QStringLiteral("从全站仪输入文件"); }));
+        [&] { return form->StatusBar()->PanelText(0) == QStringLiteral("从全站仪输入文件"); }));
 }
 
 // ---- The command line ----
@@ -219,7 +219,7 @@ TEST_F(WindowTest, AnUpperCaseJobFileOnTheCommandLineIsOpened) {
     EXPECT_EQ(Cell(1, 3), "3.25");
     EXPECT_EQ(Cell(1, 4), "KZ");
     EXPECT_EQ(form->GridModel()->index(1, 0).data().toString(), QStringLiteral("控制1"));
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("点号总数:2"));
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("点号总数:2"));
     EXPECT_FALSE(Book().job.is_new);
     EXPECT_EQ(Book().job.path, job);
 }
@@ -241,7 +241,7 @@ TEST_F(WindowTest, ALongJobOnTheCommandLineGrowsTheGrid) {
     EXPECT_EQ(Book().table.RowCount(), 20001);
     EXPECT_EQ(form->GridModel()->rowCount(), 20000);
     EXPECT_EQ(form->GridModel()->index(19999, 0).data().toString(), QStringLiteral("P20000"));
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("点号总数:20000"));
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("点号总数:20000"));
 }
 
 TEST_F(WindowTest, AJobThatCannotBeReadOnTheCommandLineIsReportedAndTheWindowOpens) {
@@ -287,7 +287,7 @@ bool PaintedFramed(app::PointGrid& grid, int row, int column, const QColor& fram
 
 TEST_F(WindowTest, TheCurrentCellIsFramedAndTheFrameFollowsTheCursor) {
     Start();
-    app::PointGrid& grid = *form->StringGrid1();
+    app::PointGrid& grid = *form->Grid();
     app::CellEditor* editor = ClickCell(2, 1);
     ASSERT_NE(editor, nullptr);
     const QColor frame = editor->FrameColor();
@@ -303,7 +303,7 @@ TEST_F(WindowTest, TheCurrentCellIsFramedAndTheFrameFollowsTheCursor) {
     EXPECT_FALSE(PaintedFramed(grid, 2, 1, frame));
 
     // Still marked while the focus is in the search box.
-    form->Edit1()->setFocus();
+    form->SearchBox()->setFocus();
     EXPECT_TRUE(PaintedFramed(grid, 2, 2, frame));
 }
 
@@ -351,8 +351,8 @@ TEST_F(WindowTest, EnterMovesRightAndFromTheLastColumnToTheNextRow) {
     }
     QTest::keyClick(FocusWidget(), Qt::Key_Return);
     EXPECT_EQ(Cursor(), std::make_pair(6, 0));
-    EXPECT_EQ(form->StatusBar1()->PanelText(2), QStringLiteral("当前行:6"));
-    EXPECT_EQ(FocusWidget(), form->StringGrid1()->Editor());
+    EXPECT_EQ(form->StatusBar()->PanelText(2), QStringLiteral("当前行:6"));
+    EXPECT_EQ(FocusWidget(), form->Grid()->Editor());
 }
 
 TEST_F(WindowTest, EnterInTheLastColumnOfTheLastRowStaysOnThatRow) {
@@ -369,7 +369,7 @@ TEST_F(WindowTest, ACoordinateOutOfRangeKeepsTheCursorAndTheText) {
     app::CellEditor* editor = TypeIntoCell(1, 1, QStringLiteral("10000000"));
     ASSERT_NE(editor, nullptr);
     // The box takes the focus from the editor while it is shown, as a real box does.
-    script.Press(QMessageBox::Ok, [&] { form->Edit1()->setFocus(); });
+    script.Press(QMessageBox::Ok, [&] { form->SearchBox()->setFocus(); });
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, pointbook::kRangeMessage);
@@ -378,7 +378,7 @@ TEST_F(WindowTest, ACoordinateOutOfRangeKeepsTheCursorAndTheText) {
     EXPECT_EQ(Cursor(), std::make_pair(1, 1));
     EXPECT_EQ(GridCursor(), std::make_pair(1, 1));
     EXPECT_EQ(Cell(1, 1), "10000000");
-    EXPECT_EQ(form->StringGrid1()->Editor(), editor);
+    EXPECT_EQ(form->Grid()->Editor(), editor);
     EXPECT_EQ(editor->text(), QStringLiteral("10000000"));
     QApplication::processEvents();
     EXPECT_EQ(script.boxes.size(), 1u); // losing the focus ran no second check
@@ -421,10 +421,10 @@ TEST_F(WindowTest, PanelTwoAndTheCountFollowTheCursor) {
     TypeIntoCell(1, 1, QStringLiteral("1"));
     TypeIntoCell(1, 2, QStringLiteral("2"));
     ClickCell(7, 3);
-    EXPECT_EQ(form->StatusBar1()->PanelText(2), QStringLiteral("当前行:7"));
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("总数:"));
+    EXPECT_EQ(form->StatusBar()->PanelText(2), QStringLiteral("当前行:7"));
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("总数:"));
     RunEventLoopUntilIdle(); // the count is refreshed when the program waits for input
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("总数:1"));
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("总数:1"));
 }
 
 // ---- Shortcuts while a cell is edited ----
@@ -468,14 +468,14 @@ TEST_F(WindowTest, EveryShortcutReachesItsCommandWhileACellIsEdited) {
 TEST_F(WindowTest, TheSearchBoxLeavesTheMenuShortcutsToTheMenu) {
     Start();
     TypeIntoCell(1, 0, QStringLiteral("X")); // modified, so Exit asks
-    form->Edit1()->setFocus();
-    QTest::keyClicks(form->Edit1(), QStringLiteral("P1"));
-    form->Edit1()->selectAll();
+    form->SearchBox()->setFocus();
+    QTest::keyClicks(form->SearchBox(), QStringLiteral("P1"));
+    form->SearchBox()->selectAll();
     QSignalSpy exit(form->Action("MenuJobExit"), &QAction::triggered);
     script.Press(QMessageBox::Cancel);
-    QTest::keyClick(form->Edit1(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(form->SearchBox(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(exit.count(), 1);
-    EXPECT_EQ(form->Edit1()->text(), QStringLiteral("P1")); // not cut
+    EXPECT_EQ(form->SearchBox()->text(), QStringLiteral("P1")); // not cut
     EXPECT_TRUE(script.Exhausted());
 }
 
@@ -558,20 +558,20 @@ TEST_F(WindowTest, TypedPointsAreSavedReopenedFoundSortedDeletedAndCleared) {
                            QStringLiteral("文本文件(*.TXT)")}));
     EXPECT_EQ(Cell(2, 0), "P2");
     EXPECT_EQ(Cell(1, 3), "0.000");
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("总数:2"));
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("总数:2"));
 
-    form->Edit1()->setFocus();
-    QTest::keyClicks(form->Edit1(), QStringLiteral("p2"));
-    QTest::keyClick(form->Edit1(), Qt::Key_Return);
+    form->SearchBox()->setFocus();
+    QTest::keyClicks(form->SearchBox(), QStringLiteral("p2"));
+    QTest::keyClick(form->SearchBox(), Qt::Key_Return);
     EXPECT_EQ(Cursor(), std::make_pair(2, 0));
-    EXPECT_EQ(FocusWidget(), form->StringGrid1()->Editor());
+    EXPECT_EQ(FocusWidget(), form->Grid()->Editor());
 
     ClickCell(1, 0);
     script.Press(QMessageBox::Yes);
     form->SpeedButton("Button_Del")->click();
     EXPECT_EQ(script.boxes.back().text, "确定要删除该记录吗?");
     EXPECT_EQ(Cell(1, 0), "");
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("总数:1"));
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("总数:1"));
 
     form->SpeedButton("Button_Sort")->click();
     EXPECT_EQ(Cell(1, 0), "P2");
@@ -579,7 +579,7 @@ TEST_F(WindowTest, TypedPointsAreSavedReopenedFoundSortedDeletedAndCleared) {
 
     form->SpeedButton("Button_Clear")->click();
     EXPECT_EQ(Cell(1, 0), "");
-    EXPECT_EQ(form->StatusBar1()->PanelText(1), QStringLiteral("点号总数:0"));
+    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("点号总数:0"));
     EXPECT_TRUE(script.Exhausted());
 }
 
@@ -587,8 +587,8 @@ TEST_F(WindowTest, FindWithoutAMatchSaysSo) {
     const fs::path job = folder / "Site.JPT";
     WriteJob(job, {Line("A1", "10.5", "20.5")});
     Start({job});
-    form->Edit1()->setFocus();
-    QTest::keyClicks(form->Edit1(), QStringLiteral("ZZ"));
+    form->SearchBox()->setFocus();
+    QTest::keyClicks(form->SearchBox(), QStringLiteral("ZZ"));
     script.Press(QMessageBox::Ok);
     form->SpeedButton("Button_Find")->click();
     ASSERT_EQ(script.boxes.size(), 1u);
@@ -637,14 +637,14 @@ TEST_F(WindowTest, TheTextViewDisablesEveryCoordinateOnlyCommand) {
     script.AcceptFile(notes);
     form->Action("MenuJobOpen")->trigger();
 
-    EXPECT_TRUE(form->RichEdit1()->isVisible());
-    EXPECT_FALSE(form->StringGrid1()->isVisible());
+    EXPECT_TRUE(form->TextView()->isVisible());
+    EXPECT_FALSE(form->Grid()->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Notes.TXT"));
-    const QString shown = form->RichEdit1()->toPlainText();
+    const QString shown = form->TextView()->toPlainText();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("测站 A\nbad ")));
     EXPECT_TRUE(shown.contains(QChar(0xFFFD)));
     EXPECT_EQ(Book().table.Lines(), lines);
-    EXPECT_TRUE(form->StatusBar1()->SimplePanel());
+    EXPECT_TRUE(form->StatusBar()->SimplePanel());
 
     for (const char* name : {"MenuSortRec", "MenuDelRec", "MenuClearRec", "MenuJobImport",
                              "MenuJobExport", "Menu_Send"})
@@ -653,11 +653,11 @@ TEST_F(WindowTest, TheTextViewDisablesEveryCoordinateOnlyCommand) {
     for (const char* name :
          {"Button_Sort", "Button_Del", "Button_Clear", "Button_Find", "Button_Export"})
         EXPECT_FALSE(form->SpeedButton(name)->isEnabled()) << name;
-    EXPECT_FALSE(form->Edit1()->isEnabled());
+    EXPECT_FALSE(form->SearchBox()->isEnabled());
     EXPECT_TRUE(form->SpeedButton("Button_Import")->isEnabled());
     EXPECT_TRUE(form->Action("MenuReceive")->isEnabled());
 
-    form->RichEdit1()->setFocus();
+    form->TextView()->setFocus();
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (const char* name : {"MenuSortRec", "MenuDelRec", "MenuClearRec", "Menu_Send"})
         spies.push_back(std::make_unique<QSignalSpy>(form->Action(name), &QAction::triggered));
@@ -665,7 +665,7 @@ TEST_F(WindowTest, TheTextViewDisablesEveryCoordinateOnlyCommand) {
                                   {Qt::Key_E, Qt::ControlModifier},
                                   {Qt::Key_L, Qt::ControlModifier},
                                   {Qt::Key_F10, Qt::NoModifier}})
-        QTest::keyClick(form->RichEdit1(), key, modifiers);
+        QTest::keyClick(form->TextView(), key, modifiers);
     for (const auto& spy : spies)
         EXPECT_EQ(spy->count(), 0);
     EXPECT_EQ(Book().table.Lines(), lines);
@@ -673,18 +673,18 @@ TEST_F(WindowTest, TheTextViewDisablesEveryCoordinateOnlyCommand) {
 
     // A hint now goes to the single panel.
     QToolButton* button = form->SpeedButton("Button_Import");
-    QTest::mouseMove(form->RichEdit1(), form->RichEdit1()->rect().center());
+    QTest::mouseMove(form->TextView(), form->TextView()->rect().center());
     QTest::mouseMove(button, button->rect().center());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form->StatusBar1()->SimpleText() == QStringLiteral("从全站仪输入文件"); }));
+        [&] { return form->StatusBar()->SimpleText() == QStringLiteral("从全站仪输入文件"); }));
 
     // New brings the grid back with every command.
     script.Press(QMessageBox::Cancel); // not asked: the opened text is unmodified
     form->Action("MenuJobNew")->trigger();
-    EXPECT_TRUE(form->StringGrid1()->isVisible());
+    EXPECT_TRUE(form->Grid()->isVisible());
     EXPECT_TRUE(form->Action("MenuSortRec")->isEnabled());
-    EXPECT_TRUE(form->Edit1()->isEnabled());
-    EXPECT_FALSE(form->StatusBar1()->SimplePanel());
+    EXPECT_TRUE(form->SearchBox()->isEnabled());
+    EXPECT_FALSE(form->StatusBar()->SimplePanel());
 }
 
 // ---- About ----

@@ -88,8 +88,9 @@ public:
 private:
     int Handle(QDialog& dialog) {
         if (auto* about = dynamic_cast<app::AboutBox*>(&dialog)) {
-            about_boxes.push_back({about->Timer1().isActive(), about->Timer1().interval()});
-            if (about->Timer1().isActive())
+            about_boxes.push_back(
+                {about->SplashTimer().isActive(), about->SplashTimer().interval()});
+            if (about->SplashTimer().isActive())
                 return int(QDialog::Rejected); // the splash closes by itself
         }
         if (auto* box = qobject_cast<QMessageBox*>(&dialog))

@@ -58,13 +58,13 @@ TEST_F(SettingsDialogTest, ShowsItsCaptionListsAndCloseBoxOnly) {
     auto port_dialog = Make();
     EXPECT_EQ(port_dialog->windowTitle().toStdString(), "通讯设置");
     EXPECT_EQ(port_dialog->size(), QSize(300, 235));
-    EXPECT_EQ(port_dialog->GroupBox1()->title().toStdString(), "设  置");
-    EXPECT_EQ(port_dialog->Label1()->text().toStdString(), "串  口");
-    EXPECT_EQ(port_dialog->Label2()->text().toStdString(), "波特率");
-    EXPECT_EQ(port_dialog->Button1()->text().toStdString(), "确 定");
-    EXPECT_FALSE(port_dialog->ComboBox1()->isEditable());
-    EXPECT_FALSE(port_dialog->ComboBox2()->isEditable());
-    EXPECT_EQ(Items(port_dialog->ComboBox2()),
+    EXPECT_EQ(port_dialog->SettingsGroup()->title().toStdString(), "设  置");
+    EXPECT_EQ(port_dialog->PortLabel()->text().toStdString(), "串  口");
+    EXPECT_EQ(port_dialog->BaudLabel()->text().toStdString(), "波特率");
+    EXPECT_EQ(port_dialog->OkButton()->text().toStdString(), "确 定");
+    EXPECT_FALSE(port_dialog->PortList()->isEditable());
+    EXPECT_FALSE(port_dialog->BaudList()->isEditable());
+    EXPECT_EQ(Items(port_dialog->BaudList()),
               (QStringList{"600", "1200", "2400", "4800", "9600", "19200"}));
     const Qt::WindowFlags flags = port_dialog->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -74,10 +74,10 @@ TEST_F(SettingsDialogTest, ShowsItsCaptionListsAndCloseBoxOnly) {
 
 TEST_F(SettingsDialogTest, FirstRunShows1200AndConfirmWritesSixKeys) {
     auto port_dialog = Make();
-    EXPECT_EQ(port_dialog->ComboBox2()->currentText().toStdString(), "1200");
-    EXPECT_EQ(port_dialog->ComboBox1()->currentText().toStdString(), "COM1");
+    EXPECT_EQ(port_dialog->BaudList()->currentText().toStdString(), "1200");
+    EXPECT_EQ(port_dialog->PortList()->currentText().toStdString(), "COM1");
     port_dialog->show();
-    QTest::mouseClick(port_dialog->Button1(), Qt::LeftButton);
+    QTest::mouseClick(port_dialog->OkButton(), Qt::LeftButton);
     EXPECT_EQ(port_dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(port_dialog->isVisible());
     EXPECT_EQ(ReadBytes(SettingsFile()), "[ComPort1]\r\n"
@@ -94,9 +94,9 @@ TEST_F(SettingsDialogTest, ARateOutsideTheListShows9600AndIsWrittenBackUnchanged
     auto port_dialog = Make();
     EXPECT_EQ(port.Baud, BaudRate::br38400);
     EXPECT_EQ(port.Port, "COM2");
-    EXPECT_EQ(port_dialog->ComboBox2()->currentText().toStdString(), "9600");
-    EXPECT_EQ(port_dialog->ComboBox1()->currentText().toStdString(), "COM2");
-    port_dialog->Button1Click();
+    EXPECT_EQ(port_dialog->BaudList()->currentText().toStdString(), "9600");
+    EXPECT_EQ(port_dialog->PortList()->currentText().toStdString(), "COM2");
+    port_dialog->StoreAndClose();
     EXPECT_EQ(ReadBytes(SettingsFile()), kStoredSection);
 }
 
@@ -105,9 +105,9 @@ TEST_F(SettingsDialogTest, AStoredPortThatIsGoneIsNotSelectedAndABaudChoiceSetsC
     WriteBytes(SettingsFile(), "[ComPort1]\r\nPort=" + gone + "\r\nBaudRate=4800\r\n");
     auto port_dialog = Make();
     EXPECT_EQ(port.Port, gone);
-    EXPECT_EQ(port_dialog->ComboBox1()->currentIndex(), -1);
-    EXPECT_EQ(Items(port_dialog->ComboBox1()), (QStringList{"COM1", "COM2"}));
-    port_dialog->ComboBox2()->setCurrentIndex(5);
+    EXPECT_EQ(port_dialog->PortList()->currentIndex(), -1);
+    EXPECT_EQ(Items(port_dialog->PortList()), (QStringList{"COM1", "COM2"}));
+    port_dialog->BaudList()->setCurrentIndex(5);
     EXPECT_EQ(port.Port, "COM1");
     EXPECT_EQ(port.Baud, BaudRate::br19200);
 }
@@ -118,18 +118,18 @@ TEST_F(SettingsDialogTest, AStoredDeviceTheSystemDoesNotReportIsListedAndSelecte
     WriteBytes(device, "");
     WriteBytes(SettingsFile(), "[ComPort1]\r\nPort=" + device.string() + "\r\n");
     auto port_dialog = Make();
-    EXPECT_EQ(Items(port_dialog->ComboBox1()),
+    EXPECT_EQ(Items(port_dialog->PortList()),
               (QStringList{"COM1", "COM2", QString::fromStdString(device.string())}));
-    EXPECT_EQ(port_dialog->ComboBox1()->currentIndex(), 2);
+    EXPECT_EQ(port_dialog->PortList()->currentIndex(), 2);
 }
 
 TEST_F(SettingsDialogTest, ChoicesApplyAtOnceAndTheCloseBoxKeepsThemWithoutStoring) {
     auto port_dialog = Make();
     port_dialog->show();
-    port_dialog->ComboBox1()->setCurrentIndex(1);
+    port_dialog->PortList()->setCurrentIndex(1);
     EXPECT_EQ(port.Port, "COM2");
     EXPECT_EQ(port.Baud, BaudRate::br1200);
-    port_dialog->ComboBox2()->setCurrentIndex(4);
+    port_dialog->BaudList()->setCurrentIndex(4);
     EXPECT_EQ(port.Baud, BaudRate::br9600);
     port_dialog->close();
     EXPECT_EQ(port_dialog->result(), QDialog::Rejected);
@@ -144,8 +144,8 @@ TEST_F(SettingsDialogTest, TheUserFormatSectionSurvivesAStore) {
                                     "FileExt=dat\r\n";
     WriteBytes(SettingsFile(), user_format);
     auto port_dialog = Make();
-    port_dialog->ComboBox1()->setCurrentIndex(1);
-    port_dialog->Button1Click();
+    port_dialog->PortList()->setCurrentIndex(1);
+    port_dialog->StoreAndClose();
     EXPECT_EQ(ReadBytes(SettingsFile()), user_format + "[ComPort1]\r\n"
                                                        "Port=COM2\r\n"
                                                        "BaudRate=1200\r\n"
@@ -185,7 +185,7 @@ TEST_F(SettingsDialogTest, ASettingsFileThatCannotBeWrittenIsShownAndTheDialogSt
     auto port_dialog = Make();
     port_dialog->show();
     script.Press(QMessageBox::Ok);
-    QTest::mouseClick(port_dialog->Button1(), Qt::LeftButton);
+    QTest::mouseClick(port_dialog->OkButton(), Qt::LeftButton);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].icon, QMessageBox::Critical);
     EXPECT_NE(script.boxes[0].text.find("Commpara"), std::string::npos) << script.boxes[0].text;

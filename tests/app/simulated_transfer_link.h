@@ -105,7 +105,7 @@ private:
     std::function<void()> wait_done_;
 };
 
-// Shows `transfer_window` as ExecModal would, lets FormShow run from its timer, then moves the
+// Shows `transfer_window` as ExecModal would, lets BeginTransfer run from its timer, then moves the
 // clock on until the window has closed or `limit` has passed. Answers whether it closed.
 inline bool RunUntilWindowCloses(app::TransferWindow& transfer_window, SimulatedTransferLink& link,
                                  LinkTime limit = LinkTime{600000}) {

@@ -51,10 +51,10 @@ protected:
             SimulatedTransferLink& link = *simulated;
             transfer_window->UseLink(std::move(simulated));
             ShownTransfer transfer;
-            transfer.count_at_start = transfer_window->Label3()->text().toStdString();
+            transfer.count_at_start = transfer_window->CountLabel()->text().toStdString();
             EXPECT_TRUE(testing_support::RunUntilWindowCloses(*transfer_window, link));
-            transfer.status = transfer_window->Label1()->text().toStdString();
-            transfer.count = transfer_window->Label3()->text().toStdString();
+            transfer.status = transfer_window->StatusLabel()->text().toStdString();
+            transfer.count = transfer_window->CountLabel()->text().toStdString();
             if (transfer_window->Closing())
                 transfer.reason = transfer_window->Closing()->reason;
             shown.push_back(transfer);
@@ -69,7 +69,7 @@ protected:
 
     void Receive() { form->Action("MenuReceive")->trigger(); }
     void Send() { form->Action("Menu_Send")->trigger(); }
-    QString Panel(int panel) { return form->StatusBar1()->PanelText(panel); }
+    QString Panel(int panel) { return form->StatusBar()->PanelText(panel); }
 
     std::vector<ShownTransfer> shown;
 };
@@ -84,8 +84,8 @@ TEST_F(TransferCommandsTest, ReceivedCoordinatesFillTheGridWithTheirCount) {
     EXPECT_EQ(shown[0].count, "2");
     EXPECT_EQ(Book().job.transfer_direction, desk::TransferDirection::tdReceive);
     EXPECT_TRUE(Book().job.coordinate_view);
-    EXPECT_TRUE(form->StringGrid1()->isVisible());
-    EXPECT_FALSE(form->RichEdit1()->isVisible());
+    EXPECT_TRUE(form->Grid()->isVisible());
+    EXPECT_FALSE(form->TextView()->isVisible());
     EXPECT_EQ(Panel(1), QStringLiteral("总数:2"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Job1--全站仪坐标记录文件"));
     EXPECT_EQ(Cursor(), std::make_pair(1, 0));
@@ -103,13 +103,13 @@ TEST_F(TransferCommandsTest, AReceiveEndingWithAMeasurementShowsTheModifiedText)
     QTest::mouseClick(form->SpeedButton("Button_Import"), Qt::LeftButton);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(Book().job.coordinate_view);
-    EXPECT_TRUE(form->RichEdit1()->isVisible());
-    EXPECT_FALSE(form->StringGrid1()->isVisible());
+    EXPECT_TRUE(form->TextView()->isVisible());
+    EXPECT_FALSE(form->Grid()->isVisible());
     EXPECT_TRUE(Book().table.Modified());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Job1--全站仪测量文件"));
     EXPECT_FALSE(form->Action("Menu_Send")->isEnabled());
     form->RefreshTextView();
-    EXPECT_TRUE(form->RichEdit1()->toPlainText().contains(QStringLiteral("Sdist:12.345m")));
+    EXPECT_TRUE(form->TextView()->toPlainText().contains(QStringLiteral("Sdist:12.345m")));
 }
 
 TEST_F(TransferCommandsTest, ASecondReceiveStartsCountingAtZeroAfterNew) {
@@ -218,7 +218,7 @@ TEST_F(TransferCommandsTest, SendShowsNothingForAnEmptyBookOrTheTextView) {
     ScriptTransfer(instrument);
     Receive();
     ASSERT_FALSE(Book().job.coordinate_view);
-    form->Menu_SendClick();
+    form->SendToInstrument();
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_TRUE(script.Exhausted());
 }

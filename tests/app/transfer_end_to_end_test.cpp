@@ -72,7 +72,7 @@ protected:
             auto* port_dialog = dynamic_cast<app::PortSettingsDialog*>(&dialog);
             EXPECT_NE(port_dialog, nullptr);
             if (port_dialog) {
-                EXPECT_EQ(port_dialog->ComboBox1()->currentText().toStdString(), port);
+                EXPECT_EQ(port_dialog->PortList()->currentText().toStdString(), port);
             }
             return int(QDialog::Rejected);
         });
@@ -82,7 +82,7 @@ protected:
     void RunWindow(app::TransferWindow& transfer_window) {
         transfer_window.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !transfer_window.isVisible(); }, kTransferTimeout))
-            << "status: " << transfer_window.Label1()->text().toStdString();
+            << "status: " << transfer_window.StatusLabel()->text().toStdString();
     }
 
     void ExpectSimulatorEnded(const std::string& summary) {
@@ -113,8 +113,8 @@ TEST_F(TransferEndToEndTest, ReceivesTheDemoJobFromTheSimulator) {
     RunWindow(transfer_window);
     ASSERT_TRUE(transfer_window.Closing());
     EXPECT_EQ(transfer_window.Closing()->reason, il::CloseReason::crEndByte);
-    EXPECT_EQ(transfer_window.Label1()->text().toStdString(), "数据转输终止!");
-    EXPECT_EQ(transfer_window.Label3()->text().toStdString(), "8");
+    EXPECT_EQ(transfer_window.StatusLabel()->text().toStdString(), "数据转输终止!");
+    EXPECT_EQ(transfer_window.CountLabel()->text().toStdString(), "8");
     EXPECT_EQ(book.table.Lines(), DemoLines());
     EXPECT_TRUE(book.job.coordinate_view);
     ExpectSimulatorEnded("served 8 acknowledged records");
@@ -133,8 +133,8 @@ TEST_F(TransferEndToEndTest, SendsTheDemoJobToTheSimulator) {
     RunWindow(transfer_window);
     ASSERT_TRUE(transfer_window.Closing());
     EXPECT_EQ(transfer_window.Closing()->reason, il::CloseReason::crSendComplete);
-    EXPECT_EQ(transfer_window.Label1()->text().toStdString(), "数据传输结束!");
-    EXPECT_EQ(transfer_window.Label3()->text().toStdString(), "8");
+    EXPECT_EQ(transfer_window.StatusLabel()->text().toStdString(), "数据传输结束!");
+    EXPECT_EQ(transfer_window.CountLabel()->text().toStdString(), "8");
     ExpectSimulatorEnded("accepted 8 records");
     common::ReadLinesResult received = common::ReadLineFile(uploaded);
     ASSERT_FALSE(received.error);
@@ -152,7 +152,7 @@ TEST_F(TransferEndToEndTest, ADeviceThatIsNotThereGivesTheWarningBox) {
     EXPECT_EQ(script.boxes[0].title, "警告");
     EXPECT_EQ(script.boxes[0].text, "无法打开串口！程序无法正常运行！");
     EXPECT_EQ(transfer_window.Fields(), nullptr);
-    EXPECT_EQ(transfer_window.ComPort1().Port, missing.string());
+    EXPECT_EQ(transfer_window.Port().Port, missing.string());
 }
 
 // F9 in the main window with the plan view open, the instrument paced like a cable at 1200 baud
@@ -200,7 +200,7 @@ TEST_F(TransferEndToEndTest, TheOpenPlanViewShowsEachReceivedPointAsItArrives) {
     QTest::mouseClick(plan.Window()->Canvas(), Qt::LeftButton, {},
                       QPoint(int(std::lround(pixel.x)), int(std::lround(pixel.y))));
     EXPECT_EQ(main_window.Book().table.CurrentRow(), 3);
-    EXPECT_EQ(main_window.StringGrid1()->currentIndex().row(), 2); // grid row 3 below the header
+    EXPECT_EQ(main_window.Grid()->currentIndex().row(), 2); // grid row 3 below the header
 }
 
 } // namespace

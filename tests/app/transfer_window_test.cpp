@@ -86,7 +86,7 @@ protected:
             return int(QDialog::Rejected);
         });
     }
-    // Shows the window and lets FormShow run.
+    // Shows the window and lets BeginTransfer run.
     void Show() {
         transfer_window->show();
         for (int turn = 0; turn < 1000 && State() == app::TransferWindowState::twCreated; ++turn)
@@ -102,7 +102,7 @@ protected:
         EXPECT_EQ(transfer_window->Closing()->reason, reason);
         return link->Now();
     }
-    // The final status held for two seconds, then FormClose's two seconds.
+    // The final status held for two seconds, then the close wait's two seconds.
     void ExpectHoldThenCloseWait(LinkTime ended) {
         Run();
         EXPECT_EQ(WaitStarts(), (std::vector<LinkTime>{ended, ended + LinkTime{2000}}));
@@ -117,8 +117,8 @@ protected:
     }
 
     app::TransferWindowState State() const { return transfer_window->State(); }
-    std::string Label1() const { return transfer_window->Label1()->text().toStdString(); }
-    std::string Label3() const { return transfer_window->Label3()->text().toStdString(); }
+    std::string StatusLabel() const { return transfer_window->StatusLabel()->text().toStdString(); }
+    std::string CountLabel() const { return transfer_window->CountLabel()->text().toStdString(); }
     std::vector<std::uint8_t> SentBytes() const {
         std::vector<std::uint8_t> bytes;
         if (link->Line())
@@ -156,17 +156,17 @@ TEST_F(TransferWindowTest, LooksAsDesigned) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(Label1(), "正在与全站仪转输数据，请稍候...");
-    EXPECT_EQ(transfer_window->Label2()->text().toStdString(), "已传输记录数");
-    EXPECT_EQ(Label3(), "0");
-    EXPECT_EQ(transfer_window->Button1()->text().toStdString(), "取 消");
+    EXPECT_EQ(StatusLabel(), "正在与全站仪转输数据，请稍候...");
+    EXPECT_EQ(transfer_window->CountCaption()->text().toStdString(), "已传输记录数");
+    EXPECT_EQ(CountLabel(), "0");
+    EXPECT_EQ(transfer_window->CancelButton()->text().toStdString(), "取 消");
 }
 
 TEST_F(TransferWindowTest, CancelWhileWaitingForTheFirstHeaderClosesAndSendsNothing) {
     MakeReceive({Coordinates(kLineA1)}, {SilenceBefore(0, LinkTime{30000})});
     Start();
     link->Advance(LinkTime{500});
-    QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
+    QTest::mouseClick(transfer_window->CancelButton(), Qt::LeftButton);
     ASSERT_TRUE(transfer_window->Closing());
     EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crCancelled);
     EXPECT_EQ(State(), app::TransferWindowState::twClosing);
@@ -174,7 +174,7 @@ TEST_F(TransferWindowTest, CancelWhileWaitingForTheFirstHeaderClosesAndSendsNoth
     EXPECT_EQ(link->Now(), LinkTime{2500});
     EXPECT_EQ(WaitStarts(), (std::vector<LinkTime>{LinkTime{500}}));
     EXPECT_TRUE(SentBytes().empty());
-    EXPECT_EQ(Label1(), "正在与全站仪转输数据，请稍候...");
+    EXPECT_EQ(StatusLabel(), "正在与全站仪转输数据，请稍候...");
     EXPECT_TRUE(book.table.Lines().empty());
     EXPECT_EQ(transfer_window->result(), QDialog::Rejected);
 }
@@ -205,13 +205,13 @@ TEST_F(TransferWindowTest, TheSettingsDialogWorksOnThePortTheWindowOpens) {
         auto* port_dialog = dynamic_cast<app::PortSettingsDialog*>(&dialog);
         EXPECT_NE(port_dialog, nullptr);
         if (port_dialog)
-            port_dialog->ComboBox2()->setCurrentIndex(3); // 4800, then the close box
+            port_dialog->BaudList()->setCurrentIndex(3); // 4800, then the close box
         return int(QDialog::Rejected);
     });
     Show();
     ASSERT_TRUE(link->opened);
     EXPECT_EQ(link->opened->Baud, il::BaudRate::br4800);
-    EXPECT_EQ(transfer_window->ComPort1().Baud, il::BaudRate::br4800);
+    EXPECT_EQ(transfer_window->Port().Baud, il::BaudRate::br4800);
     EXPECT_FALSE(std::filesystem::exists(folder / "Commpara"));
     Run();
 }
@@ -220,12 +220,12 @@ TEST_F(TransferWindowTest, ReceivedCoordinatesStreamIntoTheBookAndTheFlagGoesBac
     book.job.coordinate_view = false;
     MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)});
     Start();
-    AdvanceUntil([&] { return Label3() == "1"; });
+    AdvanceUntil([&] { return CountLabel() == "1"; });
     EXPECT_EQ(book.table.Lines(), (std::vector<std::string>{kLineA1Stored}));
     const LinkTime ended = RunToClosing(CloseReason::crEndByte);
-    EXPECT_EQ(Label1(), "数据转输终止!");
-    EXPECT_EQ(Label3(), "2");
-    // The status stays for FormClose's wait; the flag goes back only at its end.
+    EXPECT_EQ(StatusLabel(), "数据转输终止!");
+    EXPECT_EQ(CountLabel(), "2");
+    // The status stays for the close wait; the flag goes back only at its end.
     link->Advance(LinkTime{1999});
     EXPECT_TRUE(transfer_window->isVisible());
     EXPECT_FALSE(book.job.coordinate_view);
@@ -239,7 +239,7 @@ TEST_F(TransferWindowTest, ReceivedCoordinatesStreamIntoTheBookAndTheFlagGoesBac
 TEST_F(TransferWindowTest, EveryStoredRecordIsJournalledUntilTheWindowGoes) {
     MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)});
     Start();
-    AdvanceUntil([&] { return Label3() == "1"; });
+    AdvanceUntil([&] { return CountLabel() == "1"; });
     const std::vector<std::filesystem::path> journals =
         desk::FindRecoveredDownloads(app::DownloadRecoveryFolders());
     ASSERT_EQ(journals.size(), 1u);
@@ -261,18 +261,18 @@ TEST_F(TransferWindowTest, AMeasurementRecordLastHandsBackTheTextView) {
     EXPECT_EQ(book.table.Lines()[0], kLineA1Stored);
     EXPECT_EQ(book.table.Lines()[1], std::string(60, '-'));
     EXPECT_EQ(book.table.Lines()[2], testing_support::kDistanceLine);
-    EXPECT_EQ(Label3(), "2");
+    EXPECT_EQ(CountLabel(), "2");
 }
 
 TEST_F(TransferWindowTest, ALineErrorKeepsTheRecordsHoldsItsStatusAndClosesAfterBothWaits) {
     MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)}, {SilenceBefore(1, LinkTime{30000})});
     Start();
-    AdvanceUntil([&] { return Label3() == "1"; });
+    AdvanceUntil([&] { return CountLabel() == "1"; });
     link->Advance(LinkTime{100});
     const LinkTime failed = link->Now();
     link->ReportLineError();
     EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crLineError);
-    EXPECT_EQ(Label1(), "通讯错误!请重新连接！");
+    EXPECT_EQ(StatusLabel(), "通讯错误!请重新连接！");
     EXPECT_EQ(State(), app::TransferWindowState::twHolding);
     EXPECT_TRUE(link->Paused());
     ExpectHoldThenCloseWait(failed);
@@ -284,8 +284,8 @@ TEST_F(TransferWindowTest, SendingThreeLinesEndsWithTheCompletionStatusAndTwoWai
     MakeSend({kLineA1, kLineB7, kLineC2});
     Start();
     const LinkTime ended = RunToClosing(CloseReason::crSendComplete);
-    EXPECT_EQ(Label1(), "数据传输结束!");
-    EXPECT_EQ(Label3(), "3");
+    EXPECT_EQ(StatusLabel(), "数据传输结束!");
+    EXPECT_EQ(CountLabel(), "3");
     ExpectHoldThenCloseWait(ended);
     std::vector<std::string> names;
     for (const il::AcceptedFrame& frame : instrument->Accepted())
@@ -303,7 +303,7 @@ TEST_F(TransferWindowTest, DuringTheFixedWaitsTheButtonCloseRequestsAndEscDoNoth
          {app::TransferWindowState::twHolding, app::TransferWindowState::twClosing}) {
         AdvanceUntil([&] { return State() == waiting; });
         link->Advance(LinkTime{10});
-        QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
+        QTest::mouseClick(transfer_window->CancelButton(), Qt::LeftButton);
         transfer_window->close();
         QTest::keyClick(transfer_window.get(), Qt::Key_Escape);
         EXPECT_EQ(State(), waiting);
@@ -312,7 +312,7 @@ TEST_F(TransferWindowTest, DuringTheFixedWaitsTheButtonCloseRequestsAndEscDoNoth
     }
     EXPECT_EQ(link->cancels, 0);
     Run();
-    EXPECT_EQ(Label1(), "数据传输结束!");
+    EXPECT_EQ(StatusLabel(), "数据传输结束!");
 }
 
 TEST_F(TransferWindowTest, APointWithoutAFrameEndsTheSendNamingThePoint) {
@@ -322,21 +322,21 @@ TEST_F(TransferWindowTest, APointWithoutAFrameEndsTheSendNamingThePoint) {
     MakeSend({kLineA1, unsendable, kLineC2});
     Start();
     const LinkTime ended = RunToClosing(CloseReason::crPointNotSendable);
-    EXPECT_EQ(Label1(), "点号 点2 坐标超出范围，无法发送！");
-    EXPECT_EQ(Label3(), "1");
+    EXPECT_EQ(StatusLabel(), "点号 点2 坐标超出范围，无法发送！");
+    EXPECT_EQ(CountLabel(), "1");
     ExpectHoldThenCloseWait(ended);
     EXPECT_EQ(instrument->Accepted().size(), 1u);
     EXPECT_EQ(SentBytes().back(), il::LINK_END);
 }
 
-TEST_F(TransferWindowTest, CloseRequestsAndEscWhileWaitingGoThroughFormCloseQuery) {
+TEST_F(TransferWindowTest, CloseRequestsAndEscWhileWaitingGoThroughCloseAllowed) {
     MakeReceive({Coordinates(kLineA1)}, {SilenceBefore(0, LinkTime{30000})});
     Start();
     link->Advance(LinkTime{300});
     QTest::keyClick(transfer_window.get(), Qt::Key_Escape);
     EXPECT_EQ(State(), app::TransferWindowState::twRunning);
     EXPECT_EQ(link->cancels, 0);
-    EXPECT_TRUE(transfer_window->FormCloseQuery());
+    EXPECT_TRUE(transfer_window->CloseAllowed());
     transfer_window->close(); // Alt+F4
     EXPECT_EQ(link->cancels, 1);
     EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crCancelled);
@@ -353,10 +353,10 @@ TEST_F(TransferWindowTest, ACancelDuringABodyReadWaitsForTheRead) {
     Start();
     AdvanceUntil([&] { return transfer_window->Fields()->State == il::LinkState::lsReadBody; });
     link->Advance(LinkTime{100});
-    EXPECT_FALSE(transfer_window->FormCloseQuery());
+    EXPECT_FALSE(transfer_window->CloseAllowed());
     transfer_window->close();
     EXPECT_EQ(link->cancels, 0); // refused: the close never reached the session
-    QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
+    QTest::mouseClick(transfer_window->CancelButton(), Qt::LeftButton);
     EXPECT_EQ(link->cancels, 1);
     EXPECT_EQ(State(), app::TransferWindowState::twRunning);
     EXPECT_FALSE(transfer_window->Closing());
@@ -368,26 +368,26 @@ TEST_F(TransferWindowTest, ACancelDuringABodyReadWaitsForTheRead) {
 TEST_F(TransferWindowTest, ASendShowsHowFarItHasGotAgainstTheWhole) {
     MakeSend({kLineA1, kLineB7, kLineC2});
     Start();
-    QProgressBar* bar = transfer_window->ProgressBar1();
+    QProgressBar* bar = transfer_window->SendProgress();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(bar->value(), 0);
-    AdvanceUntil([&] { return Label3() == "1"; });
+    AdvanceUntil([&] { return CountLabel() == "1"; });
     EXPECT_EQ(bar->value(), 1);
     RunToClosing(CloseReason::crSendComplete);
     EXPECT_EQ(bar->value(), 3);
-    EXPECT_EQ(Label1(), "数据传输结束!");
-    EXPECT_EQ(transfer_window->Label2()->text().toStdString(), "已传输记录数");
-    EXPECT_EQ(Label3(), "3");
+    EXPECT_EQ(StatusLabel(), "数据传输结束!");
+    EXPECT_EQ(transfer_window->CountCaption()->text().toStdString(), "已传输记录数");
+    EXPECT_EQ(CountLabel(), "3");
     Run();
 }
 
 TEST_F(TransferWindowTest, AReceiveHasNoWholeToShow) {
     MakeReceive({Coordinates(kLineA1)});
     Start();
-    EXPECT_FALSE(transfer_window->ProgressBar1()->isVisible());
+    EXPECT_FALSE(transfer_window->SendProgress()->isVisible());
     Run();
-    EXPECT_FALSE(transfer_window->ProgressBar1()->isVisible());
+    EXPECT_FALSE(transfer_window->SendProgress()->isVisible());
 }
 
 TEST_F(TransferWindowTest, OncePressedTheButtonStaysDisabledUntilTheWindowHasClosed) {
@@ -396,16 +396,16 @@ TEST_F(TransferWindowTest, OncePressedTheButtonStaysDisabledUntilTheWindowHasClo
     late.delay = LinkTime{1000};
     MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)}, {late});
     Start();
-    EXPECT_TRUE(transfer_window->Button1()->isEnabled());
+    EXPECT_TRUE(transfer_window->CancelButton()->isEnabled());
     AdvanceUntil([&] { return transfer_window->Fields()->State == il::LinkState::lsReadBody; });
-    QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
+    QTest::mouseClick(transfer_window->CancelButton(), Qt::LeftButton);
     // The cancel waits for the body read; the window waits for it, and so does the button.
     EXPECT_EQ(State(), app::TransferWindowState::twRunning);
-    EXPECT_FALSE(transfer_window->Button1()->isEnabled());
-    QTest::mouseClick(transfer_window->Button1(), Qt::LeftButton);
+    EXPECT_FALSE(transfer_window->CancelButton()->isEnabled());
+    QTest::mouseClick(transfer_window->CancelButton(), Qt::LeftButton);
     EXPECT_EQ(link->cancels, 1);
     AdvanceUntil([&] { return State() == app::TransferWindowState::twClosing; });
-    EXPECT_FALSE(transfer_window->Button1()->isEnabled());
+    EXPECT_FALSE(transfer_window->CancelButton()->isEnabled());
     Run();
     EXPECT_EQ(transfer_window->Closing()->reason, CloseReason::crCancelled);
 }
@@ -413,11 +413,11 @@ TEST_F(TransferWindowTest, OncePressedTheButtonStaysDisabledUntilTheWindowHasClo
 TEST_F(TransferWindowTest, ASecondTransferCountsFromZeroOnTheSameRecordBuffer) {
     for (int transfer = 0; transfer < 2; ++transfer) {
         MakeReceive({Coordinates(kLineA1)});
-        EXPECT_EQ(Label3(), "0");
+        EXPECT_EQ(CountLabel(), "0");
         Start();
         Run();
         EXPECT_EQ(transfer_window->Fields()->RecordCount, 1);
-        EXPECT_EQ(Label3(), "1");
+        EXPECT_EQ(CountLabel(), "1");
         transfer_window.reset();
     }
     EXPECT_EQ(book.table.Lines().size(), 2u);

@@ -41,7 +41,7 @@ QStringList Items(const QComboBox& list) {
 std::vector<int> Selected(const app::UserFormatDialog& form) {
     std::vector<int> selected;
     for (int k = 1; k <= 5; ++k)
-        selected.push_back(form.ComboBox(k)->currentIndex());
+        selected.push_back(form.FieldList(k)->currentIndex());
     return selected;
 }
 
@@ -59,51 +59,51 @@ protected:
 TEST_F(UserFormatDialogTest, WithoutAStoredDefinitionShowsTheFormsOwnValues) {
     const auto form = Open();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("自定义数据格式"));
-    EXPECT_EQ(form->GroupBox1()->title(), QStringLiteral("数据格式"));
+    EXPECT_EQ(form->FormatGroup()->title(), QStringLiteral("数据格式"));
     const QStringList items = {QStringLiteral("点号"), QStringLiteral("N"), QStringLiteral("E"),
                                QStringLiteral("Z"), QStringLiteral("特征码")};
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(form->Label(k)->text(), QStringLiteral("字段%1").arg(k));
-        EXPECT_EQ(form->ComboBox(k)->objectName(), QStringLiteral("ComboBox%1").arg(k));
-        EXPECT_EQ(form->ComboBox(k)->property("tag").toInt(), k - 1);
-        EXPECT_FALSE(form->ComboBox(k)->isEditable());
-        EXPECT_EQ(Items(*form->ComboBox(k)), items);
-        EXPECT_TRUE(form->GroupBox1()->isAncestorOf(form->ComboBox(k)));
+        EXPECT_EQ(form->FieldLabel(k)->text(), QStringLiteral("字段%1").arg(k));
+        EXPECT_EQ(form->FieldList(k)->objectName(), QStringLiteral("ComboBox%1").arg(k));
+        EXPECT_EQ(form->FieldList(k)->property("tag").toInt(), k - 1);
+        EXPECT_FALSE(form->FieldList(k)->isEditable());
+        EXPECT_EQ(Items(*form->FieldList(k)), items);
+        EXPECT_TRUE(form->FormatGroup()->isAncestorOf(form->FieldList(k)));
     }
     EXPECT_EQ(Selected(*form), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(form->Edit1()->text(), QStringLiteral("自定义1"));
-    EXPECT_EQ(form->Edit1()->maxLength(), 30);
-    EXPECT_EQ(form->Edit2()->text(), QStringLiteral("dat"));
-    EXPECT_EQ(form->Edit2()->maxLength(), 3);
+    EXPECT_EQ(form->NameEdit()->text(), QStringLiteral("自定义1"));
+    EXPECT_EQ(form->NameEdit()->maxLength(), 30);
+    EXPECT_EQ(form->ExtensionEdit()->text(), QStringLiteral("dat"));
+    EXPECT_EQ(form->ExtensionEdit()->maxLength(), 3);
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Label6"))->text(),
               QStringLiteral("数据格式名"));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Label7"))->text(),
               QStringLiteral("文件扩展名"));
-    EXPECT_EQ(form->CheckBox1()->text(), QStringLiteral("添加序号"));
-    EXPECT_FALSE(form->CheckBox1()->isChecked());
-    EXPECT_EQ(form->BitBtn1()->text(), QStringLiteral("确 定"));
-    EXPECT_EQ(form->BitBtn2()->text(), QStringLiteral("取消"));
-    EXPECT_FALSE(form->GroupBox1()->isAncestorOf(form->BitBtn1()));
+    EXPECT_EQ(form->SerialNumberBox()->text(), QStringLiteral("添加序号"));
+    EXPECT_FALSE(form->SerialNumberBox()->isChecked());
+    EXPECT_EQ(form->OkButton()->text(), QStringLiteral("确 定"));
+    EXPECT_EQ(form->CancelButton()->text(), QStringLiteral("取消"));
+    EXPECT_FALSE(form->FormatGroup()->isAncestorOf(form->OkButton()));
     EXPECT_EQ(form->size(), QSize(app::UserFormatDialog::kWidth, app::UserFormatDialog::kHeight));
 }
 
 TEST_F(UserFormatDialogTest, ShowsAStoredDefinitionWithSequenceNumbers) {
     WriteBytes(current / "Commpara", kPortLines + Section(kSurveyName, "csv", "401231"));
     const auto form = Open();
-    EXPECT_EQ(form->Edit1()->text(), QStringLiteral("测量"));
-    EXPECT_EQ(form->Edit2()->text(), QStringLiteral("csv"));
-    EXPECT_TRUE(form->CheckBox1()->isChecked());
+    EXPECT_EQ(form->NameEdit()->text(), QStringLiteral("测量"));
+    EXPECT_EQ(form->ExtensionEdit()->text(), QStringLiteral("csv"));
+    EXPECT_TRUE(form->SerialNumberBox()->isChecked());
     EXPECT_EQ(Selected(*form), (std::vector<int>{4, 0, 1, 2, 3}));
-    EXPECT_EQ(form->ComboBox(1)->currentText(), QStringLiteral("特征码"));
+    EXPECT_EQ(form->FieldList(1)->currentText(), QStringLiteral("特征码"));
 }
 
 TEST_F(UserFormatDialogTest, FindsTheDefinitionInTheProgramsFolderWhenTheCurrentHasNone) {
     WriteBytes(program / "Commpara", Section("Mine", "", "432100"));
     const auto form = Open();
-    EXPECT_EQ(form->Edit1()->text(), QStringLiteral("Mine"));
-    EXPECT_EQ(form->Edit2()->text(), QString());
-    EXPECT_FALSE(form->CheckBox1()->isChecked());
+    EXPECT_EQ(form->NameEdit()->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(form->ExtensionEdit()->text(), QString());
+    EXPECT_FALSE(form->SerialNumberBox()->isChecked());
     EXPECT_EQ(Selected(*form), (std::vector<int>{4, 3, 2, 1, 0}));
 }
 
@@ -118,9 +118,9 @@ TEST_F(UserFormatDialogTest, AnInvalidDefinitionLeavesTheFormsOwnValues) {
         SCOPED_TRACE(section);
         WriteBytes(current / "Commpara", section);
         const auto form = Open();
-        EXPECT_EQ(form->Edit1()->text(), QStringLiteral("自定义1"));
-        EXPECT_EQ(form->Edit2()->text(), QStringLiteral("dat"));
-        EXPECT_FALSE(form->CheckBox1()->isChecked());
+        EXPECT_EQ(form->NameEdit()->text(), QStringLiteral("自定义1"));
+        EXPECT_EQ(form->ExtensionEdit()->text(), QStringLiteral("dat"));
+        EXPECT_FALSE(form->SerialNumberBox()->isChecked());
         EXPECT_EQ(Selected(*form), (std::vector<int>{0, 1, 2, 3, 4}));
     }
 }
@@ -129,14 +129,14 @@ TEST_F(UserFormatDialogTest, OkSavesTheEditsAfterTheOtherSections) {
     WriteBytes(current / "Commpara", kPortLinesWithBlank + Section(kSurveyName, "csv", "401231"));
     const auto form = Open();
     form->show();
-    form->Edit1()->selectAll();
-    form->Edit1()->insert(QStringLiteral("新格式")); // as an input method commits it
-    form->Edit2()->clear();
-    QTest::keyClicks(form->Edit2(), QStringLiteral("txtx")); // the fourth letter is refused
-    form->ComboBox(1)->setCurrentIndex(3);
-    form->ComboBox(5)->setCurrentIndex(0); // repeated codes are saved as they are
-    QTest::keyClick(form->CheckBox1(), Qt::Key_Space);
-    QTest::mouseClick(form->BitBtn1(), Qt::LeftButton);
+    form->NameEdit()->selectAll();
+    form->NameEdit()->insert(QStringLiteral("新格式")); // as an input method commits it
+    form->ExtensionEdit()->clear();
+    QTest::keyClicks(form->ExtensionEdit(), QStringLiteral("txtx")); // the fourth letter is refused
+    form->FieldList(1)->setCurrentIndex(3);
+    form->FieldList(5)->setCurrentIndex(0); // repeated codes are saved as they are
+    QTest::keyClick(form->SerialNumberBox(), Qt::Key_Space);
+    QTest::mouseClick(form->OkButton(), Qt::LeftButton);
 
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(ReadBytes(current / "Commpara"),
@@ -146,9 +146,9 @@ TEST_F(UserFormatDialogTest, OkSavesTheEditsAfterTheOtherSections) {
 
 TEST_F(UserFormatDialogTest, OkWithEmptyNameAndExtensionSavesThemEmpty) {
     const auto form = Open();
-    form->Edit1()->clear();
-    form->Edit2()->clear();
-    form->BitBtn1()->click();
+    form->NameEdit()->clear();
+    form->ExtensionEdit()->clear();
+    form->OkButton()->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(ReadBytes(current / "Commpara"), Section("", "", "012340"));
     // Saved in the current folder; the program's folder is not written.
@@ -159,8 +159,8 @@ TEST_F(UserFormatDialogTest, CancelSavesNothing) {
     const std::string stored = kPortLinesWithBlank + Section(kSurveyName, "csv", "401231");
     WriteBytes(current / "Commpara", stored);
     const auto form = Open();
-    form->Edit1()->setText(QStringLiteral("Other"));
-    form->BitBtn2()->click();
+    form->NameEdit()->setText(QStringLiteral("Other"));
+    form->CancelButton()->click();
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(ReadBytes(current / "Commpara"), stored);
 }
@@ -169,22 +169,22 @@ TEST_F(UserFormatDialogTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheEdi
     // A folder where the settings file should be: neither read nor replaced.
     fs::create_directory(current / "Commpara");
     const auto form = Open();
-    form->Edit1()->setText(QStringLiteral("Kept"));
-    form->ComboBox(2)->setCurrentIndex(4);
+    form->NameEdit()->setText(QStringLiteral("Kept"));
+    form->FieldList(2)->setCurrentIndex(4);
     script.Press(QMessageBox::Ok);
-    form->BitBtn1()->click();
+    form->OkButton()->click();
 
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].title, "StationLink");
     EXPECT_EQ(script.boxes[0].icon, QMessageBox::Critical);
     EXPECT_NE(script.boxes[0].text.find("Commpara"), std::string::npos) << script.boxes[0].text;
     EXPECT_NE(form->result(), QDialog::Accepted);
-    EXPECT_EQ(form->Edit1()->text(), QStringLiteral("Kept"));
-    EXPECT_EQ(form->ComboBox(2)->currentIndex(), 4);
+    EXPECT_EQ(form->NameEdit()->text(), QStringLiteral("Kept"));
+    EXPECT_EQ(form->FieldList(2)->currentIndex(), 4);
 
     // Once the obstacle is gone, the same edits are saved.
     fs::remove(current / "Commpara");
-    form->BitBtn1()->click();
+    form->OkButton()->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(ReadBytes(current / "Commpara"), Section("Kept", "dat", "042340"));
 }

@@ -36,13 +36,13 @@ protected:
         return {Book().table.CurrentRow(), Book().table.CurrentColumn()};
     }
     std::pair<int, int> GridCursor() {
-        const QModelIndex current = form->StringGrid1()->currentIndex();
+        const QModelIndex current = form->Grid()->currentIndex();
         return {app::PointTableModel::GridRow(current.row()), current.column()};
     }
 
     // Clicks the cell (scrolled into view first) and answers its editor, which has the focus.
     app::CellEditor* ClickCell(int row, int column) {
-        app::PointGrid* grid = form->StringGrid1();
+        app::PointGrid* grid = form->Grid();
         const QModelIndex index = grid->model()->index(app::PointTableModel::ModelRow(row), column);
         grid->scrollTo(index);
         grid->setFocus();

@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using desk::MenuJobExportClick;
-using desk::MenuJobImportClick;
+using desk::ExportPointFile;
+using desk::ImportPointFile;
 using desk::MessageAnswer;
 using desk::Outcome;
 using pointbook::MakePointLine;
@@ -83,7 +83,7 @@ const std::string kImportFilter =
 
 TEST_F(ExchangeCommand, ImportShowsTheOpenDialogWithFiveEntries) {
     prompts.CancelFile();
-    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::ocCancelled);
+    EXPECT_EQ(ImportPointFile(book).outcome, Outcome::ocCancelled);
     ASSERT_EQ(prompts.files.size(), 1u);
     const desk::FilePrompt& dialog = prompts.files[0];
     EXPECT_EQ(dialog.dialog, desk::FileDialog::fdOpen);
@@ -113,7 +113,7 @@ TEST_P(ImportsByEntry, ReplacesTheBookAndMakesANewJob) {
     WriteBytes(folder / "in", GetParam().file);
     prompts.AcceptFile(folder / "in", GetParam().filter_index);
 
-    ASSERT_TRUE(MenuJobImportClick(book).Done());
+    ASSERT_TRUE(ImportPointFile(book).Done());
 
     EXPECT_EQ(book.table.Lines(), GetParam().lines);
     const std::string& first = GetParam().lines[0];
@@ -172,7 +172,7 @@ TEST_F(ExchangeCommand, ImportKeepsTheFirst15999Lines) {
         file += "P" + std::to_string(i) + ",C,1,2,3\r\n";
     WriteBytes(folder / "big.TXT", file);
     prompts.AcceptFile(folder / "big.TXT", 5);
-    ASSERT_TRUE(MenuJobImportClick(book).Done());
+    ASSERT_TRUE(ImportPointFile(book).Done());
     EXPECT_EQ(book.table.Lines().size(), 15999u);
     EXPECT_EQ(book.shown.PanelText(1), "点号总数:15999");
     EXPECT_EQ(book.table.Cell(15999, 0), "P15998");
@@ -182,7 +182,7 @@ TEST_F(ExchangeCommand, ImportStopsSilentlyWhenTheSaveQuestionIsCancelled) {
     HoldJob(kPreviousJob);
     book.table.SetModified(true);
     prompts.Answer(MessageAnswer::maCancel);
-    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::ocCancelled);
+    EXPECT_EQ(ImportPointFile(book).outcome, Outcome::ocCancelled);
     EXPECT_TRUE(prompts.files.empty());
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "您要保存对工作文件所作的更改吗？");
@@ -197,7 +197,7 @@ TEST_F(ExchangeCommand, ImportGoesOnAfterNoInTheSaveQuestion) {
     WriteBytes(folder / "a.pts", "P1,1,2,3,C\r\n");
     prompts.Answer(MessageAnswer::maNo);
     prompts.AcceptFile(folder / "a.pts", 1);
-    ASSERT_TRUE(MenuJobImportClick(book).Done());
+    ASSERT_TRUE(ImportPointFile(book).Done());
     EXPECT_EQ(book.table.Cell(1, 0), "P1");
     EXPECT_TRUE(prompts.Exhausted());
 }
@@ -206,7 +206,7 @@ TEST_F(ExchangeCommand, ImportChangesNothingWhenTheDialogIsCancelled) {
     HoldJob(kPreviousJob);
     const std::string panel = book.shown.PanelText(1);
     prompts.CancelFile();
-    EXPECT_EQ(MenuJobImportClick(book).outcome, Outcome::ocCancelled);
+    EXPECT_EQ(ImportPointFile(book).outcome, Outcome::ocCancelled);
     EXPECT_EQ(book.table.Lines(), kPreviousJob);
     EXPECT_EQ(book.table.Cell(2, 0), "OLD2");
     EXPECT_EQ(book.shown.PanelText(1), panel);
@@ -224,7 +224,7 @@ TEST_F(ExchangeCommand, ImportOfAMismatchedScsFileWarnsAndLeavesTheJobAsItWas) {
     prompts.AcceptFile(folder / "bad.dat", 2);
     prompts.Answer(MessageAnswer::maNo); // the save-changes question
 
-    EXPECT_TRUE(MenuJobImportClick(book).Done());
+    EXPECT_TRUE(ImportPointFile(book).Done());
 
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].text, "数据格式不符，无法导入！");
@@ -249,7 +249,7 @@ TEST_F(ExchangeCommand, ImportOfAnUnreadableFileWarnsThenAnswersTheErrorAndKeeps
     const std::string panel = book.shown.PanelText(1);
     prompts.AcceptFile(folder / "missing.pts", 1);
 
-    const desk::CommandResult result = MenuJobImportClick(book);
+    const desk::CommandResult result = ImportPointFile(book);
 
     EXPECT_EQ(result.outcome, Outcome::ocFailed);
     ASSERT_TRUE(result.error);
@@ -274,7 +274,7 @@ TEST(ContentDecoder, DecodesTheDefaultFormatName) {
 
 TEST_F(ExchangeCommand, ExportShowsTheSaveDialogWithTheDefaultSeventhEntry) {
     prompts.CancelFile();
-    EXPECT_EQ(MenuJobExportClick(book, Settings()).outcome, Outcome::ocCancelled);
+    EXPECT_EQ(ExportPointFile(book, Settings()).outcome, Outcome::ocCancelled);
     ASSERT_EQ(prompts.files.size(), 1u);
     const desk::FilePrompt& dialog = prompts.files[0];
     EXPECT_EQ(dialog.dialog, desk::FileDialog::fdSave);
@@ -291,7 +291,7 @@ TEST_F(ExchangeCommand, ExportOffersTheStoredUserFormat) {
     WriteBytes(current() / "Commpara", "[UserDefFormat1]\r\nDefName=\xD7\xD4\xB6\xA8\xD2\xE5"
                                        "A\r\nDefFileExt=csv\r\nDefOrderWord=401231\r\n");
     prompts.CancelFile();
-    MenuJobExportClick(book, Settings());
+    ExportPointFile(book, Settings());
     ASSERT_EQ(prompts.files.size(), 1u);
     EXPECT_EQ(prompts.files[0].filters.back().description, "自定义A(自定义)");
     EXPECT_EQ(prompts.files[0].filters.back().pattern, "*.csv");
@@ -302,7 +302,7 @@ TEST_F(ExchangeCommand, ExportWithoutAUserExtensionOffersAnyFileAndNoDefaultExte
     WriteBytes(program() / "Commpara",
                "[UserDefFormat1]\r\nDefName=Mine\r\nDefFileExt=\r\nDefOrderWord=012340\r\n");
     prompts.CancelFile();
-    MenuJobExportClick(book, Settings());
+    ExportPointFile(book, Settings());
     ASSERT_EQ(prompts.files.size(), 1u);
     EXPECT_EQ(prompts.files[0].filters.back().description, "Mine(自定义)");
     EXPECT_EQ(prompts.files[0].filters.back().pattern, "*.*");
@@ -314,7 +314,7 @@ TEST_F(ExchangeCommand, ExportFallsBackToTheDefaultsOnAnInvalidDefinition) {
                "[UserDefFormat1]\r\nDefName=Mine\r\nDefFileExt=\r\nDefOrderWord=01234\r\n");
     HoldJob({MakePointLine("P1", "TREE", "350.123", "120.456", "45.600")});
     prompts.AcceptFile(folder / "out.dat", 7);
-    ASSERT_TRUE(MenuJobExportClick(book, Settings()).Done());
+    ASSERT_TRUE(ExportPointFile(book, Settings()).Done());
     EXPECT_EQ(prompts.files[0].filters.back().description, "自定义数据格式(自定义)");
     EXPECT_EQ(ReadBytes(folder / "out.dat"), "P1,350.123,120.456,45.600,TREE\r\n");
 }
@@ -345,7 +345,7 @@ TEST_P(ExportsByEntry, WritesTheGridsRecordsAndLeavesTheJob) {
     const std::string job_name = book.shown.JobName();
     prompts.AcceptFile(folder / "out", GetParam().filter_index);
 
-    ASSERT_TRUE(MenuJobExportClick(book, Settings()).Done());
+    ASSERT_TRUE(ExportPointFile(book, Settings()).Done());
 
     EXPECT_EQ(ReadBytes(folder / "out"), GetParam().bytes);
     EXPECT_EQ(book.table.Lines().size(), 2u);
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, ExportsByEntry, testing::ValuesIn(kExports),
 
 TEST_F(ExchangeCommand, ExportOfAnEmptyBookWritesAnEmptyFile) {
     prompts.AcceptFile(folder / "empty.pts", 1);
-    ASSERT_TRUE(MenuJobExportClick(book, Settings()).Done());
+    ASSERT_TRUE(ExportPointFile(book, Settings()).Done());
     EXPECT_EQ(ReadBytes(folder / "empty.pts"), "");
 }
 
@@ -389,7 +389,7 @@ TEST_F(ExchangeCommand, AFailedExportReportsTheErrorAndKeepsTheOldFile) {
     fs::create_directories(folder / "taken.pts");
     for (const fs::path& target : {folder / "taken.pts", folder / "plain" / "x.pts"}) {
         prompts.AcceptFile(target, 1);
-        const desk::CommandResult result = MenuJobExportClick(book, Settings());
+        const desk::CommandResult result = ExportPointFile(book, Settings());
         EXPECT_EQ(result.outcome, Outcome::ocFailed) << target;
         ASSERT_TRUE(result.error) << target;
         EXPECT_FALSE(result.error->Message().empty());
@@ -412,9 +412,9 @@ TEST_F(ExchangeCommand, ImportAndExportClickedDuringARewriteDoNothing) {
     WriteBytes(folder / "in.TXT", "NEW,C,1,2,3\r\n");
     const Case cases[] = {
         {"export", folder / "out.pts", 1,
-         [&](desk::PointBook& b) { return desk::RunCommand(b, MenuJobExportClick, settings); }},
+         [&](desk::PointBook& b) { return desk::RunCommand(b, ExportPointFile, settings); }},
         {"import", folder / "in.TXT", 5,
-         [](desk::PointBook& b) { return desk::RunCommand(b, MenuJobImportClick); }},
+         [](desk::PointBook& b) { return desk::RunCommand(b, ImportPointFile); }},
     };
     std::vector<std::string> job;
     for (int i = 1; i <= 1200; ++i)
@@ -448,7 +448,7 @@ TEST_F(ExchangeCommand, AnExportOverAnExistingFileReplacesIt) {
     HoldJob(kPreviousJob);
     WriteBytes(folder / "out.TXT", "an older export, longer than the new one, must vanish\r\n");
     prompts.AcceptFile(folder / "out.TXT", 5);
-    ASSERT_TRUE(MenuJobExportClick(book, Settings()).Done());
+    ASSERT_TRUE(ExportPointFile(book, Settings()).Done());
     EXPECT_EQ(ReadBytes(folder / "out.TXT"),
               "OLD1,A,1.000,2.000,3.000\r\nOLD2,B,4.000,5.000,6.000\r\n");
 }
@@ -457,9 +457,9 @@ TEST_F(ExchangeCommand, ImportThenExportGivesBackTheFile) {
     const std::string file = "P1,TREE,120.456,350.123,45.600\r\nP2,,1.5,2.5,3.5\r\n";
     WriteBytes(folder / "in.DAT", file);
     prompts.AcceptFile(folder / "in.DAT", 4);
-    ASSERT_TRUE(MenuJobImportClick(book).Done());
+    ASSERT_TRUE(ImportPointFile(book).Done());
     prompts.AcceptFile(folder / "out.DAT", 4);
-    ASSERT_TRUE(MenuJobExportClick(book, Settings()).Done());
+    ASSERT_TRUE(ExportPointFile(book, Settings()).Done());
     EXPECT_EQ(ReadBytes(folder / "out.DAT"), file);
 }
 
@@ -471,7 +471,7 @@ TEST_F(ExchangeCommand, AnImportUndoneBringsBackTheJobAsItWas) {
     const std::string count_text = book.shown.PanelText(1);
     WriteBytes(folder / "in.TXT", "N1,C,10,20,30\r\nN2,C,11,21,31\r\nN3,C,12,22,32\r\n");
     prompts.AcceptFile(folder / "in.TXT", 5);
-    ASSERT_TRUE(MenuJobImportClick(book).Done());
+    ASSERT_TRUE(ImportPointFile(book).Done());
     ASSERT_EQ(book.table.Cell(3, 0), "N3");
     EXPECT_EQ(desk::UndoText(book), "撤销导入");
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using exchange::USER_DEF_FORMAT;
+using exchange::UserFormat;
 
 TEST(ExportDialogEntries, AreTheSevenRowsInOrder) {
     const char* captions[] = {"拓普康 GTS700/600/800 Points(*.pts)",
@@ -20,7 +20,7 @@ TEST(ExportDialogEntries, AreTheSevenRowsInOrder) {
                               "AutoCAD DXF 文件(*.DXF)"};
     const char* patterns[] = {"*.pts", "*.dat", "*.dat", "*.DAT", "*.TXT", "*.DXF"};
     const auto identity = [](std::string_view text) { return std::string(text); };
-    const USER_DEF_FORMAT user{"Mine", "csv", {0, 1, 2, 3, 4}, 0};
+    const UserFormat user{"Mine", "csv", {0, 1, 2, 3, 4}, 0};
     for (int index = 1; index <= 7; ++index) {
         const exchange::ExportFormat* format = exchange::ExportFormatAt(index);
         ASSERT_NE(format, nullptr);
@@ -33,13 +33,13 @@ TEST(ExportDialogEntries, AreTheSevenRowsInOrder) {
             EXPECT_EQ(entry.pattern, patterns[index - 1]);
         }
     }
-    const USER_DEF_FORMAT no_extension{"Mine", "", {0, 1, 2, 3, 4}, 0};
+    const UserFormat no_extension{"Mine", "", {0, 1, 2, 3, 4}, 0};
     EXPECT_EQ(desk::ExportDialogEntry(*exchange::ExportFormatAt(7), no_extension, identity).pattern,
               "*.*");
 }
 
 TEST(ExportDialogEntries, TheUserEntryWithoutADecoderShowsTheBytes) {
-    const USER_DEF_FORMAT user{"Mine", "csv", {0, 1, 2, 3, 4}, 0};
+    const UserFormat user{"Mine", "csv", {0, 1, 2, 3, 4}, 0};
     const desk::FileFilter entry = desk::ExportDialogEntry(*exchange::ExportFormatAt(7), user, {});
     EXPECT_EQ(entry.description, "Mine(自定义)");
     EXPECT_EQ(entry.pattern, "*.csv");

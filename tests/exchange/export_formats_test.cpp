@@ -12,7 +12,7 @@
 
 namespace {
 
-using exchange::USER_DEF_FORMAT;
+using exchange::UserFormat;
 using pointbook::MakePointLine;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -28,7 +28,7 @@ const std::vector<std::string> kTwoRecords = {
 
 // Writes through the file loop and answers the file's bytes.
 std::string Export(const char* format, const std::vector<std::string>& lines,
-                   const USER_DEF_FORMAT& user = exchange::DefaultUserFormat()) {
+                   const UserFormat& user = exchange::DefaultUserFormat()) {
     TempDir folder;
     const common::Status error =
         exchange::WriteExportFile(folder / "out", *exchange::FindExportFormat(format), lines, user);
@@ -108,7 +108,7 @@ TEST(ExportFile, ScsFileOfNRecordsHas5nPlus2Lines) {
 }
 
 TEST(ExportFile, UserFormatUsesItsOrderAndSequenceNumbers) {
-    const USER_DEF_FORMAT user{"Mine", "csv", {4, 0, 1, 2, 3}, 1};
+    const UserFormat user{"Mine", "csv", {4, 0, 1, 2, 3}, 1};
     EXPECT_EQ(Export("user", kTwoRecords, user),
               "1,TREE,P1,350.123,120.456,45.600\r\n2,,P2,12.5,-0.000,0.000\r\n");
 }

@@ -13,7 +13,7 @@ namespace {
 using exchange::LoadUserFormat;
 using exchange::MakeUserLine;
 using exchange::SaveUserFormat;
-using exchange::USER_DEF_FORMAT;
+using exchange::UserFormat;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -27,9 +27,7 @@ protected:
     }
     std::filesystem::path current() const { return root_ / "current"; }
     std::filesystem::path program() const { return root_ / "program"; }
-    bool Load(USER_DEF_FORMAT& format) const {
-        return LoadUserFormat(format, current(), program());
-    }
+    bool Load(UserFormat& format) const { return LoadUserFormat(format, current(), program()); }
 
 private:
     TempDir root_;
@@ -53,7 +51,7 @@ class LoadsTheSection : public SettingsFolders, public testing::WithParamInterfa
 TEST_P(LoadsTheSection, FromTheCurrentDirectory) {
     const LoadCase& c = GetParam();
     WriteBytes(current() / "Commpara", c.file);
-    USER_DEF_FORMAT format;
+    UserFormat format;
     ASSERT_EQ(Load(format), c.valid);
     if (!c.valid)
         return;
@@ -114,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(SettingsFiles, LoadsTheSection, testing::ValuesIn(kLoad
                          exchange_testing::CaseName<LoadCase>);
 
 TEST_F(SettingsFolders, LoadAnswersFalseWithoutAnySettingsFile) {
-    USER_DEF_FORMAT format;
+    UserFormat format;
     EXPECT_FALSE(Load(format));
 }
 
 TEST_F(SettingsFolders, LoadLooksInTheCurrentDirectoryFirst) {
     WriteBytes(program() / "Commpara", Section("DefName=Program", kExtension, kOrder));
-    USER_DEF_FORMAT format;
+    UserFormat format;
     ASSERT_TRUE(Load(format));
     EXPECT_EQ(format.FormatName, "Program");
 
@@ -132,7 +130,7 @@ TEST_F(SettingsFolders, LoadLooksInTheCurrentDirectoryFirst) {
 TEST_F(SettingsFolders, AFolderNamedCommparaIsNoSettingsFile) {
     std::filesystem::create_directory(current() / "Commpara");
     WriteBytes(program() / "Commpara", Section("DefName=Program", kExtension, kOrder));
-    USER_DEF_FORMAT format;
+    UserFormat format;
     ASSERT_TRUE(Load(format));
     EXPECT_EQ(format.FormatName, "Program");
 }
@@ -140,13 +138,13 @@ TEST_F(SettingsFolders, AFolderNamedCommparaIsNoSettingsFile) {
 TEST_F(SettingsFolders, LoadDoesNotFallBackWhenTheCurrentFileLacksTheSection) {
     WriteBytes(program() / "Commpara", Section("DefName=Program", kExtension, kOrder));
     WriteBytes(current() / "Commpara", kComPort);
-    USER_DEF_FORMAT format;
+    UserFormat format;
     EXPECT_FALSE(Load(format));
 }
 
 TEST_F(SettingsFolders, LoadKeepsTheDigitsReadBeforeAFault) {
     WriteBytes(current() / "Commpara", Section(kName, kExtension, "DefOrderWord=43x210"));
-    USER_DEF_FORMAT format;
+    UserFormat format;
     EXPECT_FALSE(Load(format));
     EXPECT_EQ(format.FieldOrder[0], 4);
     EXPECT_EQ(format.FieldOrder[1], 3);
@@ -154,7 +152,7 @@ TEST_F(SettingsFolders, LoadKeepsTheDigitsReadBeforeAFault) {
 }
 
 TEST_F(SettingsFolders, SaveWithoutASettingsFileCreatesOneWithOnlyTheSection) {
-    USER_DEF_FORMAT format{"Mine", "txt", {4, 0, 1, 2, 3}, 1};
+    UserFormat format{"Mine", "txt", {4, 0, 1, 2, 3}, 1};
     ASSERT_FALSE(SaveUserFormat(format, current(), program()));
     EXPECT_EQ(ReadBytes(current() / "Commpara"),
               "\r\n[UserDefFormat1]\r\nDefName=Mine\r\nDefFileExt=txt\r\nDefOrderWord=401231\r\n");
@@ -166,7 +164,7 @@ TEST_F(SettingsFolders, SaveKeepsThePortSectionAndLeavesOneSectionAtTheEnd) {
         current() / "Commpara",
         "[ComPort1]\r\n\r\nPort=COM2\r\n[UserDefFormat1]\r\nDefName=Old\r\nDefFileExt=dat\r\n"
         "DefOrderWord=012340\r\n  \r\nBaudRate=9600\r\nStray DefName=x\r\n");
-    USER_DEF_FORMAT format{"New", "", {0, 1, 2, 3, 4}, 0};
+    UserFormat format{"New", "", {0, 1, 2, 3, 4}, 0};
     ASSERT_FALSE(SaveUserFormat(format, current(), program()));
     ASSERT_FALSE(SaveUserFormat(format, current(), program()));
     EXPECT_EQ(ReadBytes(current() / "Commpara"),
@@ -177,7 +175,7 @@ TEST_F(SettingsFolders, SaveKeepsThePortSectionAndLeavesOneSectionAtTheEnd) {
 TEST_F(SettingsFolders, SaveReadsTheProgramFileAndWritesIntoTheCurrentDirectory) {
     const std::string program_file = "[ComPort1]\r\nPort=COM3\r\n";
     WriteBytes(program() / "Commpara", program_file);
-    USER_DEF_FORMAT format{"A", "b", {0, 1, 2, 3, 4}, 0};
+    UserFormat format{"A", "b", {0, 1, 2, 3, 4}, 0};
     ASSERT_FALSE(SaveUserFormat(format, current(), program()));
     EXPECT_EQ(ReadBytes(program() / "Commpara"), program_file);
     EXPECT_EQ(ReadBytes(current() / "Commpara"),
@@ -188,7 +186,7 @@ TEST_F(SettingsFolders, SaveReadsTheProgramFileAndWritesIntoTheCurrentDirectory)
 // With the user's configuration folder standing for the program's directory, the definition
 // goes where the next lookup finds it: the file found, else the one in that folder.
 TEST_F(SettingsFolders, SaveWhereFoundRewritesTheFileTheLookupFinds) {
-    const USER_DEF_FORMAT format{"A", "b", {0, 1, 2, 3, 4}, 0};
+    const UserFormat format{"A", "b", {0, 1, 2, 3, 4}, 0};
     const std::string section =
         "\r\n[UserDefFormat1]\r\nDefName=A\r\nDefFileExt=b\r\nDefOrderWord=012340\r\n";
     const auto target = exchange::UserFormatTarget::utWhereFound;
@@ -210,9 +208,9 @@ TEST_F(SettingsFolders, SaveWhereFoundRewritesTheFileTheLookupFinds) {
 }
 
 TEST_F(SettingsFolders, SavedDefinitionLoadsBack) {
-    USER_DEF_FORMAT saved{"\xD7\xD4\xB6\xA8\xD2\xE5", "xyz", {3, 2, 1, 0, 4}, 1};
+    UserFormat saved{"\xD7\xD4\xB6\xA8\xD2\xE5", "xyz", {3, 2, 1, 0, 4}, 1};
     ASSERT_FALSE(SaveUserFormat(saved, current(), program()));
-    USER_DEF_FORMAT loaded;
+    UserFormat loaded;
     ASSERT_TRUE(Load(loaded));
     EXPECT_EQ(loaded.FormatName, saved.FormatName);
     EXPECT_EQ(loaded.FileExt, saved.FileExt);
@@ -221,9 +219,8 @@ TEST_F(SettingsFolders, SavedDefinitionLoadsBack) {
 }
 
 TEST_F(SettingsFolders, ASavedEmptyNameCannotBeLoaded) {
-    ASSERT_FALSE(
-        SaveUserFormat(USER_DEF_FORMAT{"", "dat", {0, 1, 2, 3, 4}, 0}, current(), program()));
-    USER_DEF_FORMAT format;
+    ASSERT_FALSE(SaveUserFormat(UserFormat{"", "dat", {0, 1, 2, 3, 4}, 0}, current(), program()));
+    UserFormat format;
     EXPECT_FALSE(Load(format));
 }
 
@@ -231,7 +228,7 @@ TEST_F(SettingsFolders, AFailedSaveReportsAndKeepsTheOldFile) {
     // A directory where the settings file should be: no write can replace it.
     std::filesystem::create_directories(current() / "Commpara");
     const common::Status error =
-        SaveUserFormat(USER_DEF_FORMAT{"A", "dat", {0, 1, 2, 3, 4}, 0}, current(), program());
+        SaveUserFormat(UserFormat{"A", "dat", {0, 1, 2, 3, 4}, 0}, current(), program());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->file.filename(), "Commpara");
     EXPECT_TRUE(std::filesystem::is_directory(current() / "Commpara"));
@@ -241,12 +238,12 @@ TEST_F(SettingsFolders, ASaveIntoAMissingDirectoryReports) {
     const std::filesystem::path file_as_folder = current() / "plain";
     WriteBytes(file_as_folder, "x");
     EXPECT_TRUE(
-        SaveUserFormat(USER_DEF_FORMAT{"A", "dat", {0, 1, 2, 3, 4}, 0}, file_as_folder, program()));
+        SaveUserFormat(UserFormat{"A", "dat", {0, 1, 2, 3, 4}, 0}, file_as_folder, program()));
     EXPECT_EQ(ReadBytes(file_as_folder), "x");
 }
 
 TEST(DefaultUserFormat, IsTheExportDefault) {
-    const USER_DEF_FORMAT format = exchange::DefaultUserFormat();
+    const UserFormat format = exchange::DefaultUserFormat();
     EXPECT_EQ(format.FormatName, "\xD7\xD4\xB6\xA8\xD2\xE5\xCA\xFD\xBE\xDD\xB8\xF1\xCA\xBD");
     EXPECT_EQ(format.FileExt, "dat");
     EXPECT_EQ(format.FieldOrder, (std::array<int, 5>{0, 1, 2, 3, 4}));
@@ -271,8 +268,8 @@ std::ostream& operator<<(std::ostream& out, const LineCase& c) {
     return out << c.what;
 }
 
-USER_DEF_FORMAT FromOrderWord(const std::string& word) {
-    USER_DEF_FORMAT format;
+UserFormat FromOrderWord(const std::string& word) {
+    UserFormat format;
     for (std::size_t i = 0; i < 5; ++i)
         format.FieldOrder[i] = word[i] - '0';
     format.AddSerialNo = word[5] - '0';
@@ -303,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(OrderWords, UserLine, testing::ValuesIn(kLineCases),
                          exchange_testing::CaseName<LineCase>);
 
 TEST(UserLine, NeverFailsOnFieldCodesOutOfRange) {
-    USER_DEF_FORMAT format{"A", "dat", {0, 9, -1, 3, 7}, 0};
+    UserFormat format{"A", "dat", {0, 9, -1, 3, 7}, 0};
     EXPECT_EQ(MakeUserLine(1, kTree, format), "P1,,,45.600");
 }
 
