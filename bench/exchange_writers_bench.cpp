@@ -1,7 +1,9 @@
 // Records per second of the export writers, the SCS2002 record reader and the whole-file export
 // and import loops over a full point book (15999 records) in a temporary folder.
+#include "exchange/export_file.h"
 #include "exchange/export_formats.h"
 #include "exchange/export_writers.h"
+#include "exchange/import_file.h"
 #include "exchange/import_formats.h"
 #include "exchange/user_format.h"
 #include "pointbook/point_line.h"

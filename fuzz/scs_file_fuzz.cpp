@@ -1,13 +1,15 @@
-// The SCS2002 reader on arbitrary files. The first byte chooses how the rest is used: as a
-// whole file, whose shape decides acceptance; or as record lines, cut to whole records and
-// framed with their count line and the end line "E", so every input reaches the record reader.
+// The SCS2002 reader on arbitrary files, read through the record source as the import reads
+// them. The first byte chooses how the rest is used: as a whole file, whose shape decides
+// acceptance; or as record lines, cut to whole records and framed with their count line and
+// the end line "E", so every input reaches the record reader.
 // Accepted files give one point line per record (at most 15999), each with the trimmed name,
 // the code as it stands and coordinates of at most 11 characters within the range.
 #include "common/line_file.h"
 #include "common/number.h"
 #include "common/text.h"
-#include "exchange/import_formats.h"
+#include "exchange/import_file.h"
 #include "point_line_check.h"
+#include "scratch_folder.h"
 
 #include <cmath>
 #include <cstddef>
@@ -19,6 +21,13 @@
 namespace {
 
 using exchange::kScsLinesPerRecord;
+
+// The lines as an SCS2002 file, read through the record source as the import reads it.
+exchange::ImportResult ReadScsThroughSource(const std::vector<std::string>& lines) {
+    const std::filesystem::path file = fuzz_check::EmptyScratchFolder("scs") / "points.dat";
+    fuzz_check::WriteScratchFile(file, common::JoinLines(lines));
+    return exchange::ReadImportFile(file, *exchange::FindImportFormat("scs2002"));
+}
 
 void CheckCoordinate(std::string_view text) {
     const std::string written = exchange::FormatScsCoordinate(text);
@@ -61,19 +70,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.push_back("E");
     }
 
-    const exchange::ScsReadResult read = exchange::ReadScsFile(lines);
+    // A file of a longer line is no text file of ours: the source refuses it before its shape.
+    for (const std::string& line : lines)
+        if (line.size() > common::kMaxLineLength)
+            return 0;
+    const exchange::ImportResult imported = ReadScsThroughSource(lines);
+    const bool accepted = imported.outcome == exchange::ImportResult::Outcome::ocImported;
+    const std::vector<std::string>& point_lines = imported.point_lines;
     const bool shaped =
         !lines.empty() && exchange::IsScsFileShape(lines.front(), lines.back(), lines.size());
-    fuzz_check::Require(read.accepted == shaped, "an SCS file is accepted exactly by its shape");
-    fuzz_check::Require(!framed || read.accepted, "a framed SCS file is accepted");
-    if (!read.accepted) {
-        fuzz_check::Require(read.point_lines.empty(), "a refused SCS file gives no lines");
+    fuzz_check::Require(accepted == shaped, "an SCS file is accepted exactly by its shape");
+    fuzz_check::Require(!framed || accepted, "a framed SCS file is accepted");
+    if (!accepted) {
+        fuzz_check::Require(point_lines.empty(), "a refused SCS file gives no lines");
         return 0;
     }
     const std::size_t records = (lines.size() - 2) / kScsLinesPerRecord;
-    fuzz_check::Require(read.point_lines.size() == std::min(records, exchange::kImportLimit),
+    fuzz_check::Require(point_lines.size() == std::min(records, exchange::kImportLimit),
                         "an accepted SCS file gives one point line per record");
-    for (std::size_t record = 0; record < read.point_lines.size(); ++record)
-        CheckRecord(&lines[1 + record * kScsLinesPerRecord], read.point_lines[record]);
+    for (std::size_t record = 0; record < point_lines.size(); ++record)
+        CheckRecord(&lines[1 + record * kScsLinesPerRecord], point_lines[record]);
     return 0;
 }

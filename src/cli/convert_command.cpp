@@ -339,7 +339,6 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
             return "unknown coordinate system '" + options.crs +
                    "' (EPSG:nnnn or a name such as cgcs2000-3-cm120; see --help)";
         out.epsg = *epsg;
-        request.write_prj = output.writes_prj;
     } else if (output.needs_coordinate_system) {
         return to_name + " is in WGS 84 longitude and latitude: give --crs with the coordinate "
                          "system the points are in (e.g. --crs EPSG:4549 or --crs "

@@ -7,7 +7,7 @@
 #include "cli/byte_output.h"
 #include "cli/row_round_trip.h"
 #include "exchange/byte_input.h"
-#include "exchange/coordinate_systems.h"
+#include "exchange/export_file.h"
 #include "exchange/gis_writers.h"
 
 namespace cli {
@@ -93,12 +93,10 @@ ConversionResult Failed(common::Error error) {
 
 ConversionResult ConvertPointFile(const ConversionRequest& request) {
     const exchange::ExportFormat& to = *request.to;
-    if (to.needs_coordinate_system) {
-        if (!exchange::ThreadTransform(request.options.epsg))
-            return Failed(
-                common::Error{exchange::GridToWgs84::Make(request.options.epsg).error, {}, {}});
-    }
-    const bool count_first = to.needs_record_count || to.needs_drawing_extent;
+    if (const std::string problem = exchange::TransformProblem(to, request.options.epsg);
+        !problem.empty())
+        return Failed(common::Error{problem, {}, {}});
+    const bool count_first = exchange::NeedsFirstPass(to);
     const exchange::InputPasses passes =
         count_first || exchange::RecordSource::ReadsTwice(request.from)
             ? exchange::InputPasses::ipSeveral
@@ -160,8 +158,8 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     }
     output.Append(writer.Tail());
     result.error = output.Commit();
-    if (!result.error && request.write_prj && request.output != "-")
-        result.error = exchange::WritePrjFile(request.output, request.options.epsg);
+    if (!result.error && request.output != "-")
+        result.error = exchange::FinishExportFile(request.output, to, request.options);
     return result;
 }
 

@@ -22,10 +22,9 @@ struct ConversionRequest {
     std::size_t limit = exchange::kPointBookLimit; // records taken, kNoRecordLimit for all
     exchange::UserFormat user_format;              // for an export to the user-defined format
     exchange::OutputOptions options = {};
-    // Nothing is written when reading changed anything (any kind of the tally).
+    // Nothing is written when reading changed anything (any kind of the tally). Beside a file
+    // output, a format that writes a .prj gets one when options.epsg names the system.
     bool strict = false;
-    // Beside a file output, a .prj file with the coordinate system (options.epsg).
-    bool write_prj = false;
 };
 
 struct ConversionResult {

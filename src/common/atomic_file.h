@@ -31,6 +31,8 @@ public:
     Status Commit();
     // Drops the temporary file; the target stays as it was.
     void Discard();
+    // The file Open was given, for messages.
+    const std::filesystem::path& Target() const { return target_; }
 
 private:
     Status Fail(int error_number);

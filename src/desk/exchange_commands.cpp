@@ -3,6 +3,8 @@
 #include "desk/job_commands.h"
 #include "desk/undo_commands.h"
 
+#include "exchange/export_file.h"
+#include "exchange/import_file.h"
 #include "exchange/import_formats.h"
 
 namespace desk {

@@ -1,10 +1,10 @@
 // The GIS export's choice and file.
 #include "desk/gis_export.h"
 
-#include "common/atomic_file.h"
 #include "common/open_file.h"
 #include "common/text.h"
 #include "exchange/coordinate_systems.h"
+#include "exchange/export_file.h"
 
 #include <charconv>
 
@@ -82,35 +82,13 @@ common::Status SaveGisExportChoice(const GisExportChoice& choice,
 
 common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
                                   const GisExportChoice& choice) {
-    const std::filesystem::path target = common::PathFromUtf8(choice.file);
     const exchange::ExportFormat& format = *choice.format;
     exchange::OutputOptions options;
     options.encoding = format.encoding;
     options.epsg = choice.epsg;
     options.drawing.text_height = choice.text_height;
-    if (format.needs_coordinate_system) {
-        const auto made = exchange::GridToWgs84::Make(choice.epsg);
-        if (!made.transform)
-            return common::Error{common::kCannotWrite, target, made.error};
-    }
-    exchange::DxfDrawingSummary extent;
-    std::string error;
-    if (format.needs_drawing_extent)
-        for (const std::string& line : point_lines)
-            if (!extent.Add(line, error))
-                return common::Error{common::kCannotWrite, target, error};
-    const exchange::UserFormat unused = exchange::DefaultUserFormat();
-    const exchange::RecordSink sink(format, unused, exchange::kNoCount, options, extent);
-    std::string bytes = sink.Head();
-    for (std::size_t index = 0; index < point_lines.size(); ++index)
-        if (!sink.AppendRecord(bytes, point_lines[index], index, error))
-            return common::Error{common::kCannotWrite, target, error};
-    bytes += sink.Tail();
-    if (auto status = common::WriteFileAtomically(target, bytes))
-        return status;
-    if (!format.writes_prj)
-        return {};
-    return exchange::WritePrjFile(target, choice.epsg);
+    return exchange::WriteExportFile(common::PathFromUtf8(choice.file), format, point_lines,
+                                     exchange::DefaultUserFormat(), options);
 }
 
 } // namespace desk

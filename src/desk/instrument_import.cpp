@@ -3,6 +3,7 @@
 #include "desk/job_commands.h"
 
 #include "desk/exchange_commands.h"
+#include "exchange/import_file.h"
 #include "exchange/import_formats.h"
 #include "exchange/instrument_files.h"
 

@@ -1,9 +1,8 @@
-// The export table and the file loop over it.
+// The export table and the records of the writers that need nothing but the record.
 #include "exchange/export_formats.h"
 
 #include "exchange/export_writers.h"
 #include "exchange/gis_writers.h"
-#include "exchange/record_sink.h"
 
 namespace exchange {
 namespace {
@@ -113,44 +112,6 @@ std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& r) 
         break; // written by the record sink, which holds the run's options
     }
     return {};
-}
-
-common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,
-                                  std::size_t count,
-                                  const std::function<bool(std::string& point_line)>& next,
-                                  const UserFormat& user_format) {
-    const RecordSink sink(format, user_format, format.needs_record_count ? count : kNoCount);
-    if (common::Status error = file.Write(sink.Head()))
-        return error;
-    std::string point_line, bytes, refusal;
-    for (std::size_t index = 0; index < count && next(point_line); ++index) {
-        bytes.clear();
-        // A record the format cannot hold fails the export rather than vanish from it.
-        if (!sink.AppendRecord(bytes, point_line, index, refusal))
-            return common::Error{common::kCannotWrite, {}, refusal};
-        if (common::Status error = file.Write(bytes))
-            return error;
-    }
-    return file.Write(sink.Tail());
-}
-
-common::Status WriteExportFile(const std::filesystem::path& target, const ExportFormat& format,
-                               const std::vector<std::string>& point_lines,
-                               const UserFormat& user_format) {
-    common::AtomicFile file;
-    if (common::Status error = file.Open(target))
-        return error;
-    std::size_t next_line = 0;
-    const auto next = [&](std::string& point_line) {
-        if (next_line == point_lines.size())
-            return false;
-        point_line = point_lines[next_line++];
-        return true;
-    };
-    if (common::Status error =
-            WriteExportRecords(file, format, point_lines.size(), next, user_format))
-        return error;
-    return file.Commit();
 }
 
 } // namespace exchange

@@ -1,8 +1,8 @@
 // The export formats as one table: each row names its dialog entry, the writer of one record,
 // whether the records need their count or the extent of all points, the text before the first
 // record and after the last, how its text is encoded, and whether it needs a coordinate system.
-// Writing a file is a thin loop over the table, so the window's exports and the command-line
-// conversion stream the same bytes, record by record.
+// Writing a file is a thin loop over the table (export_file.h), so the window's exports and the
+// command-line conversion stream the same bytes, record by record.
 //
 // Adding a format: write a FileFormat for it in file_formats.h, add its row to the table in
 // export_formats.cpp after the export dialog's seven entries (which keep their positions and
@@ -12,16 +12,12 @@
 // extensions follow from the row.
 #pragma once
 
-#include "common/atomic_file.h"
-#include "common/error.h"
 #include "exchange/file_formats.h"
 #include "exchange/text_encoding.h"
 #include "exchange/user_format.h"
 
 #include <array>
 #include <cstddef>
-#include <filesystem>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -89,18 +85,5 @@ const ExportFormat* FindExportFormat(std::string_view name);
 // records come from the record sink). The first and last SCS2002 records carry the count line
 // and the end mark, so a file of no records is empty.
 std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& record);
-
-// Writes head, the records `next` hands out one at a time (exactly `count` of them; false at
-// the end), and tail into an opened atomic file. The first write error is returned.
-common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,
-                                  std::size_t count,
-                                  const std::function<bool(std::string& point_line)>& next,
-                                  const UserFormat& user_format);
-
-// Replaces `target` by the export of `point_lines`; on any failure an existing file stays
-// as it was and the error names the file and the reason.
-common::Status WriteExportFile(const std::filesystem::path& target, const ExportFormat& format,
-                               const std::vector<std::string>& point_lines,
-                               const UserFormat& user_format);
 
 } // namespace exchange

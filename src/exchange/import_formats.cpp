@@ -1,13 +1,11 @@
-// The import table, the SCS2002 reader and the file loop.
+// The import table and the SCS2002 record reader.
 #include "exchange/import_formats.h"
 
 #include "common/line_file.h"
 #include "common/number.h"
 #include "common/text.h"
-#include "exchange/byte_input.h"
 #include "exchange/gsi_reader.h"
 #include "exchange/nikon_raw_reader.h"
-#include "exchange/record_source.h"
 #include "exchange/rw5_reader.h"
 #include "exchange/sdr_reader.h"
 #include "pointbook/line_readers.h"
@@ -140,20 +138,6 @@ std::string ReadScsRecord(std::string_view name, std::string_view code, std::str
         FormatScsCoordinate(e), FormatScsCoordinate(z));
 }
 
-ScsReadResult ReadScsFile(const std::vector<std::string>& lines) {
-    ScsReadResult result;
-    if (lines.empty() || !IsScsFileShape(lines.front(), lines.back(), lines.size()))
-        return result;
-    result.accepted = true;
-    const std::size_t records = std::min((lines.size() - 2) / kScsLinesPerRecord, kImportLimit);
-    result.point_lines.reserve(records);
-    for (std::size_t record = 0; record < records; ++record) {
-        const std::string* group = &lines[1 + record * kScsLinesPerRecord];
-        result.point_lines.push_back(ReadScsLines(group, kScsFile.layout));
-    }
-    return result;
-}
-
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,
                              pointbook::LineNotes* notes) {
     switch (format.reader) {
@@ -168,48 +152,6 @@ std::string ReadImportRecord(const ImportFormat& format, const std::string* line
         break; // read by the record source, which holds the columns or the reader
     }
     return {};
-}
-
-void ReadDelimitedLines(std::vector<std::string>& lines, const ImportFormat& format) {
-    if (lines.size() > kImportLimit)
-        lines.resize(kImportLimit);
-    for (std::string& line : lines)
-        line = ReadImportRecord(format, &line);
-}
-
-ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format,
-                            std::size_t limit) {
-    ImportResult result;
-    const InputFormat input_format = InputFormatOf(format);
-    ByteInput input;
-    RecordSource source(input_format, input, limit);
-    common::Status error =
-        input.OpenFile(file, RecordSource::ReadsTwice(input_format) ? InputPasses::ipSeveral
-                                                                    : InputPasses::ipOnce);
-    if (!error)
-        error = source.BeginPass();
-    if (!error) {
-        RecordBatch batch;
-        while (source.ReadBatch(batch, kImportLimit)) {
-            for (std::size_t record = 0; record < batch.records; ++record) {
-                RecordRead read = source.PointLineOf(batch, record);
-                result.notes.AddLine(read.notes, batch.LineOf(record, source.LinesPerRecord()));
-                result.point_lines.push_back(std::move(read.point_line));
-            }
-        }
-        error = source.PassError();
-        result.notes.Merge(source.InstrumentNotes());
-        result.notes.Add(pointbook::NoticeKind::nkPastLimit, source.FirstLinePastLimit(),
-                         source.LeftPastLimit());
-    }
-    if (source.ShapeMismatched()) {
-        result.outcome = ImportResult::Outcome::ocFormatMismatch;
-    } else if (error) {
-        result.outcome = ImportResult::Outcome::ocReadFailed;
-        result.error = std::move(error);
-        result.point_lines.clear();
-    }
-    return result;
 }
 
 } // namespace exchange

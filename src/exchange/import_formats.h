@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -100,31 +99,5 @@ std::string ReadScsRecord(std::string_view name, std::string_view code, std::str
 
 // The coordinate text of one SCS2002 value, as ReadScsRecord writes it.
 std::string FormatScsCoordinate(std::string_view text);
-
-// The point lines of a whole SCS2002 file, at most kImportLimit of them; `accepted` is false
-// (and no lines are given) when the file's shape does not match.
-struct ScsReadResult {
-    bool accepted = false;
-    std::vector<std::string> point_lines;
-};
-ScsReadResult ReadScsFile(const std::vector<std::string>& lines);
-
-// Turns a file's lines into point lines with a one-line reader, in place: the first
-// kImportLimit lines are kept, blank lines included, each replaced by its point line.
-void ReadDelimitedLines(std::vector<std::string>& lines, const ImportFormat& format);
-
-// A whole import file read in the given format, at most `limit` records (points, for other
-// instruments' files); the rest are counted in the notes.
-struct ImportResult {
-    enum class Outcome { ocImported, ocFormatMismatch, ocReadFailed };
-    Outcome outcome = Outcome::ocImported;
-    std::vector<std::string> point_lines; // with Imported
-    common::Status error;                 // with ReadFailed: names the file and the reason
-    // What reading changed or passed over, by the line of the first case: values replaced or
-    // cut, what an instrument's reader skipped or assumed, the records past the limit.
-    pointbook::NoticeTally notes;
-};
-ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format,
-                            std::size_t limit = kImportLimit);
 
 } // namespace exchange

@@ -7,6 +7,7 @@
 #include "app/status_panels.h"
 #include "app/user_format_dialog.h"
 #include "common/line_file.h"
+#include "exchange/export_file.h"
 #include "exchange/export_formats.h"
 #include "pointbook/point_line.h"
 #include "settings_file_text.h"

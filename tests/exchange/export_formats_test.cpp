@@ -1,8 +1,10 @@
 // Export files byte for byte: heads, records and tails of every format, the empty point book,
 // failed writes, round trips through the import and a DXF read back by GDAL's ogrinfo.
+#include "exchange/export_file.h"
 #include "exchange/export_formats.h"
 
 #include "case_name.h"
+#include "exchange/import_file.h"
 #include "exchange/import_formats.h"
 #include "pointbook/point_line.h"
 #include "support/run_command.h"

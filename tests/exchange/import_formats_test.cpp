@@ -1,9 +1,11 @@
 // The import side: the SCS2002 acceptance test and record reader, the record limit and the
 // whole-file reader over real files.
+#include "exchange/import_file.h"
 #include "exchange/import_formats.h"
 
 #include "case_name.h"
 #include "pointbook/point_line.h"
+#include "support/source_records.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@ namespace {
 
 using exchange::ImportResult;
 using pointbook::MakePointLine;
+using testing_support::ReadThroughSource;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
@@ -109,7 +112,7 @@ TEST(ScsRecord, KeepsTheBoundsInThePointLine) {
 TEST(ScsFile, ReadsEveryRecordOfAnAcceptedFile) {
     const std::vector<std::string> lines = {"2",  "P1", "TREE", "350.123", "120.456", "45.6",
                                             "P2", "",   "1",    "2",       "3",       "E"};
-    const exchange::ScsReadResult read = exchange::ReadScsFile(lines);
+    const auto read = ReadThroughSource(lines, *exchange::FindImportFormat("scs2002"));
     ASSERT_TRUE(read.accepted);
     EXPECT_EQ(read.point_lines,
               (std::vector<std::string>{MakePointLine("P1", "TREE", "350.123", "120.456", "45.600"),
@@ -117,8 +120,9 @@ TEST(ScsFile, ReadsEveryRecordOfAnAcceptedFile) {
 }
 
 TEST(ScsFile, RejectsAFileOfAnotherShape) {
-    EXPECT_FALSE(exchange::ReadScsFile({"2", "P1", "C", "1", "2", "3", "E"}).accepted);
-    EXPECT_FALSE(exchange::ReadScsFile({}).accepted);
+    const exchange::ImportFormat& scs = *exchange::FindImportFormat("scs2002");
+    EXPECT_FALSE(ReadThroughSource({"2", "P1", "C", "1", "2", "3", "E"}, scs).accepted);
+    EXPECT_FALSE(ReadThroughSource({}, scs).accepted);
 }
 
 TEST(ScsFile, KeepsTheFirst15999Records) {
@@ -126,7 +130,7 @@ TEST(ScsFile, KeepsTheFirst15999Records) {
     for (int record = 0; record < 16001; ++record)
         lines.insert(lines.end(), {"P" + std::to_string(record), "", "1", "2", "3"});
     lines.push_back("E");
-    const exchange::ScsReadResult read = exchange::ReadScsFile(lines);
+    const auto read = ReadThroughSource(lines, *exchange::FindImportFormat("scs2002"));
     ASSERT_TRUE(read.accepted);
     ASSERT_EQ(read.point_lines.size(), 15999u);
     EXPECT_EQ(pointbook::GetPointName(read.point_lines.back()), "P15998");
@@ -135,7 +139,7 @@ TEST(ScsFile, KeepsTheFirst15999Records) {
 TEST(DelimitedLines, KeepTheFirst15999LinesBlankOnesIncluded) {
     std::vector<std::string> lines(20000, "P,C,1,2,3");
     lines[1] = "";
-    exchange::ReadDelimitedLines(lines, *exchange::FindImportFormat("csv"));
+    lines = ReadThroughSource(lines, *exchange::FindImportFormat("csv")).point_lines;
     ASSERT_EQ(lines.size(), 15999u);
     EXPECT_EQ(lines[0], MakePointLine("P", "C", "1", "2", "3"));
     EXPECT_EQ(lines[1], MakePointLine("", "", "0", "0", "0"));

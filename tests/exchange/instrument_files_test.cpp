@@ -1,5 +1,6 @@
 // Other instruments' files read into point lines: a small file per format and unit variant,
 // with the point lines it must give and every change or skipped record it must report.
+#include "exchange/import_file.h"
 #include "exchange/instrument_files.h"
 
 #include "case_name.h"

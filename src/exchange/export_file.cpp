@@ -1,0 +1,79 @@
+// The export run over the record sink.
+#include "exchange/export_file.h"
+
+#include "exchange/coordinate_systems.h"
+
+namespace exchange {
+
+std::string TransformProblem(const ExportFormat& format, int epsg) {
+    if (!format.needs_coordinate_system || ThreadTransform(epsg))
+        return {};
+    return GridToWgs84::Make(epsg).error;
+}
+
+bool NeedsFirstPass(const ExportFormat& format) {
+    return format.needs_record_count || format.needs_drawing_extent;
+}
+
+bool WritesPrj(const ExportFormat& format, const OutputOptions& options) {
+    return format.writes_prj && options.epsg != 0;
+}
+
+common::Status FinishExportFile(const std::filesystem::path& target, const ExportFormat& format,
+                                const OutputOptions& options) {
+    if (!WritesPrj(format, options))
+        return {};
+    return WritePrjFile(target, options.epsg);
+}
+
+common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,
+                                  std::size_t count,
+                                  const std::function<bool(std::string& point_line)>& next,
+                                  const UserFormat& user_format, const OutputOptions& options,
+                                  const DxfDrawingSummary& extent) {
+    const RecordSink sink(format, user_format, format.needs_record_count ? count : kNoCount,
+                          options, extent);
+    if (common::Status error = file.Write(sink.Head()))
+        return error;
+    std::string point_line, bytes, error;
+    for (std::size_t index = 0; index < count && next(point_line); ++index) {
+        bytes.clear();
+        // A record the format cannot hold fails the export rather than vanish from it.
+        if (!sink.AppendRecord(bytes, point_line, index, error))
+            return common::Error{common::kCannotWrite, file.Target(), error};
+        if (common::Status failed = file.Write(bytes))
+            return failed;
+    }
+    return file.Write(sink.Tail());
+}
+
+common::Status WriteExportFile(const std::filesystem::path& target, const ExportFormat& format,
+                               const std::vector<std::string>& point_lines,
+                               const UserFormat& user_format, const OutputOptions& options) {
+    if (const std::string problem = TransformProblem(format, options.epsg); !problem.empty())
+        return common::Error{common::kCannotWrite, target, problem};
+    DxfDrawingSummary extent;
+    std::string error;
+    if (format.needs_drawing_extent)
+        for (const std::string& line : point_lines)
+            if (!extent.Add(line, error))
+                return common::Error{common::kCannotWrite, target, error};
+    common::AtomicFile file;
+    if (common::Status failed = file.Open(target))
+        return failed;
+    std::size_t next_line = 0;
+    const auto next = [&](std::string& point_line) {
+        if (next_line == point_lines.size())
+            return false;
+        point_line = point_lines[next_line++];
+        return true;
+    };
+    if (common::Status failed = WriteExportRecords(file, format, point_lines.size(), next,
+                                                   user_format, options, extent))
+        return failed;
+    if (common::Status failed = file.Commit())
+        return failed;
+    return FinishExportFile(target, format, options);
+}
+
+} // namespace exchange
