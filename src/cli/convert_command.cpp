@@ -212,7 +212,7 @@ struct InstrumentNotice {
     const char* counted;
     const char* text;
 };
-constexpr std::array<InstrumentNotice, 7> kInstrumentNotices = {{
+constexpr std::array<InstrumentNotice, 11> kInstrumentNotices = {{
     {pointbook::NoticeKind::nkWithoutCoordinates, "record",
      "%s of measurements only skipped, first on line %zu"},
     {pointbook::NoticeKind::nkMalformed, "record",
@@ -227,6 +227,16 @@ constexpr std::array<InstrumentNotice, 7> kInstrumentNotices = {{
      "%s rounded to the 11 characters a point line holds, first on line %zu"},
     {pointbook::NoticeKind::nkComputed, "point",
      "%s computed from their station and observations, first on line %zu"},
+    {pointbook::NoticeKind::nkUnknownRecord, "record",
+     "%s of a kind the format does not have skipped, first on line %zu"},
+    {pointbook::NoticeKind::nkStationConflict, "station",
+     "%s naming a point read before at other coordinates skipped (the point read first is "
+     "kept), first on line %zu"},
+    {pointbook::NoticeKind::nkRepeatedWord, "record",
+     "%s giving a word index twice (the last one read is kept), first on line %zu"},
+    {pointbook::NoticeKind::nkStationUnchecked, "station",
+     "%s kept without the check for a point of the same name read before (only the latest "
+     "65536 names are remembered), first on line %zu"},
 }};
 
 void ReportInstrumentNotices(const CommandContext& context, const ConversionResult& result,

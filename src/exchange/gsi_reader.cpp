@@ -153,9 +153,10 @@ double WordNumber(std::string_view word) {
 }
 
 // The words of one block by their role; each holds the whole word.
-using GsiWords = std::array<std::optional<std::string_view>, kRoles>;
+using GsiWords = GsiReader::Words;
+static_assert(std::tuple_size_v<GsiWords> == kRoles);
 
-std::optional<std::string_view>& At(GsiWords& words, GsiRole role) {
+const std::optional<std::string_view>& At(const GsiWords& words, GsiRole role) {
     return words[static_cast<std::size_t>(role)];
 }
 
@@ -213,8 +214,18 @@ bool HasLengthUnit(const std::optional<std::string_view>& word) {
     return !word || FindUnit(kLengthUnits, UnitDigit(*word)) != nullptr;
 }
 
+std::string_view NameOf(const GsiWords& words) {
+    const std::optional<std::string_view>& id = words[static_cast<std::size_t>(GsiRole::grPointId)];
+    return id ? DropPadding(Data(*id)) : std::string_view();
+}
+
+std::string_view CodeOf(const GsiWords& words) {
+    const std::optional<std::string_view>& code = words[static_cast<std::size_t>(GsiRole::grCode)];
+    return code ? DropPadding(Data(*code)) : std::string_view();
+}
+
 // Splits the block into its words by role; false (and a note) for a truncated or malformed
-// word.
+// word. A word index given twice is noted; the last one counts.
 bool ReadWords(std::string_view block, std::size_t line, ReadNotes& notes, GsiWords& words) {
     std::size_t width = 0;
     for (std::string_view word = NextWord(block); !word.empty(); word = NextWord(block)) {
@@ -231,80 +242,99 @@ bool ReadWords(std::string_view block, std::size_t line, ReadNotes& notes, GsiWo
             notes.Add(NoticeKind::nkUnknownWord, line);
             continue;
         }
-        if (index->role != GsiRole::grIgnored)
-            words[static_cast<std::size_t>(index->role)] = word;
+        if (index->role == GsiRole::grIgnored)
+            continue;
+        std::optional<std::string_view>& slot = words[static_cast<std::size_t>(index->role)];
+        if (slot)
+            notes.Add(NoticeKind::nkRepeatedWord, line);
+        slot = word;
     }
     return true;
 }
 
+// A length word's value in metres, when the block has it and its unit is a length; a word
+// in another unit is noted.
+std::optional<double> OptionalMetres(const std::optional<std::string_view>& word, double absent,
+                                     std::size_t line, ReadNotes& notes) {
+    if (!word)
+        return absent;
+    const std::optional<double> metres = MetresOf(*word);
+    if (!metres)
+        notes.Add(NoticeKind::nkBadUnit, line);
+    return metres;
+}
+
 } // namespace
 
-std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t line,
-                                           ReadNotes& notes) {
-    block = common::Trim(block);
-    if (block.empty())
-        return std::nullopt;
-    if (block.front() == '*')
-        block.remove_prefix(1);
-    GsiWords words;
-    if (!ReadWords(block, line, notes, words))
-        return std::nullopt;
+bool GsiReader::SetUpStation(const GsiWords& words, std::size_t line, ReadNotes& notes) {
+    const std::optional<double> e = MetresOf(*At(words, GsiRole::grStationEasting));
+    const std::optional<double> n = MetresOf(*At(words, GsiRole::grStationNorthing));
+    if (!e || !n) {
+        notes.Add(NoticeKind::nkBadUnit, line);
+        station_.reset();
+        return false;
+    }
+    station_ = Station{*e, *n, std::nullopt};
+    if (At(words, GsiRole::grStationHeight)) {
+        // A height in no length unit leaves the station without one; the points reduced from
+        // it then have no Z, and the note says why.
+        const std::optional<double> h =
+            OptionalMetres(At(words, GsiRole::grStationHeight), 0.0, line, notes);
+        const std::optional<double> instrument =
+            OptionalMetres(At(words, GsiRole::grInstrumentHeight), 0.0, line, notes);
+        if (h && instrument)
+            station_->height = *h + *instrument;
+    }
+    return true;
+}
 
-    if (At(words, GsiRole::grStationEasting) && At(words, GsiRole::grStationNorthing)) {
-        const std::optional<double> e = MetresOf(*At(words, GsiRole::grStationEasting));
-        const std::optional<double> n = MetresOf(*At(words, GsiRole::grStationNorthing));
-        if (!e || !n) {
-            notes.Add(NoticeKind::nkBadUnit, line);
-            station_.reset();
-            return std::nullopt;
-        }
-        station_ = Station{*e, *n, std::nullopt};
-        if (At(words, GsiRole::grStationHeight)) {
-            const std::optional<double> h = MetresOf(*At(words, GsiRole::grStationHeight));
-            const std::optional<double> instrument =
-                At(words, GsiRole::grInstrumentHeight)
-                    ? MetresOf(*At(words, GsiRole::grInstrumentHeight))
-                    : std::optional<double>(0.0);
-            if (h && instrument)
-                station_->height = *h + *instrument;
-        }
-    }
-
-    const bool has_coordinates = At(words, GsiRole::grEasting) && At(words, GsiRole::grNorthing);
-    const bool has_observation = At(words, GsiRole::grDirection) && At(words, GsiRole::grZenith) &&
-                                 At(words, GsiRole::grSlopeDistance);
-    if (!has_coordinates && !has_observation) {
-        // A station block only sets up the station; any other block holds measurements only.
-        if (!At(words, GsiRole::grStationEasting))
-            notes.Add(NoticeKind::nkWithoutCoordinates, line);
+// The station's own point (84, 85 and the ground height 86), named by word 11, unless a point
+// of that name was read before.
+std::optional<std::string> GsiReader::ReadStationPoint(const GsiWords& words, std::size_t line,
+                                                       ReadNotes& notes) {
+    if (!At(words, GsiRole::grPointId))
+        return std::nullopt;
+    ReadNotes made;
+    const std::optional<std::string_view> height = At(words, GsiRole::grStationHeight);
+    const std::optional<std::string> n =
+        CoordinateOf(At(words, GsiRole::grStationNorthing), line, made);
+    const std::optional<std::string> e =
+        CoordinateOf(At(words, GsiRole::grStationEasting), line, made);
+    const std::optional<std::string> z =
+        HasLengthUnit(height) ? CoordinateOf(height, line, made) : std::string();
+    if (!n || !e || !z) {
+        notes.Merge(made);
         return std::nullopt;
     }
-    if (!At(words, GsiRole::grPointId)) {
-        notes.Add(NoticeKind::nkMalformed, line);
+    const std::string point =
+        pointbook::MakePointLine(MakeSurveyName(NameOf(words), line, made),
+                                 MakeSurveyName(CodeOf(words), line, made), *n, *e, *z);
+    if (!seen_.IsNewStation(point, line, notes))
+        return std::nullopt;
+    notes.Merge(made);
+    seen_.Remember(point);
+    return point;
+}
+
+std::optional<std::string> GsiReader::ReadTargetPoint(const GsiWords& words, std::size_t line,
+                                                      ReadNotes& notes) {
+    if (!HasLengthUnit(At(words, GsiRole::grEasting)) ||
+        !HasLengthUnit(At(words, GsiRole::grNorthing)) ||
+        !HasLengthUnit(At(words, GsiRole::grHeight))) {
+        notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
-    const std::string_view name = DropPadding(Data(*At(words, GsiRole::grPointId)));
-    const std::string_view code =
-        At(words, GsiRole::grCode) ? DropPadding(Data(*At(words, GsiRole::grCode))) : "";
-    if (has_coordinates) {
-        if (!HasLengthUnit(At(words, GsiRole::grEasting)) ||
-            !HasLengthUnit(At(words, GsiRole::grNorthing)) ||
-            !HasLengthUnit(At(words, GsiRole::grHeight))) {
-            notes.Add(NoticeKind::nkBadUnit, line);
-            return std::nullopt;
-        }
-        const std::optional<std::string> n =
-            CoordinateOf(At(words, GsiRole::grNorthing), line, notes);
-        const std::optional<std::string> e =
-            CoordinateOf(At(words, GsiRole::grEasting), line, notes);
-        const std::optional<std::string> z =
-            CoordinateOf(At(words, GsiRole::grHeight), line, notes);
-        if (!n || !e || !z)
-            return std::nullopt;
-        return pointbook::MakePointLine(MakeSurveyName(name, line, notes),
-                                        MakeSurveyName(code, line, notes), *n, *e, *z);
-    }
+    const std::optional<std::string> n = CoordinateOf(At(words, GsiRole::grNorthing), line, notes);
+    const std::optional<std::string> e = CoordinateOf(At(words, GsiRole::grEasting), line, notes);
+    const std::optional<std::string> z = CoordinateOf(At(words, GsiRole::grHeight), line, notes);
+    if (!n || !e || !z)
+        return std::nullopt;
+    return pointbook::MakePointLine(MakeSurveyName(NameOf(words), line, notes),
+                                    MakeSurveyName(CodeOf(words), line, notes), *n, *e, *z);
+}
 
+std::optional<std::string> GsiReader::ReduceObservation(const GsiWords& words, std::size_t line,
+                                                        ReadNotes& notes) const {
     if (!station_) {
         notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
@@ -326,10 +356,47 @@ std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t l
         station_->height
             ? MillimetreText(*station_->height + *slope * std::cos(*zenith) - *reflector)
             : std::string();
-    std::optional<std::string> point =
-        MakeSurveyPointLine({name, code, n, e, z}, LengthUnit::luMetre, line, notes);
+    std::optional<std::string> point = MakeSurveyPointLine({NameOf(words), CodeOf(words), n, e, z},
+                                                           LengthUnit::luMetre, line, notes);
     if (point)
         notes.Add(NoticeKind::nkComputed, line);
+    return point;
+}
+
+std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t line,
+                                           ReadNotes& notes) {
+    block = common::Trim(block);
+    if (block.empty())
+        return std::nullopt;
+    if (block.front() == '*')
+        block.remove_prefix(1);
+    GsiWords words;
+    if (!ReadWords(block, line, notes, words))
+        return std::nullopt;
+    const bool sets_up_station =
+        At(words, GsiRole::grStationEasting) && At(words, GsiRole::grStationNorthing);
+    if (sets_up_station && !SetUpStation(words, line, notes))
+        return std::nullopt;
+
+    const bool has_coordinates = At(words, GsiRole::grEasting) && At(words, GsiRole::grNorthing);
+    const bool has_observation = At(words, GsiRole::grDirection) && At(words, GsiRole::grZenith) &&
+                                 At(words, GsiRole::grSlopeDistance);
+    if (!has_coordinates && !has_observation) {
+        if (sets_up_station)
+            return ReadStationPoint(words, line, notes);
+        // A block with part of a station only sets it up; any other holds measurements only.
+        if (!At(words, GsiRole::grStationEasting))
+            notes.Add(NoticeKind::nkWithoutCoordinates, line);
+        return std::nullopt;
+    }
+    if (!At(words, GsiRole::grPointId)) {
+        notes.Add(NoticeKind::nkMalformed, line);
+        return std::nullopt;
+    }
+    std::optional<std::string> point = has_coordinates ? ReadTargetPoint(words, line, notes)
+                                                       : ReduceObservation(words, line, notes);
+    if (point)
+        seen_.Remember(*point);
     return point;
 }
 

@@ -7,6 +7,7 @@
 
 #include "exchange/survey_values.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,20 +17,35 @@ namespace exchange {
 
 class GsiReader {
 public:
-    // The point line of one block, or nothing: for a station block, a block of measurements
+    // The point line of one block, or nothing: for a block of measurements
     // without a station to reduce them from (noted as without coordinates), a truncated or
     // malformed block, or one whose words name a unit no GSI file uses (each noted with the
     // block's line number). Word 11 gives the name (its padding zeros dropped), 71 the code,
-    // 81, 82 and 83 easting, northing and height. A computed point is noted as computed.
-    // Unknown word indices are noted and ignored, and so are the other attributes (72-79).
+    // 81, 82 and 83 easting, northing and height. A station block (84-88) sets up the station
+    // and gives its own point (84, 85 and the ground height 86) unless a point of its name was
+    // read before; a station height or instrument height in no length unit is noted. A computed
+    // point is noted as computed. Unknown word indices are noted and ignored, and so are the
+    // other attributes (72-79); a word index given twice is noted, the last one counting.
     std::optional<std::string> Read(std::string_view block, std::size_t line, ReadNotes& notes);
 
+    // A block's words by their role, each the whole word.
+    using Words = std::array<std::optional<std::string_view>, 14>;
+
 private:
+    bool SetUpStation(const Words& words, std::size_t line, ReadNotes& notes);
+    std::optional<std::string> ReadStationPoint(const Words& words, std::size_t line,
+                                                ReadNotes& notes);
+    std::optional<std::string> ReadTargetPoint(const Words& words, std::size_t line,
+                                               ReadNotes& notes);
+    std::optional<std::string> ReduceObservation(const Words& words, std::size_t line,
+                                                 ReadNotes& notes) const;
+
     struct Station {
         double easting, northing;
         std::optional<double> height; // with the instrument height added
     };
     std::optional<Station> station_;
+    SeenPoints seen_; // so a station repeats no point already read
 };
 
 } // namespace exchange

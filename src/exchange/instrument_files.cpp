@@ -27,7 +27,12 @@ constexpr std::array<NoteText, kNoticeKinds> kNoteTexts = {{
     {"文件未说明长度单位，坐标按米读入（第 %zu 行起）", false},
     {"%zu 个坐标位数过多，已四舍五入（第一个在第 %zu 行）", true},
     {"%zu 个点由测站坐标和观测值计算得出（第一个在第 %zu 行）", true},
+    {"%zu 条记录的类型无法识别，未导入（第一条在第 %zu 行）", true},
+    {"%zu 个测站与先前读入的同名点坐标不同，未导入，保留先前的点（第一个在第 %zu 行）", true},
+    {"%zu 条记录的字索引重复，取最后一个（第一条在第 %zu 行）", true},
+    {"%zu 个测站未能与较早读入的同名点核对，已导入（第一个在第 %zu 行）", true},
 }};
+static_assert(kNoteTexts.back().text != nullptr, "a text for every kind of note");
 
 } // namespace
 

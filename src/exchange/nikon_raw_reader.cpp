@@ -11,16 +11,20 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kCoordinateRecords = {"UP", "MP", "CC", "RE"};
 constexpr std::array<std::string_view, 5> kObservationRecords = {"SS", "CP", "F1", "F2", "SO"};
+// The station record: its point comes in a coordinate record of its own.
+constexpr std::string_view kStationRecord = "ST";
 
 struct NikonUnit {
     std::string_view name;
     LengthUnit unit;
 };
-constexpr std::array<NikonUnit, 4> kDistanceUnits = {{
+// Both spellings of US survey feet occur in the files.
+constexpr std::array<NikonUnit, 5> kDistanceUnits = {{
     {"Metres", LengthUnit::luMetre},
     {"Meters", LengthUnit::luMetre},
     {"Feet", LengthUnit::luInternationalFoot},
     {"US Feet", LengthUnit::luUsSurveyFoot},
+    {"Feet US", LengthUnit::luUsSurveyFoot},
 }};
 
 constexpr std::string_view kUnitComment = "Dist Units:";
@@ -58,12 +62,11 @@ void NikonRawReader::ReadComment(std::string_view comment) {
     comment = common::Trim(comment);
     if (comment.starts_with(kUnitComment)) {
         const std::string_view name = common::Trim(comment.substr(kUnitComment.size()));
-        unit_state_ = UnitState::usUnknown;
+        std::optional<LengthUnit> unit;
         for (const NikonUnit& entry : kDistanceUnits)
-            if (name == entry.name) {
-                unit_state_ = UnitState::usKnown;
-                unit_ = entry.unit;
-            }
+            if (name == entry.name)
+                unit = entry.unit;
+        unit_.Declare(unit);
     } else if (comment.starts_with(kOrderComment)) {
         east_first_ = common::Trim(comment.substr(kOrderComment.size())) == "ENZ";
     }
@@ -81,12 +84,15 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
         notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
-    if (!IsOneOf(type, kCoordinateRecords))
-        return std::nullopt;
-    if (unit_state_ == UnitState::usUnknown) {
-        notes.Add(NoticeKind::nkBadUnit, line);
+    if (!IsOneOf(type, kCoordinateRecords)) {
+        // A record the instrument marked deleted ("*") counts for nothing.
+        const bool known = type == kStationRecord || type.starts_with('*') || type.empty();
+        if (!known)
+            notes.Add(NoticeKind::nkUnknownRecord, line);
         return std::nullopt;
     }
+    if (!unit_.Readable(line, notes))
+        return std::nullopt;
     const std::string_view number = FieldAt(fields, kPointField);
     const std::string_view name = number.empty() ? FieldAt(fields, kIdField) : number;
     const std::string_view first = FieldAt(fields, kFirstCoordinate);
@@ -96,13 +102,10 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
         notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
-    if (unit_state_ == UnitState::usUndeclared && !assumption_noted_) {
-        notes.Add(NoticeKind::nkUnitsAssumed, line);
-        assumption_noted_ = true;
-    }
+    const LengthUnit unit = unit_.Take(line, notes);
     const SurveyPoint point{name, FieldAt(fields, kCodeField), east_first_ ? second : first,
                             east_first_ ? first : second, elevation};
-    return MakeSurveyPointLine(point, unit_, line, notes);
+    return MakeSurveyPointLine(point, unit, line, notes);
 }
 
 } // namespace exchange

@@ -17,17 +17,14 @@ public:
     // The point line of one record, or nothing. Observation records (SS, CP, F1, F2, SO) are
     // noted as measurements without coordinates, a coordinate record without its northing or
     // easting as malformed; station records, comments and records the instrument marked
-    // deleted ("*") give nothing.
+    // deleted ("*") give nothing; a record of any other kind is noted as unknown.
     std::optional<std::string> Read(std::string_view record, std::size_t line, ReadNotes& notes);
 
 private:
-    enum class UnitState { usUndeclared, usKnown, usUnknown };
     void ReadComment(std::string_view comment);
 
-    UnitState unit_state_ = UnitState::usUndeclared;
-    LengthUnit unit_ = LengthUnit::luMetre;
+    DeclaredUnit unit_;
     bool east_first_ = false;
-    bool assumption_noted_ = false;
 };
 
 } // namespace exchange

@@ -12,6 +12,21 @@ std::string NotGb2312Text(const std::string& line, std::size_t number) {
            "' is no UTF-8 text that GB2312 can hold";
 }
 
+// What a file that gave no point at all looks like, when it plainly is no text of an
+// instrument's format; empty when nothing shows.
+std::string DescribeUndecodable(std::string_view first_bytes, std::size_t first_nul_line) {
+    if (first_bytes.starts_with("\xFF\xFE") || first_bytes.starts_with("\xFE\xFF"))
+        return "; the file is UTF-16 text (it opens with a UTF-16 byte-order mark), which the "
+               "instrument readers do not take: save it as UTF-8 or GB2312 text";
+    if (first_nul_line > 0)
+        return "; line " + std::to_string(first_nul_line) +
+               " holds a NUL byte, so this is a binary file or UTF-16 text, no text of this "
+               "format";
+    return {};
+}
+
+constexpr std::size_t kFirstBytesKept = 4;
+
 } // namespace
 
 InputFormat InputFormatOf(const ImportFormat& format) {
@@ -40,6 +55,10 @@ common::Status RecordSource::BeginPass() {
     if (ReadsSurvey()) {
         instrument_reader_ = format_.format->make_survey_reader();
         instrument_notes_ = {};
+        instrument_points_ = 0;
+        instrument_ended_ = false;
+        first_bytes_.clear();
+        first_nul_line_ = 0;
     }
     const std::size_t limit = limit_;
     left_ = limit;
@@ -174,6 +193,20 @@ bool RecordSource::TakeAsContent(std::string& line, std::size_t number) {
     return true;
 }
 
+// One line of an instrument's file through its reader, with what shows its encoding.
+std::optional<std::string> RecordSource::ReadInstrumentLine(std::string& line, std::size_t number) {
+    if (number == 1)
+        first_bytes_ = line.substr(0, kFirstBytesKept);
+    if (first_nul_line_ == 0 && line.find('\0') != std::string::npos)
+        first_nul_line_ = number;
+    if (!TakeAsContent(line, number))
+        return std::nullopt;
+    std::optional<std::string> point = instrument_reader_(line, number, instrument_notes_);
+    if (point)
+        ++instrument_points_;
+    return point;
+}
+
 // Records that give no point take no place in the batch; the batch holds point lines.
 bool RecordSource::ReadInstrumentBatch(RecordBatch& batch, std::size_t most) {
     if (encoding_error_)
@@ -187,24 +220,52 @@ bool RecordSource::ReadInstrumentBatch(RecordBatch& batch, std::size_t most) {
     std::string line;
     while (batch.records < records && NextLine(line)) {
         const std::size_t number = next_line_++;
-        if (!TakeAsContent(line, number))
+        std::optional<std::string> point = ReadInstrumentLine(line, number);
+        if (encoding_error_)
             return false;
-        if (auto point = instrument_reader_(line, number, instrument_notes_))
+        if (point)
             batch.lines[batch.records++] = std::move(*point);
     }
     left_ -= batch.records;
-    if (left_ > 0)
+    if (left_ > 0) {
+        instrument_ended_ = batch.records < records;
         return batch.records > 0;
+    }
     // Past the limit the points are only counted.
     while (NextLine(line)) {
         const std::size_t number = next_line_++;
-        if (!TakeAsContent(line, number))
+        const bool point = ReadInstrumentLine(line, number).has_value();
+        if (encoding_error_)
             return false;
-        if (instrument_reader_(line, number, instrument_notes_) && left_past_limit_++ == 0)
+        if (point && left_past_limit_++ == 0)
             first_line_past_limit_ = number;
     }
+    instrument_ended_ = true;
     stopped_at_limit_ = left_past_limit_ > 0;
     return batch.records > 0;
+}
+
+// A file of which no line gave a point, and some could not be read at all, is no file of its
+// format: an error, so nothing replaces an output, rather than an empty success.
+common::Status RecordSource::NothingReadError() const {
+    if (!ReadsSurvey() || !instrument_ended_ || instrument_points_ > 0)
+        return {};
+    using pointbook::NoticeKind;
+    std::size_t unread = 0, first = 0;
+    for (NoticeKind kind :
+         {NoticeKind::nkUnknownRecord, NoticeKind::nkMalformed, NoticeKind::nkBadUnit}) {
+        const ReadNotes::Entry& entry = instrument_notes_.Of(kind);
+        if (entry.count > 0 && (first == 0 || entry.first_line < first))
+            first = entry.first_line;
+        unread += entry.count;
+    }
+    if (unread == 0)
+        return {};
+    return common::Error{
+        common::kCannotRead, input_.Name(),
+        "no point could be read: " + std::to_string(unread) + (unread == 1 ? " line" : " lines") +
+            " of no record this format has or can read, first on line " + std::to_string(first) +
+            DescribeUndecodable(first_bytes_, first_nul_line_)};
 }
 
 common::Status RecordSource::PassError() const {
@@ -212,7 +273,9 @@ common::Status RecordSource::PassError() const {
         return input_.ReadError(*lines_);
     if (truncated_)
         return input_.ReadError(EIO);
-    return encoding_error_;
+    if (encoding_error_)
+        return encoding_error_;
+    return NothingReadError();
 }
 
 RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t record) const {

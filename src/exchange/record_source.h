@@ -107,6 +107,8 @@ private:
     void CountPastLimit();
     bool ReadInstrumentBatch(RecordBatch& batch, std::size_t most);
     bool TakeAsContent(std::string& line, std::size_t number);
+    std::optional<std::string> ReadInstrumentLine(std::string& line, std::size_t number);
+    common::Status NothingReadError() const;
 
     const InputFormat& format_;
     ByteInput& input_;
@@ -125,6 +127,11 @@ private:
     SurveyRecordReader instrument_reader_;
     ReadNotes instrument_notes_;
     common::Status encoding_error_; // a line of an instrument's file GB2312 cannot hold
+    // What shows that an instrument's file is no text of its format at all.
+    std::size_t instrument_points_ = 0; // points the pass gave, those past the limit too
+    bool instrument_ended_ = false;     // the pass read to the end of the file
+    std::string first_bytes_;           // the start of the file's first line
+    std::size_t first_nul_line_ = 0;    // the first line holding a NUL byte, 0 for none
     std::size_t first_line_past_limit_ = 0;
     CsvColumns csv_columns_;
     std::optional<std::string> pending_; // a line read ahead that is a record

@@ -3,6 +3,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace exchange {
@@ -11,6 +12,8 @@ namespace {
 // Records of measurements whose points the reader does not compute.
 constexpr std::array<std::string_view, 8> kObservationRecords = {"SS", "TR", "BD", "BR",
                                                                  "FD", "FR", "BK", "GPS"};
+// Records that hold no point and lose none: the job, the line of sight, a note.
+constexpr std::array<std::string_view, 3> kRecordsWithoutPoints = {"JB", "LS", "NO"};
 
 struct Rw5Unit {
     char code;
@@ -35,11 +38,17 @@ std::optional<std::string_view> Tagged(std::string_view record, std::string_view
     return std::nullopt;
 }
 
-bool IsObservation(std::string_view type) {
-    for (std::string_view observation : kObservationRecords)
-        if (type == observation)
-            return true;
-    return false;
+template <std::size_t Size>
+bool IsOneOf(std::string_view type, const std::array<std::string_view, Size>& types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// The unit of a mode record's code; nothing for a code no RW5 file uses.
+std::optional<LengthUnit> UnitOfCode(std::string_view code) {
+    for (const Rw5Unit& entry : kDistanceUnits)
+        if (code.size() == 1 && code[0] == entry.code)
+            return entry.unit;
+    return std::nullopt;
 }
 
 } // namespace
@@ -50,27 +59,21 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
     if (type.starts_with("--"))
         return std::nullopt;
     if (type == "MO") {
-        const std::string_view code = Tagged(record, "UN").value_or("");
-        unit_state_ = UnitState::usUnknown;
-        for (const Rw5Unit& entry : kDistanceUnits)
-            if (code.size() == 1 && code[0] == entry.code) {
-                unit_state_ = UnitState::usKnown;
-                unit_ = entry.unit;
-            }
+        unit_.Declare(UnitOfCode(Tagged(record, "UN").value_or("")));
         return std::nullopt;
     }
-    if (IsObservation(type)) {
+    if (IsOneOf(type, kObservationRecords)) {
         notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
     const bool station = type == "OC";
-    if (type != "SP" && !station)
-        return std::nullopt;
-
-    if (unit_state_ == UnitState::usUnknown) {
-        notes.Add(NoticeKind::nkBadUnit, line);
+    if (type != "SP" && !station) {
+        if (!IsOneOf(type, kRecordsWithoutPoints) && !common::Trim(record).empty())
+            notes.Add(NoticeKind::nkUnknownRecord, line);
         return std::nullopt;
     }
+    if (!unit_.Readable(line, notes))
+        return std::nullopt;
     const std::string_view name = Tagged(record, station ? "OP" : "PN").value_or("");
     const std::optional<std::string_view> north = Tagged(record, "N ");
     const std::optional<std::string_view> east = Tagged(record, "E ");
@@ -79,17 +82,9 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
         notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
-    if (station && names_.count(std::string(name)))
-        return std::nullopt;
-    if (unit_state_ == UnitState::usUndeclared && !assumption_noted_) {
-        notes.Add(NoticeKind::nkUnitsAssumed, line);
-        assumption_noted_ = true;
-    }
+    const LengthUnit unit = unit_.Take(line, notes);
     const SurveyPoint point{name, Tagged(record, "--").value_or(""), *north, *east, elevation};
-    std::optional<std::string> point_line = MakeSurveyPointLine(point, unit_, line, notes);
-    if (point_line)
-        names_.emplace(name);
-    return point_line;
+    return MakeSeenPointLine(point, unit, station, line, notes, seen_);
 }
 
 } // namespace exchange

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace exchange {
 
@@ -17,17 +16,14 @@ class Rw5Reader {
 public:
     // The point line of one record, or nothing. Observation records (SS, TR, BD, BR, FD, FR,
     // BK) and GPS records are noted as measurements without coordinates; a point record without
-    // its northing or easting as malformed; an occupied point already read adds nothing;
-    // comments ("--") and the job, line-of-sight and note records give nothing.
+    // its northing or easting as malformed; an occupied point already read adds nothing (noted
+    // when at other coordinates); comments ("--") and the job, line-of-sight and note records
+    // give nothing; a record of any other kind is noted as unknown.
     std::optional<std::string> Read(std::string_view record, std::size_t line, ReadNotes& notes);
 
 private:
-    enum class UnitState { usUndeclared, usKnown, usUnknown };
-
-    UnitState unit_state_ = UnitState::usUndeclared;
-    LengthUnit unit_ = LengthUnit::luMetre;
-    bool assumption_noted_ = false;
-    std::unordered_set<std::string> names_; // so a station repeats no point already read
+    DeclaredUnit unit_;
+    SeenPoints seen_; // so a station repeats no point already read
 };
 
 } // namespace exchange

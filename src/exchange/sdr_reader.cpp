@@ -3,8 +3,14 @@
 
 #include "common/text.h"
 
+#include <algorithm>
+#include <array>
+
 namespace exchange {
 namespace {
+
+// Records that hold no point and lose none: instrument, target height, job, scale, note.
+constexpr std::array<std::string_view, 5> kRecordsWithoutPoints = {"01", "03", "10", "12", "13"};
 
 // Where the fields of coordinate and station records stand (0-based columns).
 struct SdrColumns {
@@ -37,8 +43,15 @@ std::optional<std::string> SdrReader::Read(std::string_view record, std::size_t 
     }
     if (type == "08" || type == "02")
         return ReadPoint(record, type == "02", line, notes);
-    if (type == "09")
+    if (type == "09") {
         notes.Add(NoticeKind::nkWithoutCoordinates, line);
+        return std::nullopt;
+    }
+    const bool without_points =
+        std::find(kRecordsWithoutPoints.begin(), kRecordsWithoutPoints.end(), type) !=
+        kRecordsWithoutPoints.end();
+    if (!without_points && !common::Trim(record).empty())
+        notes.Add(NoticeKind::nkUnknownRecord, line);
     return std::nullopt;
 }
 
@@ -74,17 +87,12 @@ std::optional<std::string> SdrReader::ReadPoint(std::string_view record, bool st
         notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
     }
-    if (station && names_.count(std::string(id)))
-        return std::nullopt;
     if (!header_seen_)
         notes.Add(NoticeKind::nkUnitsAssumed, line);
     header_seen_ = true; // assumed once
     const SurveyPoint point{id, code, east_first_ ? second : first, east_first_ ? first : second,
                             elevation};
-    std::optional<std::string> point_line = MakeSurveyPointLine(point, unit_, line, notes);
-    if (point_line)
-        names_.emplace(id);
-    return point_line;
+    return MakeSeenPointLine(point, unit_, station, line, notes, seen_);
 }
 
 } // namespace exchange

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace exchange {
 
@@ -17,8 +16,9 @@ class SdrReader {
 public:
     // The point line of one record, or nothing. Observation records (09) are noted as
     // measurements without coordinates; a record cut short before its easting is noted as
-    // malformed; a station whose point was already read adds nothing; other records (header,
-    // instrument, job, notes) give nothing and are not noted.
+    // malformed; a station whose point was already read adds nothing (noted when at other
+    // coordinates); the header, instrument, target, job, scale and note records give nothing
+    // and are not noted; a record of any other kind is noted as unknown.
     std::optional<std::string> Read(std::string_view record, std::size_t line, ReadNotes& notes);
 
 private:
@@ -32,7 +32,7 @@ private:
     bool units_known_ = true;
     LengthUnit unit_ = LengthUnit::luMetre;
     bool east_first_ = false;
-    std::unordered_set<std::string> names_; // so a station repeats no point already read
+    SeenPoints seen_; // so a station repeats no point already read
 };
 
 } // namespace exchange

@@ -167,4 +167,73 @@ std::optional<std::string> MakeSurveyPointLine(const SurveyPoint& point, LengthU
                                     MakeSurveyName(point.code, line, notes), *n, *e, *z);
 }
 
+void DeclaredUnit::Declare(std::optional<LengthUnit> unit) {
+    state_ = unit ? State::dsKnown : State::dsUnknown;
+    if (unit)
+        unit_ = *unit;
+}
+
+bool DeclaredUnit::Readable(std::size_t line, ReadNotes& notes) const {
+    if (state_ != State::dsUnknown)
+        return true;
+    notes.Add(NoticeKind::nkBadUnit, line);
+    return false;
+}
+
+LengthUnit DeclaredUnit::Take(std::size_t line, ReadNotes& notes) {
+    if (state_ == State::dsUndeclared && !assumption_noted_) {
+        notes.Add(NoticeKind::nkUnitsAssumed, line);
+        assumption_noted_ = true;
+    }
+    return unit_;
+}
+
+namespace {
+
+std::string CoordinatesOf(std::string_view point_line) {
+    return pointbook::GetPointN(point_line) + ',' + pointbook::GetPointE(point_line) + ',' +
+           pointbook::GetPointZ(point_line);
+}
+
+} // namespace
+
+void SeenPoints::Remember(const std::string& point_line) {
+    std::string name = pointbook::GetPointName(point_line);
+    const auto [entry, added] = coordinates_.try_emplace(name, CoordinatesOf(point_line));
+    if (!added)
+        return; // the first point of a name is the one a station is checked against
+    order_.push_back(std::move(name));
+    if (order_.size() > kSeenPointsKept) {
+        coordinates_.erase(order_.front());
+        order_.pop_front();
+        forgot_ = true;
+    }
+}
+
+bool SeenPoints::IsNewStation(const std::string& point_line, std::size_t line,
+                              ReadNotes& notes) const {
+    const auto seen = coordinates_.find(pointbook::GetPointName(point_line));
+    if (seen == coordinates_.end()) {
+        if (forgot_)
+            notes.Add(NoticeKind::nkStationUnchecked, line);
+        return true;
+    }
+    if (seen->second != CoordinatesOf(point_line))
+        notes.Add(NoticeKind::nkStationConflict, line);
+    return false;
+}
+
+std::optional<std::string> MakeSeenPointLine(const SurveyPoint& point, LengthUnit unit,
+                                             bool station, std::size_t line, ReadNotes& notes,
+                                             SeenPoints& seen) {
+    ReadNotes made;
+    std::optional<std::string> point_line = MakeSurveyPointLine(point, unit, line, made);
+    if (point_line && station && !seen.IsNewStation(*point_line, line, notes))
+        return std::nullopt;
+    notes.Merge(made);
+    if (point_line)
+        seen.Remember(*point_line);
+    return point_line;
+}
+
 } // namespace exchange

@@ -6,9 +6,11 @@
 #include "pointbook/read_notices.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace exchange {
 
@@ -47,5 +49,51 @@ std::string MakeSurveyName(std::string_view text, std::size_t line, ReadNotes& n
 
 // A length unit's factor to metres.
 double MetresPerUnit(LengthUnit unit);
+
+// The length unit a file declares in a record of its own (RW5's mode record, Nikon's unit
+// comment): none yet (metres assumed, said once), a known one, or one no reader knows (the
+// points after it are skipped, each noted).
+class DeclaredUnit {
+public:
+    // `unit` is nothing for a unit no reader knows.
+    void Declare(std::optional<LengthUnit> unit);
+    // Whether a point record can be read; false, with a BadUnit note, after an unknown unit.
+    bool Readable(std::size_t line, ReadNotes& notes) const;
+    // The unit a well-formed point record at `line` is read in; the first one read without a
+    // declaration notes that metres are assumed.
+    LengthUnit Take(std::size_t line, ReadNotes& notes);
+
+private:
+    enum class State { dsUndeclared, dsKnown, dsUnknown };
+    State state_ = State::dsUndeclared;
+    LengthUnit unit_ = LengthUnit::luMetre;
+    bool assumption_noted_ = false;
+};
+
+// The points a file gave so far, by name with their coordinates, so that a station record
+// repeating one adds nothing and one naming it at other coordinates is noted. Only the latest
+// kSeenPointsKept names are remembered (a station repeats a point of its own neighbourhood),
+// so memory stays bounded whatever the size of the file.
+inline constexpr std::size_t kSeenPointsKept = 1 << 16;
+class SeenPoints {
+public:
+    void Remember(const std::string& point_line);
+    // Whether the point line of a station record at `line` is a point of its own: false when
+    // it repeats one already read, with a StationConflict note when at other coordinates; a
+    // kept station whose name may belong to a point no longer remembered is noted as unchecked.
+    bool IsNewStation(const std::string& point_line, std::size_t line, ReadNotes& notes) const;
+
+private:
+    std::unordered_map<std::string, std::string> coordinates_; // name: N, E and Z as read
+    std::deque<std::string> order_;                            // names, the oldest first
+    bool forgot_ = false;
+};
+
+// The point line of a point or a station record, remembered in `seen`; nothing for a station
+// that repeats a point already read (see SeenPoints::IsNewStation) or a coordinate that is no
+// decimal number. What making the line changed is noted only for a line that is kept.
+std::optional<std::string> MakeSeenPointLine(const SurveyPoint& point, LengthUnit unit,
+                                             bool station, std::size_t line, ReadNotes& notes,
+                                             SeenPoints& seen);
 
 } // namespace exchange

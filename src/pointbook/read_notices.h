@@ -21,8 +21,12 @@ enum class NoticeKind {
     nkUnitsAssumed,       // no length unit declared: coordinates read as metres
     nkRounded,            // a coordinate with more digits than the line holds, rounded
     nkComputed,           // a point computed from its station and observations
+    nkUnknownRecord,      // a record (line) of a kind the file's format does not have, skipped
+    nkStationConflict,    // a station named as a point read before, at other coordinates
+    nkRepeatedWord,       // a word or column given twice for one record: the last one kept
+    nkStationUnchecked,   // a station kept whose name may repeat a point no longer remembered
 };
-inline constexpr std::size_t kNoticeKinds = 11;
+inline constexpr std::size_t kNoticeKinds = 15;
 
 // The changes of one line.
 struct LineNotes {

@@ -186,4 +186,138 @@ TEST(WritersFillEveryByte, ValuesAFormatCannotHoldAreRefusedAndTheOutputKept) {
         ExpectCase(c);
 }
 
+// The bytes of `text` (ASCII) as UTF-16 LE, with its byte-order mark when asked.
+std::string Utf16(const std::string& text, bool byte_order_mark) {
+    std::string bytes = byte_order_mark ? "\xFF\xFE" : "";
+    for (const char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+const std::string kSdrPoint =
+    "08TP        00000009510.50400000    908.83800000    19.69900000     \r\n";
+const std::string kGsiPoint = "*110001+0000000000000P01 81...0+0000000512873460 "
+                              "82...0+0000004420123456 83...0+0000000000045600 \r\n";
+
+TEST(UndecodableInput, IsAnErrorNamingWhatTheFileLooksLikeAndKeepsTheOutput) {
+    const std::string binary("\x7F"
+                             "ELF\x02\x01\x01\0\0\0\n\x03\0>\0\x01",
+                             17);
+    const ConvertCase cases[] = {
+        {"UTF-16 SDR",
+         Utf16(kSdrPoint, true),
+         {"--from", "sdr"},
+         "out.jpt",
+         1,
+         {"no point could be read", "UTF-16 byte-order mark"},
+         true},
+        {"UTF-16 SDR, strict",
+         Utf16(kSdrPoint, true),
+         {"--from", "sdr", "--strict"},
+         "out.jpt",
+         1,
+         {"UTF-16 byte-order mark"},
+         true},
+        {"binary RW5",
+         binary,
+         {"--from", "rw5"},
+         "out.jpt",
+         1,
+         {"no point could be read: 2 lines", "line 1 holds a NUL byte"},
+         true},
+        {"UTF-16 Nikon without a byte-order mark",
+         Utf16("CO,Dist Units: Metres\r\nUP,1,,1.0,2.0,3.0,\r\n", false),
+         {"--from", "nikon"},
+         "out.jpt",
+         1,
+         {"no point could be read", "holds a NUL byte"},
+         true},
+        {"text of no RW5 record",
+         "hello world\r\nXX,1,2\r\n",
+         {"--from", "rw5"},
+         "out.jpt",
+         1,
+         {"no point could be read: 2 lines of no record this format has or can read, first on "
+          "line 1"},
+         true},
+        {"UTF-16 GSI",
+         Utf16(kGsiPoint, true),
+         {"--from", "gsi"},
+         "out.jpt",
+         1,
+         {"UTF-16 byte-order mark"},
+         true},
+    };
+    for (const ConvertCase& c : cases)
+        ExpectCase(c);
+}
+
+TEST(PassedOverLines, AreCountedOnStandardErrorAndStrictRefusesThem) {
+    const std::string sdr_header = "00NMSDR33 V04-04.02     00-000-00 00:00 211111\r\n";
+    const std::string station_elsewhere =
+        "02TP        00000009600.00000000    908.83800000    19.69900000     1.5\r\n";
+    const std::string gsi_station = "*110100+0000000000000S01 84...0+0000000001000000 "
+                                    "85...0+0000000002000000 86..2.+0000000000100000 \r\n";
+    const ConvertCase cases[] = {
+        {"unknown SDR records",
+         sdr_header + "hello world\r\n07TP junk\r\n" + kSdrPoint,
+         {"--from", "sdr"},
+         "out.jpt",
+         0,
+         {"in: 2 records of a kind the format does not have skipped, first on line 2"},
+         false},
+        {"unknown SDR records, strict",
+         sdr_header + "hello world\r\n" + kSdrPoint,
+         {"--from", "sdr", "--strict"},
+         "out.jpt",
+         1,
+         {"1 record of a kind the format does not have skipped", "--strict"},
+         true},
+        {"an SDR station at other coordinates than its point",
+         sdr_header + kSdrPoint + station_elsewhere,
+         {"--from", "sdr", "--strict"},
+         "out.jpt",
+         1,
+         {"in: 1 station naming a point read before at other coordinates skipped (the point "
+          "read first is kept), first on line 3"},
+         true},
+        {"unknown RW5 records",
+         "MO,AD0,UN1\r\nXX,1\r\nSP,PN1,N 1.0,E 2.0,EL3.0,--\r\n",
+         {"--from", "rw5", "--strict"},
+         "out.jpt",
+         1,
+         {"1 record of a kind the format does not have skipped, first on line 2"},
+         true},
+        {"unknown Nikon records",
+         "CO,Dist Units: Metres\r\nhello world\r\nUP,1,,1.0,2.0,3.0,\r\n",
+         {"--from", "nikon", "--strict"},
+         "out.jpt",
+         1,
+         {"1 record of a kind the format does not have skipped, first on line 2"},
+         true},
+        {"a GSI station alone, its height in an angle unit",
+         gsi_station,
+         {"--from", "gsi"},
+         "out.jpt",
+         0,
+         {"1 record naming a unit that is not known skipped, first on line 1"},
+         false},
+        {"a GSI word given twice",
+         "*110102+0000000000000P12 81...0+0000000000001000 81...0+0000000000003000 "
+         "82...0+0000000000002000 \r\n",
+         {"--from", "gsi", "--strict"},
+         "out.jpt",
+         1,
+         {"1 record giving a word index twice (the last one read is kept), first on line 1"},
+         true},
+    };
+    for (const ConvertCase& c : cases)
+        ExpectCase(c);
+    // The station alone is a point of its own.
+    const CaseRun station = RunCase(cases[5]);
+    EXPECT_EQ(station.written.substr(0, 9), "S01      ");
+}
+
 } // namespace
