@@ -13,14 +13,13 @@ namespace app {
 namespace {
 
 using enum Availability;
+using enum MenuIndex;
 namespace t = texts;
 
 constexpr QKeyCombination kNone = QKeyCombination(Qt::Key_unknown);
 constexpr QKeyCombination Ctrl(Qt::Key key) {
     return QKeyCombination(Qt::ControlModifier, key);
 }
-
-enum MenuIndex { mnJob, mnRecord, mnComm, mnTools, mnHelp };
 
 const std::array<MenuInfo, 5> kMenus = {{
     {"JOB", t::kMenuJob, avAlways},
@@ -35,16 +34,16 @@ const std::array<MenuItemInfo, 22> kMenuItems = {{
     {mnJob, "MenuJobOpen", t::kMenuJobOpen, Ctrl(Qt::Key_O), &MainWindow::OpenJob, avAlways},
     {mnJob, "MenuJobSave", t::kMenuJobSave, Ctrl(Qt::Key_S), &MainWindow::SaveJob, avAlways},
     {mnJob, "MenuJobSaveAs", t::kMenuJobSaveAs, kNone, &MainWindow::SaveJobAs, avAlways},
-    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // N23
+    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // separator
     {mnJob, "MenuJobPrint", t::kMenuJobPrint, Ctrl(Qt::Key_P), &MainWindow::PrintBook, avAlways},
-    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // N21
+    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // separator
     {mnJob, "MenuJobImport", t::kMenuJobImport, kNone, &MainWindow::ImportPointFile,
      avCoordinateViewOnly},
     {mnJob, "MenuJobExport", t::kMenuJobExport, kNone, &MainWindow::ExportPointFile,
      avCoordinateViewOnly},
     {mnJob, "MenuInstrumentImport", t::kMenuInstrumentImport, kNone,
      &MainWindow::ImportInstrumentFile, avCoordinateViewOnly},
-    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // N24
+    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // separator
     {mnJob, "MenuJobExit", t::kMenuJobExit, Ctrl(Qt::Key_X), &MainWindow::Exit, avAlways},
     {mnRecord, "MenuSortRec", t::kMenuSortRec, Ctrl(Qt::Key_U), &MainWindow::SortRecords,
      avCoordinateViewOnly},

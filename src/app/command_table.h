@@ -15,6 +15,8 @@ class MainWindow;
 using Handler = void (MainWindow::*)();
 
 enum class Availability { avAlways, avCoordinateViewOnly };
+// The menus in the order of Menus().
+enum class MenuIndex { mnJob, mnRecord, mnComm, mnTools, mnHelp };
 
 struct MenuInfo {
     const char* name; // object name, e.g. "JOB"
@@ -23,7 +25,7 @@ struct MenuInfo {
 };
 
 struct MenuItemInfo {
-    int menu;         // index into Menus()
+    MenuIndex menu;
     const char* name; // object name; nullptr for a separator line
     const char* caption;
     QKeyCombination shortcut; // Qt::Key_unknown for none

@@ -61,14 +61,14 @@ namespace {
 int ReportUnknownCommand(std::string_view name, std::FILE* err) {
     std::fprintf(err, "stationlink-cli: unknown command '%.*s'\nTry 'stationlink-cli --help'.\n",
                  static_cast<int>(name.size()), name.data());
-    return ecExitUsage;
+    return kExitUsage;
 }
 
 // The format names of one direction, one a line; not in the help: the shell completion asks.
 int ListFormats(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err) {
     if (arguments.size() != 1 || (arguments[0] != "input" && arguments[0] != "output")) {
         std::fputs("stationlink-cli: --list-formats takes input or output\n", err);
-        return ecExitUsage;
+        return kExitUsage;
     }
     std::string names =
         FormatNames(arguments[0] == "input" ? Direction::drInput : Direction::drOutput);
@@ -76,7 +76,7 @@ int ListFormats(std::span<const std::string_view> arguments, std::FILE* out, std
         if (c == ' ')
             c = '\n';
     std::fprintf(out, "%s\n", names.c_str());
-    return ecExitSuccess;
+    return kExitSuccess;
 }
 
 } // namespace
@@ -85,12 +85,12 @@ int RunProgram(std::span<const std::string_view> command_line, std::FILE* out, s
     const std::string_view program = command_line.empty() ? "" : command_line.front();
     if (command_line.size() < 2) {
         std::fputs(MakeProgramHelp().c_str(), err);
-        return ecExitUsage;
+        return kExitUsage;
     }
     const std::string_view first = command_line[1];
     if (first == "--version") {
         std::fputs(MakeVersionText().c_str(), out);
-        return ecExitSuccess;
+        return kExitSuccess;
     }
     if (first == "--list-formats")
         return ListFormats(command_line.subspan(2), out, err);
@@ -104,7 +104,7 @@ int RunProgram(std::span<const std::string_view> command_line, std::FILE* out, s
     }
     if (first == "--help" || first == "-h" || first == "help") {
         std::fputs(MakeProgramHelp().c_str(), out);
-        return ecExitSuccess;
+        return kExitSuccess;
     }
     const Command* command = FindCommand(first);
     if (!command)
@@ -117,12 +117,12 @@ int ReportUsageError(const CommandContext& context, const char* command,
                      const std::string& message) {
     std::fprintf(context.err, "stationlink-cli %s: %s\nTry 'stationlink-cli %s --help'.\n", command,
                  message.c_str(), command);
-    return ecExitUsage;
+    return kExitUsage;
 }
 
 int ReportFailure(const CommandContext& context, const char* command, const std::string& message) {
     std::fprintf(context.err, "stationlink-cli %s: %s\n", command, message.c_str());
-    return ecExitFailure;
+    return kExitFailure;
 }
 
 } // namespace cli

@@ -10,7 +10,9 @@
 namespace cli {
 
 // What the process answers: 0 success, 1 a failure reported on stderr, 2 a usage error.
-enum ExitCode : int { ecExitSuccess = 0, ecExitFailure = 1, ecExitUsage = 2 };
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
 
 // Where a command runs: its arguments, the program's own path (for files beside it) and the
 // streams it talks to.
@@ -22,10 +24,10 @@ struct CommandContext {
 };
 
 // "stationlink-cli COMMAND: MESSAGE" and "Try 'stationlink-cli COMMAND --help'." on standard
-// error; answers ecExitUsage.
+// error; answers kExitUsage.
 int ReportUsageError(const CommandContext& context, const char* command,
                      const std::string& message);
-// "stationlink-cli COMMAND: MESSAGE" on standard error; answers ecExitFailure.
+// "stationlink-cli COMMAND: MESSAGE" on standard error; answers kExitFailure.
 int ReportFailure(const CommandContext& context, const char* command, const std::string& message);
 
 struct Command {

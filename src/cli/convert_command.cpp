@@ -390,7 +390,7 @@ int RunConvert(const CommandContext& context) {
     const ConvertOptions& options = parsed.options;
     if (options.help) {
         std::fputs(MakeConvertHelp().c_str(), context.out);
-        return ecExitSuccess;
+        return kExitSuccess;
     }
     if (!parsed.usage_error.empty())
         return ReportUsageError(context, kCommand, parsed.usage_error);
@@ -436,7 +436,7 @@ int RunConvert(const CommandContext& context) {
     if (result.refused_as_strict) {
         return ReportFailure(context, kCommand, "--strict: " + options.output + " was not written");
     }
-    return ecExitSuccess;
+    return kExitSuccess;
 }
 
 } // namespace cli

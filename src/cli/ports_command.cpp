@@ -29,7 +29,7 @@ int RunPorts(const CommandContext& context) {
     const ParsedLinkOptions parsed = ParseLinkOptions(context.arguments, kAccepted);
     if (parsed.options.help) {
         std::fputs(MakePortsHelp().c_str(), context.out);
-        return ecExitSuccess;
+        return kExitSuccess;
     }
     if (!parsed.usage_error.empty())
         return ReportUsageError(context, kCommand, parsed.usage_error);
@@ -41,7 +41,7 @@ int RunPorts(const CommandContext& context) {
         std::fprintf(context.out, "%s\t%s\t%s\t%s\t%s\n", port.name.c_str(), port.location.c_str(),
                      port.description.c_str(), port.manufacturer.c_str(),
                      port.serial_number.c_str());
-    return ecExitSuccess;
+    return kExitSuccess;
 }
 
 } // namespace cli

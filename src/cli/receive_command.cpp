@@ -145,7 +145,7 @@ int RunReceive(const CommandContext& context) {
         "listening on " + line.settings.Port + " at " +
             std::to_string(instrument_link::BitsPerSecond(line.settings)) +
             " baud; waiting for the instrument to send");
-    if (outcome.exit_code != ecExitSuccess) {
+    if (outcome.exit_code != kExitSuccess) {
         journal.Remove();
         return outcome.exit_code;
     }
@@ -162,7 +162,7 @@ int RunReceive(const CommandContext& context) {
                       KeepRecords(journal, journal_name, lines, session.Fields().RecordCount));
         if (!outcome.trace_failure.empty())
             ReportFailure(context, kCommand, outcome.trace_failure);
-        return ecExitFailure;
+        return kExitFailure;
     }
     journal.Remove();
     const std::string summary =

@@ -87,7 +87,7 @@ int RunSend(const CommandContext& context) {
     if (lines.empty()) {
         std::fprintf(context.out, "sent 0 records: %s holds no point records\n",
                      DescribeJob(line.file).c_str());
-        return ecExitSuccess;
+        return kExitSuccess;
     }
 
     instrument_link::TransferUnit unit;
@@ -100,7 +100,7 @@ int RunSend(const CommandContext& context) {
             line.settings.Port + " at " +
             std::to_string(instrument_link::BitsPerSecond(line.settings)) +
             " baud; polling the instrument");
-    if (outcome.exit_code != ecExitSuccess)
+    if (outcome.exit_code != kExitSuccess)
         return outcome.exit_code;
     std::fprintf(context.out, "sent %d of %s from %s\n", session.Fields().RecordCount,
                  CountOf(static_cast<long long>(total), "record", "records").c_str(),
@@ -111,8 +111,8 @@ int RunSend(const CommandContext& context) {
         ReportFailure(context, kCommand, verdict.message);
     if (!outcome.trace_failure.empty()) {
         ReportFailure(context, kCommand, outcome.trace_failure);
-        if (verdict.exit_code == ecExitSuccess)
-            return ecExitFailure;
+        if (verdict.exit_code == kExitSuccess)
+            return kExitFailure;
     }
     return verdict.exit_code;
 }

@@ -33,7 +33,7 @@ constexpr int kLongestAnswerDelay = 60000;
 
 struct SimulatorChoice {
     std::optional<InstrumentSimulator> simulator;
-    int exit_code = ecExitSuccess; // the message has been printed when this is not success
+    int exit_code = kExitSuccess; // the message has been printed when this is not success
 };
 
 bool IsKind(const std::optional<std::string>& word) {
@@ -94,7 +94,7 @@ SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOp
                                                     "coordinates have no BCD encoding")};
         records.push_back(std::move(*record));
     }
-    return {InstrumentSimulator::Serving(std::move(records), simulator_options), ecExitSuccess};
+    return {InstrumentSimulator::Serving(std::move(records), simulator_options), kExitSuccess};
 }
 
 // Opens the line: a pseudo-terminal whose path goes to standard output, or the named port.
@@ -111,7 +111,7 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
         std::fprintf(context.out, "%s\n", line.terminal.SlavePath().c_str());
         std::fflush(context.out);
         trace.Note("pseudo-terminal " + line.terminal.SlavePath());
-        return ecExitSuccess;
+        return kExitSuccess;
     }
     line.port = std::make_unique<QSerialPort>();
     std::vector<std::string> notes;
@@ -125,7 +125,7 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
     std::fprintf(context.err, "playing the instrument on %s at %d baud\n", settings.Port.c_str(),
                  instrument_link::BitsPerSecond(settings));
     std::fflush(context.err);
-    return ecExitSuccess;
+    return kExitSuccess;
 }
 
 std::string MakeSummary(const InstrumentSimulator& simulator, const LinkOptions& options) {
@@ -137,6 +137,93 @@ std::string MakeSummary(const InstrumentSimulator& simulator, const LinkOptions&
     return "accepted " +
            CountOf(static_cast<long long>(simulator.Accepted().size()), "record", "records") +
            " into " + *options.accept;
+}
+
+// The options' usage error (empty when there is none), the port, and what the simulator is
+// told: the answer delay and, on a pseudo-terminal with --baud, the pace of its bytes.
+struct SimulateSetup {
+    std::string usage_error;
+    PortChoice port;
+    instrument_link::SimulatorOptions simulator_options;
+};
+
+SimulateSetup CheckSimulateSetup(const ParsedLinkOptions& parsed) {
+    const LinkOptions& options = parsed.options;
+    SimulateSetup setup{parsed.usage_error, ChoosePort(options, false), {}};
+    if (setup.usage_error.empty())
+        setup.usage_error = CheckOptions(options);
+    if (setup.usage_error.empty())
+        setup.usage_error = setup.port.usage_error;
+    if (options.answer_delay) {
+        if (std::optional<int> delay = ParseAnswerDelay(*options.answer_delay))
+            setup.simulator_options.answer_delay = instrument_link::LinkTime{*delay};
+        else if (setup.usage_error.empty())
+            setup.usage_error = "--answer-delay takes milliseconds from 0 to 60000";
+    }
+    if (setup.usage_error.empty() && !options.port && options.baud)
+        setup.simulator_options.baud = instrument_link::BitsPerSecond(setup.port.settings);
+    return setup;
+}
+
+// The serving simulator, or the accepting one with `output` opened for what it accepts.
+SimulatorChoice MakeSimulator(const CommandContext& context, const LinkOptions& options,
+                              const instrument_link::SimulatorOptions& simulator_options,
+                              common::AtomicFile& output) {
+    if (options.serve)
+        return MakeServingSimulator(context, options, simulator_options);
+    if (common::Status error = output.Open(*options.accept))
+        return {std::nullopt, ReportFailure(context, kCommand, error->Message())};
+    const auto answer = options.answer && *options.answer == "text"
+                            ? instrument_link::FrameAnswer::faText
+                            : instrument_link::FrameAnswer::faCoordinate;
+    return {InstrumentSimulator::Accepting({answer}, simulator_options), kExitSuccess};
+}
+
+// Opens `line` and plays the instrument on it until the exchange ends, the line fails or
+// `termination` comes; then the summary goes to standard error. Answers the exit status. The
+// line and the signals' watch stay with the caller until the accepted records are written.
+int PlayOnLine(const CommandContext& context, const LinkOptions& options,
+               const instrument_link::PortSettings& settings, InstrumentSimulator& simulator,
+               TraceLog& trace, instrument_link::TerminationSignals& termination,
+               SimulatorLine& line) {
+    int exit_code = OpenLine(context, options, settings, trace, line);
+    if (exit_code != kExitSuccess)
+        return exit_code;
+    instrument_link::InstrumentRunner runner(simulator);
+    runner.SetTrace(trace.Hook());
+    QEventLoop loop;
+    QObject::connect(&runner, &instrument_link::InstrumentRunner::ExchangeEnded, &loop,
+                     &QEventLoop::quit);
+    QObject::connect(
+        &runner, &instrument_link::InstrumentRunner::LineFailed, [&](const QString& reason) {
+            exit_code =
+                ReportFailure(context, kCommand, "the line failed: " + reason.toStdString());
+            loop.quit();
+        });
+    QObject::connect(&termination, &instrument_link::TerminationSignals::Received, [&](int) {
+        exit_code = kExitInterrupted;
+        runner.Stop();
+        loop.quit();
+    });
+    if (line.port)
+        runner.RunOn(*line.port);
+    else
+        runner.RunOn(line.terminal);
+    loop.exec();
+    runner.Stop();
+    std::fprintf(context.err, "%s\n", MakeSummary(simulator, options).c_str());
+    return exit_code;
+}
+
+// The records the simulator acknowledged, as point lines (CR LF), into `output`.
+common::Status WriteAccepted(const InstrumentSimulator& simulator, common::AtomicFile& output) {
+    std::vector<std::string> accepted;
+    for (const instrument_link::AcceptedFrame& frame : simulator.Accepted())
+        accepted.push_back(frame.point_line);
+    common::Status error = output.Write(common::JoinLines(accepted));
+    if (!error)
+        error = output.Commit();
+    return error;
 }
 
 } // namespace
@@ -190,40 +277,16 @@ int RunSimulate(const CommandContext& context) {
     const LinkOptions& options = parsed.options;
     if (options.help) {
         std::fputs(MakeSimulateHelp().c_str(), context.out);
-        return ecExitSuccess;
+        return kExitSuccess;
     }
-    std::string usage_error = parsed.usage_error;
-    if (usage_error.empty())
-        usage_error = CheckOptions(options);
-    const PortChoice port = ChoosePort(options, false);
-    if (usage_error.empty())
-        usage_error = port.usage_error;
-    instrument_link::SimulatorOptions simulator_options;
-    if (options.answer_delay) {
-        if (std::optional<int> delay = ParseAnswerDelay(*options.answer_delay))
-            simulator_options.answer_delay = instrument_link::LinkTime{*delay};
-        else if (usage_error.empty())
-            usage_error = "--answer-delay takes milliseconds from 0 to 60000";
-    }
-    if (!usage_error.empty())
-        return ReportUsageError(context, kCommand, usage_error);
-    if (!options.port && options.baud)
-        simulator_options.baud = instrument_link::BitsPerSecond(port.settings);
+    const SimulateSetup setup = CheckSimulateSetup(parsed);
+    if (!setup.usage_error.empty())
+        return ReportUsageError(context, kCommand, setup.usage_error);
 
     common::AtomicFile output;
-    SimulatorChoice choice;
-    if (options.serve) {
-        choice = MakeServingSimulator(context, options, simulator_options);
-        if (!choice.simulator)
-            return choice.exit_code;
-    } else {
-        if (common::Status error = output.Open(*options.accept))
-            return ReportFailure(context, kCommand, error->Message());
-        const auto answer = options.answer && *options.answer == "text"
-                                ? instrument_link::FrameAnswer::faText
-                                : instrument_link::FrameAnswer::faCoordinate;
-        choice.simulator = InstrumentSimulator::Accepting({answer}, simulator_options);
-    }
+    SimulatorChoice choice = MakeSimulator(context, options, setup.simulator_options, output);
+    if (!choice.simulator)
+        return choice.exit_code;
     InstrumentSimulator& simulator = *choice.simulator;
 
     EnsureCoreApplication();
@@ -234,40 +297,10 @@ int RunSimulate(const CommandContext& context) {
     }
     instrument_link::TerminationSignals termination;
     SimulatorLine line;
-    int exit_code = OpenLine(context, options, port.settings, trace, line);
-    if (exit_code == ecExitSuccess) {
-        instrument_link::InstrumentRunner runner(simulator);
-        runner.SetTrace(trace.Hook());
-        QEventLoop loop;
-        QObject::connect(&runner, &instrument_link::InstrumentRunner::ExchangeEnded, &loop,
-                         &QEventLoop::quit);
-        QObject::connect(
-            &runner, &instrument_link::InstrumentRunner::LineFailed, [&](const QString& reason) {
-                exit_code =
-                    ReportFailure(context, kCommand, "the line failed: " + reason.toStdString());
-                loop.quit();
-            });
-        QObject::connect(&termination, &instrument_link::TerminationSignals::Received, [&](int) {
-            exit_code = kExitInterrupted;
-            runner.Stop();
-            loop.quit();
-        });
-        if (line.port)
-            runner.RunOn(*line.port);
-        else
-            runner.RunOn(line.terminal);
-        loop.exec();
-        runner.Stop();
-        std::fprintf(context.err, "%s\n", MakeSummary(simulator, options).c_str());
-    }
-    if (options.accept && exit_code != ecExitFailure) {
-        std::vector<std::string> accepted;
-        for (const instrument_link::AcceptedFrame& frame : simulator.Accepted())
-            accepted.push_back(frame.point_line);
-        common::Status error = output.Write(common::JoinLines(accepted));
-        if (!error)
-            error = output.Commit();
-        if (error)
+    int exit_code =
+        PlayOnLine(context, options, setup.port.settings, simulator, trace, termination, line);
+    if (options.accept && exit_code != kExitFailure) {
+        if (common::Status error = WriteAccepted(simulator, output))
             exit_code = ReportFailure(context, kCommand, error->Message());
     }
     if (common::Status error = trace.Commit())

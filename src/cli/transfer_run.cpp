@@ -52,7 +52,7 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
     line.options = std::move(parsed.options);
     if (line.options.help) {
         std::fputs(help.c_str(), context.out);
-        line.exit_code = ecExitSuccess;
+        line.exit_code = kExitSuccess;
         return line;
     }
     std::string usage_error = parsed.usage_error;
@@ -139,24 +139,24 @@ TransferVerdict JudgeTransfer(const TransferOutcome& outcome, CloseReason succes
         return {kExitInterrupted, ""};
     const LinkClose& close = *outcome.close;
     if (close.reason == success)
-        return {ecExitSuccess, ""};
+        return {kExitSuccess, ""};
     switch (close.reason) {
     case CloseReason::crCancelled:
         return {kExitInterrupted, ""};
     case CloseReason::crLineError:
-        return {ecExitFailure, "the port reported a line error; the transfer was stopped"};
+        return {kExitFailure, "the port reported a line error; the transfer was stopped"};
     case CloseReason::crPortFailure:
-        return {ecExitFailure, "the port failed (device gone, or a write failed); the transfer "
-                               "was stopped"};
+        return {kExitFailure, "the port failed (device gone, or a write failed); the transfer "
+                              "was stopped"};
     case CloseReason::crPointNotSendable:
-        return {ecExitFailure, "point " + close.point_name + " cannot be sent: its coordinate " +
-                                   close.refused_text + " has no frame encoding"};
+        return {kExitFailure, "point " + close.point_name + " cannot be sent: its coordinate " +
+                                  close.refused_text + " has no frame encoding"};
     case CloseReason::crEndByte:
     case CloseReason::crSendComplete:
         break;
     }
-    return {ecExitFailure, std::string("the transfer ended early (") +
-                               instrument_link::CloseReasonName(close.reason) + ")"};
+    return {kExitFailure, std::string("the transfer ended early (") +
+                              instrument_link::CloseReasonName(close.reason) + ")"};
 }
 
 } // namespace cli

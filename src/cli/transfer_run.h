@@ -25,9 +25,9 @@ struct TransferSetup {
 };
 
 struct TransferOutcome {
-    // ecExitSuccess once the session closed after an open port; else ecExitFailure with the
+    // kExitSuccess once the session closed after an open port; else kExitFailure with the
     // message already printed (the trace or the port could not be opened).
-    int exit_code = ecExitSuccess;
+    int exit_code = kExitSuccess;
     // The trace could not be put in place at the end: its message, for the command to report
     // after its own results (a lost trace never costs the records).
     std::string trace_failure;
@@ -44,7 +44,7 @@ TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& 
 // The exit code of a session's end: 0 for `success`, 130 for a cancel or a second signal, 1
 // for anything else, and the message of a failure ("" for success and cancel).
 struct TransferVerdict {
-    int exit_code = ecExitSuccess;
+    int exit_code = kExitSuccess;
     std::string message;
 };
 TransferVerdict JudgeTransfer(const TransferOutcome& outcome, instrument_link::CloseReason success);

@@ -56,7 +56,7 @@ private:
 // leaves them; GB2312's output must stay within GB2312's rows A1-F7.
 class Converter {
 public:
-    enum Direction { drFromGbk, drToGb2312 };
+    enum class Direction { drFromGbk, drToGb2312 };
     Converter(Direction direction) : direction_(direction) {}
     bool Usable() const { return true; }
 
@@ -68,7 +68,7 @@ public:
                 --left;
                 continue;
             }
-            const std::size_t size = direction_ == drFromGbk ? 2 : Utf8Length(lead);
+            const std::size_t size = direction_ == Direction::drFromGbk ? 2 : Utf8Length(lead);
             if (size == 0 || size > left || !Convert(std::string_view(in, size), out))
                 return false;
             in += size;
@@ -83,7 +83,7 @@ private:
     }
 
     bool Convert(std::string_view character, std::string& out) const {
-        const bool from_gbk = direction_ == drFromGbk;
+        const bool from_gbk = direction_ == Direction::drFromGbk;
         const auto lead = static_cast<unsigned char>(character[0]);
         if (from_gbk && (lead == 0x80 || lead == 0xFF))
             return false;
@@ -114,11 +114,11 @@ private:
 };
 
 Converter& FromGbk() {
-    thread_local Converter converter(Converter::drFromGbk);
+    thread_local Converter converter(Converter::Direction::drFromGbk);
     return converter;
 }
 Converter& ToGb2312() {
-    thread_local Converter converter(Converter::drToGb2312);
+    thread_local Converter converter(Converter::Direction::drToGb2312);
     return converter;
 }
 #endif

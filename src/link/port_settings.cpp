@@ -21,9 +21,8 @@ constexpr Word<BaudRate> kBaudWords[] = {
     {"57600", BaudRate::br57600},   {"115200", BaudRate::br115200}, {"128000", BaudRate::br128000},
     {"256000", BaudRate::br256000},
 };
-constexpr Word<StopBits> kStopWords[] = {{"1", StopBits::sbOneStopBit},
-                                         {"1.5", StopBits::sbOne5StopBits},
-                                         {"2", StopBits::sbTwoStopBits}};
+constexpr Word<StopBits> kStopWords[] = {
+    {"1", StopBits::sbOne}, {"1.5", StopBits::sbOneAndHalf}, {"2", StopBits::sbTwo}};
 constexpr Word<DataBits> kDataWords[] = {{"5", DataBits::dbFive},
                                          {"6", DataBits::dbSix},
                                          {"7", DataBits::dbSeven},
@@ -131,12 +130,12 @@ int BitsPerSecond(const PortSettings& settings) {
 
 FlowControl SummariseFlow(const FlowSettings& flow) {
     bool no_xon_xoff = !flow.XonXoffOut && !flow.XonXoffIn;
-    if (flow.ControlRTS == RtsControl::rtsHandshake && flow.OutCTSFlow && no_xon_xoff)
+    if (flow.ControlRTS == RtsControl::rcHandshake && flow.OutCTSFlow && no_xon_xoff)
         return FlowControl::fcHardware;
-    if (flow.ControlRTS == RtsControl::rtsDisable && !flow.OutCTSFlow && flow.XonXoffOut &&
+    if (flow.ControlRTS == RtsControl::rcDisable && !flow.OutCTSFlow && flow.XonXoffOut &&
         flow.XonXoffIn)
         return FlowControl::fcSoftware;
-    if (flow.ControlRTS == RtsControl::rtsDisable && !flow.OutCTSFlow && no_xon_xoff)
+    if (flow.ControlRTS == RtsControl::rcDisable && !flow.OutCTSFlow && no_xon_xoff)
         return FlowControl::fcNone;
     return FlowControl::fcCustom;
 }
@@ -144,13 +143,13 @@ FlowControl SummariseFlow(const FlowSettings& flow) {
 void ApplyFlowControl(FlowControl control, FlowSettings& flow) {
     switch (control) {
     case FlowControl::fcHardware:
-        flow = {RtsControl::rtsHandshake, true, false, false};
+        flow = {RtsControl::rcHandshake, true, false, false};
         break;
     case FlowControl::fcSoftware:
-        flow = {RtsControl::rtsDisable, false, true, true};
+        flow = {RtsControl::rcDisable, false, true, true};
         break;
     case FlowControl::fcNone:
-        flow = {RtsControl::rtsDisable, false, false, false};
+        flow = {RtsControl::rcDisable, false, false, false};
         break;
     case FlowControl::fcCustom:
         break;

@@ -28,15 +28,15 @@ enum class BaudRate {
     br128000,
     br256000,
 };
-enum class StopBits { sbOneStopBit, sbOne5StopBits, sbTwoStopBits };
+enum class StopBits { sbOne, sbOneAndHalf, sbTwo };
 enum class DataBits { dbFive, dbSix, dbSeven, dbEight };
 enum class Parity { prNone, prOdd, prEven, prMark, prSpace };
-enum class RtsControl { rtsDisable, rtsEnable, rtsHandshake, rtsToggle };
+enum class RtsControl { rcDisable, rcEnable, rcHandshake, rcToggle };
 // The four flow settings summarised in one word (the FlowControl key).
 enum class FlowControl { fcHardware, fcSoftware, fcNone, fcCustom };
 
 struct FlowSettings {
-    RtsControl ControlRTS = RtsControl::rtsDisable;
+    RtsControl ControlRTS = RtsControl::rcDisable;
     bool OutCTSFlow = false;
     bool XonXoffOut = false;
     bool XonXoffIn = false;
@@ -47,7 +47,7 @@ struct PortSettings {
     std::string Port = "COM1";
     BaudRate Baud = BaudRate::br1200;
     int CustomBaudRate = 9600; // used only with brCustom
-    StopBits Stop = StopBits::sbOneStopBit;
+    StopBits Stop = StopBits::sbOne;
     DataBits Data = DataBits::dbEight;
     Parity ParityBits = Parity::prNone;
     FlowSettings Flow;

@@ -112,7 +112,7 @@ void SendSession::HandlePollAnswer(LinkTime now) {
     std::uint8_t answer = core_.ReadByte();
     if (answer == LINK_READY || answer == LINK_READY_TEXT) {
         core_.Purge(PurgeQueues::pqBoth);
-        SendRecordFrame(answer == LINK_READY ? FrameKind::fkCoordinate : FrameKind::fkText);
+        SendRecordFrame(answer == LINK_READY ? FrameKind::fmCoordinate : FrameKind::fmText);
         return;
     }
     // Purged before the poll goes out, so an answer that follows it at once is kept.
@@ -125,10 +125,10 @@ void SendSession::SendRecordFrame(FrameKind kind) {
     core_.fields.CloseAllowed = false;
     const std::string& line = lines_[static_cast<std::size_t>(core_.fields.SendIndex)];
     auto& buffer = unit_.RecordBuffer;
-    std::size_t length = kind == FrameKind::fkCoordinate ? records::kCoordinateFrameLength
+    std::size_t length = kind == FrameKind::fmCoordinate ? records::kCoordinateFrameLength
                                                          : records::kTextFrameLength;
     std::span<std::uint8_t> frame(buffer.data(), length);
-    records::FrameEncoding encoding = kind == FrameKind::fkCoordinate
+    records::FrameEncoding encoding = kind == FrameKind::fmCoordinate
                                           ? records::EncodeCoordinateFrame(line, frame)
                                           : records::EncodeCoordinateTextFrame(line, frame);
     if (!encoding.Written()) {

@@ -31,7 +31,7 @@
 
 namespace instrument_link {
 
-enum class FrameKind { fkCoordinate = 0, fkText = 1 };
+enum class FrameKind { fmCoordinate = 0, fmText = 1 };
 
 class SendSession final : public TransferSession {
 public:

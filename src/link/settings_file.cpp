@@ -45,7 +45,7 @@ void LoadSettings(const std::filesystem::path& file, PortSettings& settings) {
             custom ? PositiveIntegerOr(*custom, kCustomBaudFallback) : kCustomBaudFallback;
     }
     if (std::optional<std::string_view> stop = value("StopBits"))
-        settings.Stop = ParseStopBits(*stop).value_or(StopBits::sbOneStopBit);
+        settings.Stop = ParseStopBits(*stop).value_or(StopBits::sbOne);
     if (std::optional<std::string_view> data = value("DataBits"))
         settings.Data = ParseDataBits(*data).value_or(DataBits::dbEight);
     if (std::optional<std::string_view> parity = value("Parity"))

@@ -123,12 +123,12 @@ TEST(StoreSettings, SummarisesTheFlowSettingsInOneWord) {
         const char* word;
     };
     const Case cases[] = {
-        {{RtsControl::rtsHandshake, true, false, false}, "Hardware"},
-        {{RtsControl::rtsDisable, false, true, true}, "Software"},
-        {{RtsControl::rtsDisable, false, false, false}, "None"},
-        {{RtsControl::rtsEnable, false, false, false}, "Custom"},
-        {{RtsControl::rtsHandshake, false, false, false}, "Custom"},
-        {{RtsControl::rtsDisable, false, true, false}, "Custom"},
+        {{RtsControl::rcHandshake, true, false, false}, "Hardware"},
+        {{RtsControl::rcDisable, false, true, true}, "Software"},
+        {{RtsControl::rcDisable, false, false, false}, "None"},
+        {{RtsControl::rcEnable, false, false, false}, "Custom"},
+        {{RtsControl::rcHandshake, false, false, false}, "Custom"},
+        {{RtsControl::rcDisable, false, true, false}, "Custom"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -146,7 +146,7 @@ TEST(StoreSettings, WritesEveryWordOfEachKey) {
     PortSettings settings;
     settings.Port = "/dev/ttyUSB0";
     settings.Baud = BaudRate::br115200;
-    settings.Stop = StopBits::sbOne5StopBits;
+    settings.Stop = StopBits::sbOneAndHalf;
     settings.Data = DataBits::dbSeven;
     settings.ParityBits = Parity::prSpace;
     ASSERT_FALSE(StoreSettings(dir / "Commpara", settings));
@@ -176,7 +176,7 @@ TEST(LoadSettings, ReadsEveryKeyOfTheSection) {
                                    "DataBits=7\r\nParity=Even\r\nFlowControl=Hardware\r\n");
     EXPECT_EQ(settings.Port, "COM3");
     EXPECT_EQ(settings.Baud, BaudRate::br19200);
-    EXPECT_EQ(settings.Stop, StopBits::sbTwoStopBits);
+    EXPECT_EQ(settings.Stop, StopBits::sbTwo);
     EXPECT_EQ(settings.Data, DataBits::dbSeven);
     EXPECT_EQ(settings.ParityBits, Parity::prEven);
     EXPECT_EQ(SummariseFlow(settings.Flow), FlowControl::fcHardware);
@@ -191,10 +191,10 @@ TEST(LoadSettings, ValuesFallBackAsTheKeyTableSays) {
     PortSettings start; // every setting away from its fallback
     start.Port = "COM9";
     start.Baud = BaudRate::br600;
-    start.Stop = StopBits::sbTwoStopBits;
+    start.Stop = StopBits::sbTwo;
     start.Data = DataBits::dbFive;
     start.ParityBits = Parity::prMark;
-    start.Flow = {RtsControl::rtsToggle, true, false, true};
+    start.Flow = {RtsControl::rcToggle, true, false, true};
     const Case cases[] = {
         {"Port=7", [](auto& s) { return s.Port == "COM7"; }},
         {"Port=com16", [](auto& s) { return s.Port == "COM16"; }},
@@ -210,8 +210,8 @@ TEST(LoadSettings, ValuesFallBackAsTheKeyTableSays) {
         {"BaudRate=1234", [](auto& s) { return s.Baud == BaudRate::br9600; }},
         {"BaudRate=cUsToM",
          [](auto& s) { return s.Baud == BaudRate::brCustom && s.CustomBaudRate == 9600; }},
-        {"StopBits=1.5", [](auto& s) { return s.Stop == StopBits::sbOne5StopBits; }},
-        {"StopBits=3", [](auto& s) { return s.Stop == StopBits::sbOneStopBit; }},
+        {"StopBits=1.5", [](auto& s) { return s.Stop == StopBits::sbOneAndHalf; }},
+        {"StopBits=3", [](auto& s) { return s.Stop == StopBits::sbOne; }},
         {"DataBits=6", [](auto& s) { return s.Data == DataBits::dbSix; }},
         {"DataBits=9", [](auto& s) { return s.Data == DataBits::dbEight; }},
         {"Parity=odd", [](auto& s) { return s.ParityBits == Parity::prOdd; }},
@@ -220,9 +220,9 @@ TEST(LoadSettings, ValuesFallBackAsTheKeyTableSays) {
          [](auto& s) { return SummariseFlow(s.Flow) == FlowControl::fcSoftware; }},
         {"FlowControl=none", [](auto& s) { return SummariseFlow(s.Flow) == FlowControl::fcNone; }},
         {"FlowControl=Custom",
-         [](auto& s) { return s.Flow.ControlRTS == RtsControl::rtsToggle && s.Flow.XonXoffIn; }},
+         [](auto& s) { return s.Flow.ControlRTS == RtsControl::rcToggle && s.Flow.XonXoffIn; }},
         {"FlowControl=Both",
-         [](auto& s) { return s.Flow.ControlRTS == RtsControl::rtsToggle && s.Flow.XonXoffIn; }},
+         [](auto& s) { return s.Flow.ControlRTS == RtsControl::rcToggle && s.Flow.XonXoffIn; }},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(c.holds(Loaded(std::string("[ComPort1]\r\n") + c.line + "\r\n", start)))

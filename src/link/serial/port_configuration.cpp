@@ -51,11 +51,11 @@ QSerialPort::Parity QtParity(Parity parity) {
 
 QSerialPort::StopBits QtStopBits(StopBits bits) {
     switch (bits) {
-    case StopBits::sbOne5StopBits:
+    case StopBits::sbOneAndHalf:
         return QSerialPort::OneAndHalfStop;
-    case StopBits::sbTwoStopBits:
+    case StopBits::sbTwo:
         return QSerialPort::TwoStop;
-    case StopBits::sbOneStopBit:
+    case StopBits::sbOne:
         break;
     }
     return QSerialPort::OneStop;
@@ -64,7 +64,7 @@ QSerialPort::StopBits QtStopBits(StopBits bits) {
 // RTS/CTS handshaking covers both RTS handshake and CTS output flow; XON/XOFF covers both
 // directions. The closest mode is set through Qt, the exact bits afterwards where possible.
 QSerialPort::FlowControl QtFlowControl(const FlowSettings& flow) {
-    if (flow.ControlRTS == RtsControl::rtsHandshake || flow.OutCTSFlow)
+    if (flow.ControlRTS == RtsControl::rcHandshake || flow.OutCTSFlow)
         return QSerialPort::HardwareControl;
     if (flow.XonXoffOut || flow.XonXoffIn)
         return QSerialPort::SoftwareControl;
@@ -81,7 +81,7 @@ void Apply(QSerialPort& port, bool applied, const std::string& what,
 
 void ApplyExactFlow(QSerialPort& port, const FlowSettings& flow, std::vector<std::string>& notes) {
     const bool hardware = QtFlowControl(flow) == QSerialPort::HardwareControl;
-    if (hardware && (flow.ControlRTS != RtsControl::rtsHandshake || !flow.OutCTSFlow))
+    if (hardware && (flow.ControlRTS != RtsControl::rcHandshake || !flow.OutCTSFlow))
         notes.push_back("flow control: RTS handshake and CTS output flow can only be set "
                         "together; both are on");
 #if defined(STATIONLINK_HAS_TERMIOS)
@@ -114,15 +114,15 @@ void ApplyControlLines(QSerialPort& port, const FlowSettings& flow,
                        std::vector<std::string>& notes) {
     Apply(port, port.setDataTerminalReady(false), "DTR off", notes);
     switch (flow.ControlRTS) {
-    case RtsControl::rtsDisable:
+    case RtsControl::rcDisable:
         Apply(port, port.setRequestToSend(false), "RTS off", notes);
         break;
-    case RtsControl::rtsEnable:
+    case RtsControl::rcEnable:
         Apply(port, port.setRequestToSend(true), "RTS on", notes);
         break;
-    case RtsControl::rtsHandshake:
+    case RtsControl::rcHandshake:
         break; // the handshake drives RTS
-    case RtsControl::rtsToggle:
+    case RtsControl::rcToggle:
         notes.push_back("RTS toggle: not supported, RTS left off");
         Apply(port, port.setRequestToSend(false), "RTS off", notes);
         break;
@@ -172,7 +172,7 @@ common::Status OpenConfiguredPort(QSerialPort& port, const PortSettings& setting
           std::string("stop bits ") + StopBitsWord(settings.Stop), notes);
 #if defined(STATIONLINK_HAS_TERMIOS)
     // QSerialPort takes 1.5 here without a word and sends 1; say so.
-    if (settings.Stop == StopBits::sbOne5StopBits)
+    if (settings.Stop == StopBits::sbOneAndHalf)
         notes.push_back("stop bits 1.5: not available here, 1 stop bit is sent");
 #endif
     Apply(port, port.setFlowControl(QtFlowControl(settings.Flow)),

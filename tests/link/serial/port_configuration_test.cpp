@@ -94,7 +94,7 @@ TEST(PortConfiguration, OneWayXonXoffIsSetExactly) {
     ASSERT_FALSE(terminal.Open());
     PortSettings settings;
     settings.Port = terminal.SlavePath();
-    settings.Flow = {RtsControl::rtsDisable, false, false, true}; // XOFF sent, none obeyed
+    settings.Flow = {RtsControl::rcDisable, false, false, true}; // XOFF sent, none obeyed
     QSerialPort port;
     std::vector<std::string> notes;
     ASSERT_FALSE(OpenConfiguredPort(port, settings, notes));
@@ -111,7 +111,7 @@ TEST(PortConfiguration, SettingsThePortRefusesAreTracedAndTheOpenGoesOn) {
     settings.Port = terminal.SlavePath();
     settings.Data = DataBits::dbSeven;
     settings.ParityBits = Parity::prEven;
-    settings.Stop = StopBits::sbOne5StopBits;
+    settings.Stop = StopBits::sbOneAndHalf;
     std::vector<std::string> notes;
     SerialDriver driver;
     driver.SetTrace([&](const TraceEvent& event) {

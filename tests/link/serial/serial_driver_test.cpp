@@ -180,7 +180,7 @@ TEST_F(DriverOnPseudoTerminal, TheDeviceGoingAwayClosesWithPortFailure) {
 }
 
 TEST_F(DriverOnPseudoTerminal, OutputStoppedByXoffLeavesWhenXonComes) {
-    settings.Flow = {RtsControl::rtsDisable, false, true, false}; // XON/XOFF obeyed
+    settings.Flow = {RtsControl::rcDisable, false, true, false}; // XON/XOFF obeyed
     ReceiveSession& session = StartReceive();
     hand.Send({0x13, AA});
     ASSERT_TRUE(RunEventsUntil([&] { return session.Fields().State == LinkState::lsReadBody; }));
@@ -194,7 +194,7 @@ TEST_F(DriverOnPseudoTerminal, OutputStoppedByXoffLeavesWhenXonComes) {
 }
 
 TEST_F(DriverOnPseudoTerminal, OutputStoppedLongerThanTheWriteTimeoutIsALineError) {
-    settings.Flow = {RtsControl::rtsDisable, false, true, false};
+    settings.Flow = {RtsControl::rcDisable, false, true, false};
     ReceiveSession& session = StartReceive();
     hand.Send({0x13, AA});
     ASSERT_TRUE(RunEventsUntil([&] { return session.Fields().State == LinkState::lsReadBody; }));
