@@ -5,6 +5,8 @@ include(GNUInstallDirs)
 
 set(STATIONLINK_APP_ID org.stationlink.StationLink)
 set(STATIONLINK_RELEASE_DATE 2026-12-24)
+# Where the AppStream data says the project lives; its screenshots/ holds docs/screenshots.
+set(STATIONLINK_HOMEPAGE "https://stationlink.org" CACHE STRING "The project's web site")
 
 install(TARGETS stationlink stationlink-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -21,16 +21,19 @@ window_version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
 [ "$window_version" = "stationlink $version" ] || fail "stationlink --version: $window_version"
 
 desktop=$share/applications/$app_id.desktop
-desktop-file-validate "$desktop" | grep -v 'hint: .*more than one main category' &&
-    fail "desktop-file-validate complains"
+# Not even a hint (one main category only).
+[ -z "$(desktop-file-validate "$desktop")" ] || fail "desktop-file-validate complains"
 grep -qx 'Name=StationLink' "$desktop" || fail "no English name"
 grep -qx 'Name\[zh_CN\]=全站仪通讯' "$desktop" || fail "no Chinese name"
-grep -qx 'Categories=Science;Geoscience;Education;' "$desktop" || fail "categories"
+grep -qx 'Categories=Science;Geoscience;' "$desktop" || fail "categories"
 grep -qx 'MimeType=application/x-stationlink-job;' "$desktop" || fail "job file type"
 grep -qx 'Icon=org.stationlink.StationLink' "$desktop" || fail "icon name"
 
-appstreamcli validate --no-net --explain "$share/metainfo/$app_id.metainfo.xml" ||
+appstreamcli validate --no-net --pedantic --explain "$share/metainfo/$app_id.metainfo.xml" ||
     fail "appstreamcli validate"
+# What a software centre shows: the feature list and a default screenshot.
+grep -q '<li>' "$share/metainfo/$app_id.metainfo.xml" || fail "no feature list"
+grep -q '<screenshot type="default">' "$share/metainfo/$app_id.metainfo.xml" || fail "no screenshot"
 grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" ||
     fail "metainfo release is not $version"
 
