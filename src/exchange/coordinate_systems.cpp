@@ -120,6 +120,15 @@ GridToWgs84::~GridToWgs84() {
 GridToWgs84::Made GridToWgs84::Make(int epsg) {
     PJ_CONTEXT* context = QuietContext();
     const std::string source = EpsgName(epsg);
+    // PROJ answers a code its database lacks with a generic error number of its own; the
+    // user is better told that the code is the fault.
+    PJ* crs = proj_create(context, source.c_str());
+    if (!crs) {
+        proj_context_destroy(context);
+        return {nullptr, source + " is no coordinate system PROJ's database knows: check the "
+                                  "code (EPSG:nnnn) or give a name such as cgcs2000-3-cm120"};
+    }
+    proj_destroy(crs);
     PJ* raw = proj_create_crs_to_crs(context, source.c_str(), "EPSG:4326", nullptr);
     PJ* normalized = raw ? proj_normalize_for_visualization(context, raw) : nullptr;
     proj_destroy(raw);

@@ -320,4 +320,37 @@ TEST(PassedOverLines, AreCountedOnStandardErrorAndStrictRefusesThem) {
     EXPECT_EQ(station.written.substr(0, 9), "S01      ");
 }
 
+TEST(Messages, PointAtTheCauseNotAtAnErrorNumber) {
+    const std::string job = JobLine("P1", "", "3350123", "512345", "3");
+    const ConvertCase cases[] = {
+        {"an unknown EPSG code for a map",
+         job,
+         {"--from", "jpt", "--to", "geojson", "--crs", "EPSG:99999999"},
+         "out",
+         1,
+         {"EPSG:99999999 is no coordinate system PROJ's database knows"},
+         true},
+        {"an unknown EPSG code for placemarks",
+         job,
+         {"--from", "jpt", "--to", "kml", "--crs", "EPSG:9999"},
+         "out",
+         1,
+         {"EPSG:9999 is no coordinate system PROJ's database knows"},
+         true},
+        {"a GSI file in UTF-16 without a byte-order mark",
+         Utf16(kGsiPoint, false),
+         {"--from", "gsi", "--to", "jpt"},
+         "out",
+         1,
+         {"holds a NUL byte, so this is a binary file or UTF-16 text"},
+         true},
+    };
+    for (const ConvertCase& c : cases) {
+        ExpectCase(c);
+        const CaseRun result = RunCase(c);
+        EXPECT_EQ(result.run.err.find("Unknown error"), std::string::npos) << result.run.err;
+        EXPECT_EQ(result.run.err.find("truncated or holding"), std::string::npos) << result.run.err;
+    }
+}
+
 } // namespace
