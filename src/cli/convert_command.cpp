@@ -110,8 +110,8 @@ std::string FormatHelp(const ConvertFormat& format) {
     else if (!format.output)
         caption += ", input only";
     help += WrapWords(caption, help.size(), kIndent, 80) + "\n";
-    if (format.help_note)
-        help += IndentedNote(format.help_note, kIndent);
+    if (format.file.help_note)
+        help += IndentedNote(format.file.help_note, kIndent);
     // Drawings and maps are too long for one line, or need a coordinate system; another
     // instrument's records have layouts of their own, and nothing writes them.
     const bool instrument =

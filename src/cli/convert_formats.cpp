@@ -6,7 +6,6 @@
 #include "exchange/import_formats.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace cli {
 namespace {
@@ -15,10 +14,7 @@ ConvertFormat FormatOfTable(const exchange::FileFormat& file) {
     ConvertFormat format;
     format.name = file.name;
     format.caption = file.summary ? file.summary : file.caption;
-    format.help_note = file.help_note;
-    for (const char* extension : file.extensions)
-        if (extension)
-            format.extensions.push_back(extension);
+    format.file = file;
     return format;
 }
 
@@ -49,12 +45,6 @@ const char* DirectionWord(Direction direction) {
 
 const char* OptionFor(Direction direction) {
     return direction == Direction::drInput ? "--from" : "--to";
-}
-
-std::string ExtensionOf(std::string_view file) {
-    const std::string base = std::filesystem::path(std::string(file)).filename().string();
-    const std::size_t dot = base.rfind('.');
-    return dot == std::string::npos ? "" : common::LowerAscii(base.substr(dot + 1));
 }
 
 // "a", "a or b", "a, b or c".
@@ -89,13 +79,11 @@ FormatChoice ChooseByExtension(Direction direction, std::string_view file) {
         choice.usage_error = "standard " + which + " has no extension; " + hint;
         return choice;
     }
-    const std::string extension = ExtensionOf(file);
+    const std::string extension = exchange::FileExtension(file);
     std::vector<const ConvertFormat*> candidates;
-    for (const auto& format : ConvertFormats())
-        if (Serves(format, direction) && !extension.empty() &&
-            std::find(format.extensions.begin(), format.extensions.end(), extension) !=
-                format.extensions.end())
-            candidates.push_back(&format);
+    for (const ConvertFormat* format : exchange::EntriesForFile(ConvertFormats(), file))
+        if (Serves(*format, direction))
+            candidates.push_back(format);
     if (candidates.size() == 1)
         choice.format = candidates.front();
     else if (candidates.empty())

@@ -14,10 +14,10 @@
 namespace cli {
 
 struct ConvertFormat {
-    std::string name;                    // for --from and --to
-    std::string caption;                 // the dialog entry's caption (UTF-8), or the summary
-    std::vector<std::string> extensions; // lower case, without the dot; chosen by these
-    const char* help_note = nullptr;     // the row's words for the help beyond the caption
+    std::string name;          // for --from and --to
+    std::string caption;       // the dialog entry's caption (UTF-8), or the summary
+    exchange::FileFormat file; // the row's entry: its extensions choose it, and its
+                               // help note tells more than the caption
     const exchange::ImportFormat* input = nullptr;  // when the format can be read
     const exchange::ExportFormat* output = nullptr; // when the format can be written
 };

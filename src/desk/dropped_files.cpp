@@ -22,21 +22,13 @@ void Tell(desk::PointBook& book, const std::string& text) {
 } // namespace
 
 DroppedFile ClassifyDroppedFile(const fs::path& file) {
-    std::string extension = file.extension().string();
-    if (!extension.empty())
-        extension.erase(0, 1);
-    extension = common::UpperAscii(extension);
-    if (extension == "JPT" || extension == "TXT")
+    const std::string name = file.string();
+    if (exchange::IsExtensionOf(exchange::kJobFile, exchange::FileExtension(name)))
         return {DropKind::dkJob, {}};
     DroppedFile dropped;
-    for (std::size_t i = 0; i < exchange::kImportDialogEntries; ++i) {
-        for (const char* known : exchange::kImportFormats[i].file.extensions) {
-            if (known && common::UpperAscii(known) == extension) {
-                dropped.formats.push_back(static_cast<int>(i) + 1);
-                break;
-            }
-        }
-    }
+    const auto dialog_entries = exchange::kImportFormats.first(exchange::kImportDialogEntries);
+    for (const exchange::ImportFormat* format : exchange::EntriesForFile(dialog_entries, name))
+        dropped.formats.push_back(static_cast<int>(format - dialog_entries.data()) + 1);
     dropped.kind = dropped.formats.empty() ? DropKind::dkUnknown : DropKind::dkImport;
     return dropped;
 }

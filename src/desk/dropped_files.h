@@ -1,7 +1,7 @@
-// Files dropped on the main window: a job file (.JPT in any case, .TXT) opens as Open opens it;
-// a file of an import format is imported after a question, its format found by its extension
-// and, where formats share one (.dat), chosen by the user. Of several files only the first is
-// taken, with a message.
+// Files dropped on the main window: a job file (.JPT in any case) opens as Open opens it; a file
+// of an import format (.txt among them: comma text) is imported after a question, its format
+// found by its extension and, where formats share one (.dat), chosen by the user. Of several files
+// only the first is taken, with a message.
 #pragma once
 
 #include "desk/point_book.h"

@@ -5,6 +5,7 @@
 #include "common/open_file.h"
 #include "desk/record_commands.h"
 #include "desk/undo_commands.h"
+#include "exchange/file_formats.h"
 
 namespace desk {
 namespace fs = std::filesystem;
@@ -14,31 +15,14 @@ namespace {
 constexpr const char* kSaveQuestion = "您要保存对工作文件所作的更改吗？";
 constexpr const char* kOpenTitle = "打开";
 constexpr const char* kSaveAsTitle = "另存为";
-constexpr const char* kJobExtension = "JPT";
 
-const FileFilter kCoordinateFilter{"全站仪坐标记录文件(*.JPT)", "*.JPT"};
-const FileFilter kTextFilter{"文本文件(*.TXT)", "*.TXT"};
+const FileFilter kCoordinateFilter{exchange::kJobFile.caption, exchange::kJobFile.pattern};
+const FileFilter kTextFilter{exchange::kTextJobCaption, exchange::kTextJobPattern};
 
 const CommandResult kCancelled{Outcome::ocCancelled, std::nullopt};
 
 CommandResult Failure(common::Error error) {
     return {Outcome::ocFailed, std::move(error)};
-}
-
-// Exact, case-sensitive comparisons: ".Jpt" is no job extension.
-bool IsJobExtension(const fs::path& file) {
-    return file.extension() == fs::path(".JPT") || file.extension() == fs::path(".jpt");
-}
-
-// The command line takes ".JPT" in any case: a file manager passes the name as it is stored.
-bool IsJobExtensionInAnyCase(const fs::path& file) {
-    const std::string extension = file.extension().string();
-    if (extension.size() != 4 || extension[0] != '.')
-        return false;
-    for (std::size_t i = 1; i < 4; ++i)
-        if ((extension[i] | 0x20) != ".jpt"[i])
-            return false;
-    return true;
 }
 
 void SetJobFile(PointBook& book, const fs::path& file) {
@@ -101,9 +85,12 @@ CommandResult New(PointBook& book) {
 CommandResult Open(PointBook& book) {
     if (CommandResult asked = QuerySaveChanges(book); !asked.Done())
         return asked;
-    const std::optional<FileAnswer> answer = book.dialogs.ChooseFile(
-        book.prompts,
-        {FileDialog::fdOpen, kOpenTitle, {kCoordinateFilter, kTextFilter}, kJobExtension, {}});
+    const std::optional<FileAnswer> answer =
+        book.dialogs.ChooseFile(book.prompts, {FileDialog::fdOpen,
+                                               kOpenTitle,
+                                               {kCoordinateFilter, kTextFilter},
+                                               exchange::kJobDialogExtension,
+                                               {}});
     if (!answer)
         return kCancelled;
     return OpenFile(book, answer->path);
@@ -117,7 +104,7 @@ CommandResult OpenFile(PointBook& book, const fs::path& file) {
     BookTable& table = book.table;
     table.ClearGrid();
     SetJobFile(book, file);
-    if (IsJobExtension(file)) {
+    if (exchange::OpensAs(exchange::kJobFile, file)) {
         table.ShowGridView();
         book.job.coordinate_view = true;
         book.shown.SetSuffix(TitleSuffix::tsCoordinate);
@@ -152,7 +139,7 @@ CommandResult SaveAs(PointBook& book) {
     FileRequest request{FileDialog::fdSave,
                         kSaveAsTitle,
                         {},
-                        kJobExtension,
+                        exchange::kJobDialogExtension,
                         common::PathFromUtf8(book.shown.JobName())};
     if (book.job.coordinate_view)
         request.filters = {kCoordinateFilter, kTextFilter};
@@ -172,7 +159,10 @@ CommandResult SaveAs(PointBook& book) {
 }
 
 CommandResult OpenFromCommandLine(PointBook& book, const std::vector<fs::path>& arguments) {
-    if (arguments.size() != 1 || !IsJobExtensionInAnyCase(arguments[0]))
+    // A file manager passes the name as it is stored: ".JPT" in any case.
+    if (arguments.size() != 1 ||
+        !exchange::IsExtensionOf(exchange::kJobFile,
+                                 exchange::FileExtension(arguments[0].string())))
         return {};
     const fs::path file = arguments[0];
     common::ReadLinesResult read = common::ReadLineFile(file);

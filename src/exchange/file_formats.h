@@ -2,7 +2,8 @@
 // command-line name, dialog caption (UTF-8), file pattern, the extensions the command line knows
 // it by, the order its lines hold the point fields, and the command line's words for it (its
 // description and help note). The import and export tables build their rows on these entries,
-// written with named fields, so a format's name and layout are written once.
+// written with named fields, so a format's name and layout are written once; a file's format
+// is found by its extension here alone (EntriesForFile).
 #pragma once
 
 #include "pointbook/delimited_layout.h"
@@ -10,12 +11,19 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace exchange {
 
 using pointbook::FieldRole;
+
+// How the window's Open tells a format by a file's extension: in any case, or only all upper or
+// all lower case (the job file: ".Jpt" opens as text).
+enum class ExtensionCase { ecAnyCase, ecUpperOrLower };
 
 struct FileFormat {
     const char* name;    // command-line name, e.g. "pts"
@@ -33,6 +41,7 @@ struct FileFormat {
     // What the command line's help tells of the format beyond its description and example, a
     // line per "\n"; nullptr: nothing.
     const char* help_note = nullptr;
+    ExtensionCase open_case = ExtensionCase::ecAnyCase;
 };
 
 // Name, code, N, E, Z: the order most formats hold the fields in.
@@ -100,7 +109,10 @@ inline constexpr FileFormat kUserFile{
                  "the settings file (defaults: name,N,E,Z,code)",
 };
 
-// The program's own job file: one point line a line.
+// The program's own job file: one point line a line. Its caption and pattern are the first entry
+// of the job dialogs (Open, Save As); Open shows the point book for ".JPT" or ".jpt" alone, any
+// other file as text. A file named on the command line or dropped on the window is a job file
+// by its extension in any case.
 inline constexpr FileFormat kJobFile{
     .name = "jpt",
     .caption = "全站仪坐标记录文件(*.JPT)",
@@ -109,7 +121,15 @@ inline constexpr FileFormat kJobFile{
     .layout = kNameCodeNez,
     .summary = "job file, one point line a line",
     .help_note = "54 columns: name 1-9, code 10-18, N 19-30, E 31-42, Z 43-54",
+    .open_case = ExtensionCase::ecUpperOrLower,
 };
+// The job dialogs' other entry: a job kept as text (Open reads such a file into the text view).
+// A .txt file is no job file by its extension: wherever a format is told by the extension (a
+// dropped file, convert), .txt is comma text, the import and export dialogs' "*.TXT" entry.
+inline constexpr const char* kTextJobCaption = "文本文件(*.TXT)";
+inline constexpr const char* kTextJobPattern = "*.TXT";
+// The extension the job dialogs add to a name typed without one.
+inline constexpr const char* kJobDialogExtension = "JPT";
 
 // The formats GIS and CAD programs open as they are, with the GIS export dialog's entries. The
 // drawing and the headed text take no extension of their own on the command line: .dxf and .csv
@@ -198,6 +218,29 @@ inline std::string_view PatternExtension(const FileFormat& format) {
     std::string_view pattern = format.pattern;
     pattern = pattern.substr(0, pattern.find(' '));
     return pattern.starts_with("*.") ? pattern.substr(2) : std::string_view{};
+}
+
+// The extension of a file's name, lower case, without the dot: what follows its last dot;
+// empty when it has none. "-" (standard input or output) has none.
+std::string FileExtension(std::string_view file);
+
+// Whether `extension` (any case, without the dot) is one of the format's.
+bool IsExtensionOf(const FileFormat& format, std::string_view extension);
+
+// Whether the window's Open takes `file` as this format by its extension, in the case the
+// format allows.
+bool OpensAs(const FileFormat& format, const std::filesystem::path& file);
+
+// The entries of a format table whose format the extension of `file` is one of, in the table's
+// order: the one lookup from a file's name to its format.
+template <typename Entry>
+std::vector<const Entry*> EntriesForFile(std::span<const Entry> table, std::string_view file) {
+    const std::string extension = FileExtension(file);
+    std::vector<const Entry*> found;
+    for (const Entry& entry : table)
+        if (IsExtensionOf(entry.file, extension))
+            found.push_back(&entry);
+    return found;
 }
 
 // The entry of a command-line name in a format table, or nullptr.

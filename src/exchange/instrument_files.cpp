@@ -1,7 +1,6 @@
 // The instrument rows by dialog index, name and extension, and the window's report of the notes.
 #include "exchange/instrument_files.h"
 
-#include "common/text.h"
 
 #include <array>
 #include <cstdio>
@@ -45,11 +44,8 @@ const ImportFormat* FindInstrumentFormat(std::string_view name) {
 }
 
 const ImportFormat* InstrumentFormatForFile(const std::filesystem::path& file) {
-    const std::string extension = common::UpperAscii(file.extension().string());
-    for (const ImportFormat& format : kInstrumentFormats)
-        if (extension == "." + common::UpperAscii(format.file.extensions[0]))
-            return &format;
-    return nullptr;
+    const auto found = EntriesForFile(kInstrumentFormats, file.string());
+    return found.empty() ? nullptr : found.front();
 }
 
 std::string DescribeReadNotes(const ReadNotes& notes) {

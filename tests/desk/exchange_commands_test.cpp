@@ -496,7 +496,7 @@ TEST(DroppedFile, IsAJobOrAnImportByItsExtensionInAnyCase) {
         std::vector<int> formats;
     } cases[] = {
         {"a.JPT", DropKind::dkJob, {}},     {"a.Jpt", DropKind::dkJob, {}},
-        {"a.txt", DropKind::dkJob, {}},     {"a.pts", DropKind::dkImport, {1}},
+        {"a.txt", DropKind::dkImport, {5}}, {"a.pts", DropKind::dkImport, {1}},
         {"a.PTS", DropKind::dkImport, {1}}, {"a.dat", DropKind::dkImport, {2, 3, 4}},
         {"a.csv", DropKind::dkImport, {5}}, {"a.dxf", DropKind::dkUnknown, {}},
         {"noext", DropKind::dkUnknown, {}},
