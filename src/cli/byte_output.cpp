@@ -1,4 +1,5 @@
-// Buffered output to standard output or through the atomic writer.
+// Buffered output to standard output or through the atomic writer, written on a thread of its
+// own.
 #include "cli/byte_output.h"
 
 #include "common/open_file.h"
@@ -11,6 +12,10 @@
 #endif
 
 namespace cli {
+
+ByteOutput::~ByteOutput() {
+    Discard();
+}
 
 common::Status ByteOutput::Open(const std::string& name) {
     if (name == "-") {
@@ -32,22 +37,68 @@ void ByteOutput::OpenStream(std::FILE* stream) {
     to_file_ = false;
 }
 
-void ByteOutput::Flush() {
-    if (!error_ && !block_.empty()) {
-        if (to_file_) {
-            error_ = file_.Write(block_);
-        } else {
-            errno = 0;
-            if (std::fwrite(block_.data(), 1, block_.size(), stream_) != block_.size())
-                error_ = common::Error{common::kCannotWrite, "-",
-                                       common::SystemReason(errno ? errno : EIO)};
+common::Status ByteOutput::WriteBlock(std::string_view bytes) {
+    if (to_file_)
+        return file_.Write(bytes);
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+        return common::Error{common::kCannotWrite, "-", common::SystemReason(errno ? errno : EIO)};
+    return {};
+}
+
+void ByteOutput::RunWriter() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return block_handed_ || stopping_; });
+        if (!block_handed_)
+            return;
+        if (!error_) {
+            lock.unlock();
+            common::Status error = WriteBlock(handed_);
+            lock.lock();
+            if (error && !error_)
+                error_ = std::move(error);
         }
+        handed_.clear();
+        block_handed_ = false;
+        changed_.notify_all();
     }
+}
+
+void ByteOutput::Flush() {
+    if (block_.empty())
+        return;
+    std::unique_lock lock(mutex_);
+    if (!writer_.joinable())
+        writer_ = std::thread([this] { RunWriter(); });
+    changed_.wait(lock, [&] { return !block_handed_; });
+    if (error_) {
+        block_.clear();
+        return;
+    }
+    handed_.swap(block_);
+    block_handed_ = true;
+    changed_.notify_all();
+    lock.unlock();
     block_.clear();
+    block_.reserve(kBlockSize + 4096);
+}
+
+void ByteOutput::StopWriter() {
+    if (!writer_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+    stopping_ = false;
 }
 
 common::Status ByteOutput::Commit() {
     Flush();
+    StopWriter();
     if (error_)
         return error_;
     if (to_file_)
@@ -61,6 +112,7 @@ common::Status ByteOutput::Commit() {
 
 void ByteOutput::Discard() {
     block_.clear();
+    StopWriter();
     if (to_file_)
         file_.Discard();
 }

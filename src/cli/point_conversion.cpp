@@ -32,8 +32,7 @@ void KeepRecordRows(const exchange::RecordSource& source, Batch& batch) {
             return;
         }
         batch.notices.AddLine(read.notes, line);
-        if (auto row = RoundTripPointLine(read.point_line)) {
-            batch.rows += *row;
+        if (AppendRoundTripLine(batch.rows, read.point_line)) {
             batch.row_ends.push_back(batch.rows.size());
         } else {
             batch.notices.Add(pointbook::NoticeKind::nkLineDropped, line);

@@ -12,5 +12,7 @@ namespace cli {
 // The point line that row makes when the table is written back, or nothing when it is no
 // record row (empty name, N or E). An empty Z becomes "0.000"; fields are cut to their widths.
 std::optional<std::string> RoundTripPointLine(std::string_view line);
+// The same line appended to `out`; false, appending nothing, when it is no record row.
+bool AppendRoundTripLine(std::string& out, std::string_view line);
 
 } // namespace cli

@@ -5,10 +5,36 @@
 #include "common/open_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 namespace common {
+namespace {
+
+// Whether any byte of `word` is zero (exact for the word as a whole).
+constexpr bool HasZeroByte(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+    return ((word - kOnes) & ~word & kHighBits) != 0;
+}
+
+// The offset of the first CR or LF in `size` bytes, or `size`. Eight bytes a step up to the
+// word that holds the line end: lines are short, and every byte of a file passes here.
+std::size_t LineEndIn(const char* start, std::size_t size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, start + i, sizeof word);
+        if (HasZeroByte(word ^ (kOnes * '\n')) || HasZeroByte(word ^ (kOnes * '\r')))
+            break;
+    }
+    while (i < size && start[i] != '\r' && start[i] != '\n')
+        ++i;
+    return i;
+}
+
+} // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -81,9 +107,7 @@ bool LineStream::Next(std::string& line) {
         }
         const char* start = buffer_.data() + begin_;
         const std::size_t available = end_ - begin_;
-        std::size_t i = 0;
-        while (i < available && start[i] != '\r' && start[i] != '\n')
-            ++i;
+        const std::size_t i = LineEndIn(start, available);
         if (line.size() + i > kMaxLineLength) {
             failed_ = at_end_ = true;
             error_number_ = 0;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -23,7 +24,18 @@ struct NumberSpan {
     long digits_before_point = 0; // significant, leading zeros dropped
     long exponent = 0;            // saturated
     bool any_nonzero = false;
+    // Every digit in order as one integer, while there are at most kExactDigits of them and no
+    // exponent: the value is then that integer over 10^fraction_digits.
+    std::uint64_t mantissa = 0;
+    int fraction_digits = 0;
+    bool plain = true;
 };
+
+// Fifteen digits make an integer below 2^53, exact as a double, like every power of ten up to
+// 10^22: one division of the two is then the correctly rounded value, what from_chars gives.
+constexpr std::size_t kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 NumberSpan ScanNumber(std::string_view text, std::size_t start) {
     NumberSpan span;
@@ -40,25 +52,31 @@ NumberSpan ScanNumber(std::string_view text, std::size_t start) {
             leading = false, span.any_nonzero = true;
         if (!leading)
             ++span.digits_before_point;
+        span.mantissa = span.mantissa * 10 + static_cast<unsigned>(text[i] - '0');
         ++i, ++digits;
     }
     if (i < text.size() && text[i] == '.') {
         std::size_t j = i + 1;
         std::size_t fraction = 0;
+        std::uint64_t mantissa = span.mantissa;
         while (j < text.size() && IsDigit(text[j])) {
             if (text[j] != '0')
                 span.any_nonzero = true;
+            mantissa = mantissa * 10 + static_cast<unsigned>(text[j] - '0');
             ++j, ++fraction;
         }
         if (digits + fraction > 0) {
             i = j;
             digits += fraction;
+            span.mantissa = mantissa;
+            span.fraction_digits = static_cast<int>(fraction);
         }
     }
     if (digits == 0) {
         span.end = start;
         return span;
     }
+    span.plain = digits <= kExactDigits;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         bool negative_exponent = false;
@@ -72,6 +90,7 @@ NumberSpan ScanNumber(std::string_view text, std::size_t start) {
                 ++j;
             }
             span.exponent = negative_exponent ? -exponent : exponent;
+            span.plain = false;
             i = j;
         }
     }
@@ -89,6 +108,11 @@ ParsedNumber ParseNumberPrefix(std::string_view text) {
     if (span.end == start)
         return {};
 
+    if (span.plain) {
+        const double value =
+            static_cast<double>(span.mantissa) / kPowersOfTen[span.fraction_digits];
+        return {span.negative ? -value : value, span.end};
+    }
     // from_chars takes no leading '+'.
     std::size_t first = span.sign;
     if (text[first] == '+')

@@ -9,28 +9,30 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Built in the line's own string: an export of a million records makes one string each.
-std::string DelimitedRecord(const pointbook::DelimitedLayout& layout, const ExportRecord& r) {
-    std::string line = MakeDelimitedLine(r.point_line, layout);
-    line += kLineEnd;
-    if (!layout.leading_sequence_number)
-        return line;
-    return std::to_string(r.index + 1) + "," + line;
+void AppendDelimitedRecord(std::string& out, const pointbook::DelimitedLayout& layout,
+                           const ExportRecord& r) {
+    if (layout.leading_sequence_number) {
+        out += std::to_string(r.index + 1);
+        out += ',';
+    }
+    AppendDelimitedLine(out, r.point_line, layout);
+    out += kLineEnd;
 }
 
 // The count line goes before the first record; the last record ends the file with "E"
 // in place of its final line end. Only that line end goes: an empty Z (possible in converted
 // lines, never from the grid) keeps its empty line, so the file keeps 5n + 2 lines.
-std::string ScsRecord(const pointbook::DelimitedLayout& layout, const ExportRecord& r) {
-    std::string text;
-    if (r.index == 0)
-        text = std::to_string(r.count) + std::string(kLineEnd);
-    text += MakeScsRecord(r.point_line, layout);
-    if (r.index + 1 == r.count) {
-        text.resize(text.size() - kLineEnd.size());
-        text += "\r\nE";
+void AppendScsRecord(std::string& out, const pointbook::DelimitedLayout& layout,
+                     const ExportRecord& r) {
+    if (r.index == 0) {
+        out += std::to_string(r.count);
+        out += kLineEnd;
     }
-    return text;
+    exchange::AppendScsRecord(out, r.point_line, layout);
+    if (r.index + 1 == r.count) {
+        out.resize(out.size() - kLineEnd.size());
+        out += "\r\nE";
+    }
 }
 
 } // namespace
@@ -93,25 +95,37 @@ const ExportFormat* FindExportFormat(std::string_view name) {
 }
 
 std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& r) {
+    std::string record;
+    AppendExportRecord(record, format, r);
+    return record;
+}
+
+void AppendExportRecord(std::string& out, const ExportFormat& format, const ExportRecord& r) {
     switch (format.writer) {
     case RecordWriter::rwPointLine:
-        return std::string(r.point_line) + std::string(kLineEnd);
+        out += r.point_line;
+        out += kLineEnd;
+        return;
     case RecordWriter::rwDelimited:
-        return DelimitedRecord(format.file.layout, r);
+        AppendDelimitedRecord(out, format.file.layout, r);
+        return;
     case RecordWriter::rwScs2002:
-        return ScsRecord(format.file.layout, r);
+        AppendScsRecord(out, format.file.layout, r);
+        return;
     case RecordWriter::rwDxfPoint:
-        return MakeDxfPoint(r.point_line) + std::string(kLineEnd);
+        AppendDxfPoint(out, r.point_line);
+        out += kLineEnd;
+        return;
     case RecordWriter::rwUserDefined:
-        return MakeUserLine(static_cast<long>(r.index + 1), r.point_line, r.user_format) +
-               std::string(kLineEnd);
+        out += MakeUserLine(static_cast<long>(r.index + 1), r.point_line, r.user_format);
+        out += kLineEnd;
+        return;
     case RecordWriter::rwDxfR12:
     case RecordWriter::rwGeoJson:
     case RecordWriter::rwKml:
     case RecordWriter::rwHeadedCsv:
-        break; // written by the record sink, which holds the run's options
+        return; // written by the record sink, which holds the run's options
     }
-    return {};
 }
 
 } // namespace exchange

@@ -85,5 +85,7 @@ const ExportFormat* FindExportFormat(std::string_view name);
 // records come from the record sink). The first and last SCS2002 records carry the count line
 // and the end mark, so a file of no records is empty.
 std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& record);
+// The same bytes appended to `out`.
+void AppendExportRecord(std::string& out, const ExportFormat& format, const ExportRecord& record);
 
 } // namespace exchange

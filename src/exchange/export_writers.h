@@ -24,4 +24,11 @@ std::string MakeScsRecord(std::string_view point_line, const pointbook::Delimite
 // point (E is X, N is Y), text height 0.2; no line end after the name.
 std::string MakeDxfPoint(std::string_view point_line);
 
+// The writers above appended to `out`, for a stream of records built in one buffer.
+void AppendDelimitedLine(std::string& out, std::string_view point_line,
+                         const pointbook::DelimitedLayout& layout);
+void AppendScsRecord(std::string& out, std::string_view point_line,
+                     const pointbook::DelimitedLayout& layout);
+void AppendDxfPoint(std::string& out, std::string_view point_line);
+
 } // namespace exchange

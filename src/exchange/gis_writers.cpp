@@ -429,15 +429,22 @@ bool AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEn
     return true;
 }
 
+// The bytes of a decimal number as CAD programs read one, and the blank.
+bool IsDecimalByte(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' ||
+           c == ' ';
+}
+
 bool CheckDxfPoint(std::string_view point_line, std::string& error) {
-    const std::pair<const char*, std::string> coordinates[] = {
-        {"N", pointbook::GetPointN(point_line)},
-        {"E", pointbook::GetPointE(point_line)},
-        {"Z", pointbook::GetPointZ(point_line)},
+    const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
+    const std::pair<const char*, std::string_view> coordinates[] = {
+        {"N", fields.n},
+        {"E", fields.e},
+        {"Z", fields.z},
     };
     for (const auto& [name, text] : coordinates) {
         // Blank, or a decimal number as CAD programs read one.
-        const bool decimal_bytes = text.find_first_not_of("0123456789.+-eE ") == std::string::npos;
+        const bool decimal_bytes = std::all_of(text.begin(), text.end(), IsDecimalByte);
         const std::string_view value = common::Trim(text);
         if (decimal_bytes && (value.empty() || std::isfinite(common::ParseNumber(value))))
             continue;

@@ -30,9 +30,11 @@ bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, s
     case RecordWriter::rwUserDefined: {
         if (format_.writer == RecordWriter::rwDxfPoint && !CheckDxfPoint(point_line, error))
             return false;
-        const std::string record =
-            MakeExportRecord(format_, {index, count_, point_line, user_format_});
-        bytes += options_.encoding == TextEncoding::teUtf8 ? ContentToUtf8(record) : record;
+        const ExportRecord record{index, count_, point_line, user_format_};
+        if (options_.encoding == TextEncoding::teUtf8)
+            bytes += ContentToUtf8(MakeExportRecord(format_, record));
+        else
+            AppendExportRecord(bytes, format_, record);
         return true;
     }
     case RecordWriter::rwDxfR12:

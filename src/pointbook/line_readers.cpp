@@ -15,22 +15,25 @@ std::size_t WidthOf(FieldRole role) {
 }
 
 // The non-blank characters of a comma-ended field, as many whole characters as fit `width`.
+// Gathered in a buffer of the widest field, so a field costs no allocation.
 std::string CopyField(std::string_view text, std::size_t width, LineNotes& notes) {
-    std::string field;
+    std::array<char, kCoordinateLimit> kept;
+    std::size_t size = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == ' ') {
             ++i;
             continue;
         }
-        const std::size_t size = common::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
-        if (field.size() + size > width) {
+        const std::size_t character = common::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+        if (size + character > width) {
             notes.field_cut = true;
             break;
         }
-        field.append(text.substr(i, size));
-        i += size;
+        for (std::size_t b = 0; b < character; ++b)
+            kept[size++] = text[i + b];
+        i += character;
     }
-    return field;
+    return std::string(kept.data(), size);
 }
 
 // Coordinates of a comma-ended field keep the bounds; those of the last field lose them.

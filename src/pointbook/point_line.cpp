@@ -20,10 +20,14 @@ void AppendField(std::string& line, std::string_view value, std::size_t width, b
     line.append(width - cut.size(), ' ');
 }
 
-std::string ReadField(std::string_view line, Field field) {
+std::string_view ViewField(std::string_view line, Field field) {
     if (field.start >= line.size())
         return {};
-    return std::string(common::Trim(line.substr(field.start, field.width - 1)));
+    return common::Trim(line.substr(field.start, field.width - 1));
+}
+
+std::string ReadField(std::string_view line, Field field) {
+    return std::string(ViewField(line, field));
 }
 
 } // namespace
@@ -32,18 +36,38 @@ std::string MakePointLine(std::string_view name, std::string_view code, std::str
                           std::string_view e, std::string_view z) {
     std::string line;
     line.reserve(kPointLineWidth);
+    AppendPointLine(line, name, code, n, e, z);
+    return line;
+}
+
+void AppendPointLine(std::string& line, std::string_view name, std::string_view code,
+                     std::string_view n, std::string_view e, std::string_view z) {
     AppendField(line, name, kName.width, true);
     AppendField(line, code, kCode.width, true);
     AppendField(line, n, kN.width, false);
     AppendField(line, e, kE.width, false);
     AppendField(line, z, kZ.width, false);
-    return line;
 }
 
-std::string GetPointName(std::string_view line) { return ReadField(line, kName); }
-std::string GetPointCode(std::string_view line) { return ReadField(line, kCode); }
-std::string GetPointN(std::string_view line) { return ReadField(line, kN); }
-std::string GetPointE(std::string_view line) { return ReadField(line, kE); }
-std::string GetPointZ(std::string_view line) { return ReadField(line, kZ); }
+PointFields ViewPointFields(std::string_view line) {
+    return {ViewField(line, kName), ViewField(line, kCode), ViewField(line, kN),
+            ViewField(line, kE), ViewField(line, kZ)};
+}
+
+std::string GetPointName(std::string_view line) {
+    return ReadField(line, kName);
+}
+std::string GetPointCode(std::string_view line) {
+    return ReadField(line, kCode);
+}
+std::string GetPointN(std::string_view line) {
+    return ReadField(line, kN);
+}
+std::string GetPointE(std::string_view line) {
+    return ReadField(line, kE);
+}
+std::string GetPointZ(std::string_view line) {
+    return ReadField(line, kZ);
+}
 
 } // namespace pointbook

@@ -15,6 +15,9 @@ inline constexpr std::size_t kCoordinateLimit = 11; // characters of N, E or Z
 // without splitting a double-byte character), so no following field moves.
 std::string MakePointLine(std::string_view name, std::string_view code, std::string_view n,
                           std::string_view e, std::string_view z);
+// The same line appended to `line`, for callers that build many lines in one buffer.
+void AppendPointLine(std::string& line, std::string_view name, std::string_view code,
+                     std::string_view n, std::string_view e, std::string_view z);
 
 // The field's columns (without the field's last column), trimmed of bytes <= 32. A run past
 // the end of a short line is cut there, or empty.
@@ -23,5 +26,11 @@ std::string GetPointCode(std::string_view line);
 std::string GetPointN(std::string_view line);
 std::string GetPointE(std::string_view line);
 std::string GetPointZ(std::string_view line);
+
+// The five fields of a line as the readers above give them, as views into the line.
+struct PointFields {
+    std::string_view name, code, n, e, z;
+};
+PointFields ViewPointFields(std::string_view line);
 
 } // namespace pointbook

@@ -19,6 +19,20 @@ PointRow LoadRowFromLine(std::string_view line) {
              GetPointCode(line)}};
 }
 
+bool AppendRecordRowLine(std::string& out, std::string_view line) {
+    const PointFields fields = ViewPointFields(line);
+    // The views are trimmed already, as the loaded cells are.
+    if (fields.name.empty() || fields.n.empty() || fields.e.empty())
+        return false;
+    AppendPointLine(out, common::CutCharacters(fields.name, kNameLimit),
+                    common::CutCharacters(fields.code, kNameLimit),
+                    common::CutBytes(fields.n, kCoordinateLimit),
+                    common::CutBytes(fields.e, kCoordinateLimit),
+                    fields.z.empty() ? std::string_view("0.000")
+                                     : common::CutBytes(fields.z, kCoordinateLimit));
+    return true;
+}
+
 std::optional<std::string> MakeRecordRowLine(const PointRow& row) {
     if (!IsRecordRow(row))
         return std::nullopt;

@@ -50,6 +50,10 @@ PointRow LoadRowFromLine(std::string_view line);
 // row: names and codes cut to 8 bytes, coordinates to 11 characters, an empty Z as "0.000".
 std::optional<std::string> MakeRecordRowLine(const PointRow& row);
 
+// MakeRecordRowLine(LoadRowFromLine(line)) appended to `out`, without building the row: false,
+// appending nothing, when the line's row is no record row. A million lines cost no allocation.
+bool AppendRecordRowLine(std::string& out, std::string_view line);
+
 class PointTable {
 public:
     PointTable();

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 using common::ParseNumber;
 
@@ -44,6 +49,43 @@ TEST(ParseNumber, IgnoresTheUserLocale) {
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_DOUBLE_EQ(ParseNumber("1,5"), 1);
+}
+
+// Short plain decimals are read without from_chars; they must give the very same double.
+TEST(ParseNumber, GivesShortDecimalsTheCorrectlyRoundedDouble) {
+    const auto reference = [](const std::string& text) {
+        double value = 0;
+        const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+        std::from_chars(first, text.data() + text.size(), value);
+        return value;
+    };
+    std::vector<std::string> texts = {"0.1",
+                                      "0.3",
+                                      "-0.000",
+                                      "9007199254.740",
+                                      "123456789012345",
+                                      "0.000000000000001",
+                                      "1234567.8901234",
+                                      "3380000.9999",
+                                      "+500000.001",
+                                      "999999999999999.",
+                                      ".000000000000009"};
+    std::mt19937_64 random(20270102);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 15);
+        std::string text = std::to_string(random() % 10);
+        for (int d = 1; d < digits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        text.insert(random() % (text.size() + 1), ".");
+        if (random() % 2)
+            text.insert(0, "-");
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const double expected = reference(text);
+        const double value = ParseNumber(text);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    }
 }
 
 TEST(ParseNumberPrefix, TellsHowFarTheNumberReaches) {
