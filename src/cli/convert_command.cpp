@@ -10,6 +10,7 @@
 #include "common/open_file.h"
 #include "common/text.h"
 #include "exchange/coordinate_systems.h"
+#include "exchange/gis_layer_reader.h"
 #include "exchange/gis_writers.h"
 #include "pointbook/point_line.h"
 
@@ -116,9 +117,13 @@ std::string FormatHelp(const ConvertFormat& format) {
     // instrument's records have layouts of their own, and nothing writes them.
     const bool instrument =
         format.input && format.input->reader == exchange::RecordReader::rrSurvey;
-    const bool map_or_drawing = format.output && (format.output->needs_drawing_extent ||
-                                                  format.output->needs_coordinate_system);
-    if (!instrument && !map_or_drawing)
+    const bool map_or_drawing =
+        format.output &&
+        (format.output->needs_drawing_extent || format.output->needs_coordinate_system ||
+         format.output->writer == exchange::RecordWriter::rwGisLayer);
+    const bool gis_input = !format.output && format.input &&
+                           format.input->reader == exchange::RecordReader::rrGisLayer;
+    if (!instrument && !map_or_drawing && !gis_input)
         help += std::string(kIndent, ' ') + "e.g. " +
                 WrapExample(ExampleText(format), kIndent + 5, 80) + "\n";
     return help;
@@ -151,9 +156,11 @@ std::string MakeConvertHelp() {
         "\n"
         "                      Without them the file's extension decides, case ignored:\n"
         "                      .jpt, .pts, .txt or .csv (csv), .dxf, .gsi, .sdr, .rw5,\n"
-        "                      .raw (nikon), .geojson, .kml; .dat is scs2002, sv300 and\n"
-        "                      cass alike and needs the option, as dxf-r12 and\n"
-        "                      csv-header do.\n"
+        "                      .raw (nikon), .geojson, .kml, .shp, .gpkg, .gpx; .dat is\n"
+        "                      scs2002, sv300 and cass alike and needs the option, as\n"
+        "                      dxf-r12 and csv-header do. An input .dxf is a drawing read\n"
+        "                      for its points; shp, gpkg, gpx and dxf input are read from\n"
+        "                      a file.\n"
         "  --user-format FILE  read the user-defined format from the settings file FILE\n"
         "                      instead of Commpara in the current directory, then beside\n"
         "                      the program (in the user's configuration folder for an\n"
@@ -178,14 +185,19 @@ std::string MakeConvertHelp() {
         "                      cgcs2000-3-cm117 (3°, central meridian 117E, no zone),\n"
         "                      cgcs2000-6-20, cgcs2000-6-cm117, the same for beijing1954\n"
         "                      and xian1980, utm43n..utm53n. Needed by geojson and kml;\n"
-        "                      with csv-header a .prj file is written beside OUTPUT.\n"
+        "                      with csv-header a .prj file is written beside OUTPUT; shp\n"
+        "                      and gpkg name it themselves. Read points in another system\n"
+        "                      (geojson, kml, gpx, a shp or gpkg in longitude and\n"
+        "                      latitude) are transformed to it; without it they are\n"
+        "                      refused, and a file without a system is taken as it is.\n"
         "  --columns LIST      the columns of a csv-header file in order, e.g.\n"
         "                      name,code,N,E,Z (\"-\" passes a column over); without it\n"
         "                      the header names them (name/point/点号/点名, code/编码/\n"
         "                      特征码, N/Northing/北, E/Easting/东, Z/H/Elevation/高程)\n"
         "  --text-height H     dxf-r12: label height in drawing units (default 1.0, 2 mm\n"
         "                      at 1:500)\n"
-        "  --label-offset D    dxf-r12: from a point to its label (default 0.5)\n"
+        "  --label-offset D    dxf-r12: from a point to its label (default 0.5); a dxf\n"
+        "                      input's POINT is named by the TEXT this far east of it\n"
         "  --height-label      dxf-r12: a second label with Z below the name\n"
         "  -h, --help          show this text\n"
         "\n"
@@ -194,6 +206,9 @@ std::string MakeConvertHelp() {
         "same layouts:\n";
     for (const auto& format : ConvertFormats())
         help += FormatHelp(format);
+    if (!exchange::GisLayersAvailable())
+        help += "This build has no GDAL: it reads no drawing (dxf input), Shapefile,\n"
+                "GeoPackage, GeoJSON, KML or GPX, and writes no Shapefile or GeoPackage.\n";
     help += "\n"
             "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n";
     return help;
@@ -212,7 +227,7 @@ struct InstrumentNotice {
     const char* counted;
     const char* text;
 };
-constexpr std::array<InstrumentNotice, 11> kInstrumentNotices = {{
+constexpr std::array<InstrumentNotice, 12> kInstrumentNotices = {{
     {pointbook::NoticeKind::nkWithoutCoordinates, "record",
      "%s of measurements only skipped, first on line %zu"},
     {pointbook::NoticeKind::nkMalformed, "record",
@@ -237,6 +252,9 @@ constexpr std::array<InstrumentNotice, 11> kInstrumentNotices = {{
     {pointbook::NoticeKind::nkStationUnchecked, "station",
      "%s kept without the check for a point of the same name read before (only the latest "
      "65536 names are remembered), first on line %zu"},
+    {pointbook::NoticeKind::nkOtherGeometry, "feature",
+     "%s other than points (lines, polygons, labels naming no point) not read, first the "
+     "feature numbered %zu"},
 }};
 
 void ReportInstrumentNotices(const CommandContext& context, const ConversionResult& result,
@@ -349,6 +367,7 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
             return "unknown coordinate system '" + options.crs +
                    "' (EPSG:nnnn or a name such as cgcs2000-3-cm120; see --help)";
         out.epsg = *epsg;
+        input.gis.grid_epsg = *epsg;
     } else if (output.needs_coordinate_system) {
         return to_name + " is in WGS 84 longitude and latitude: give --crs with the coordinate "
                          "system the points are in (e.g. --crs EPSG:4549 or --crs "
@@ -363,9 +382,11 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
         input.columns = columns.columns;
     }
     const bool drawing = output.needs_drawing_extent;
-    if ((!options.text_height.empty() || !options.label_offset.empty() || options.height_label) &&
-        !drawing)
-        return "--text-height, --label-offset and --height-label are for --to dxf-r12";
+    const bool drawing_input = input.format->reader == exchange::RecordReader::rrDrawing;
+    if ((!options.text_height.empty() || options.height_label) && !drawing)
+        return "--text-height and --height-label are for --to dxf-r12";
+    if (!options.label_offset.empty() && !drawing && !drawing_input)
+        return "--label-offset is for --from dxf and --to dxf-r12";
     if (!options.text_height.empty()) {
         const auto height = ReadPositive(options.text_height);
         if (!height)
@@ -377,6 +398,7 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
         if (!offset)
             return "--label-offset needs a number";
         out.drawing.label_offset = *offset;
+        input.gis.label_offset = *offset;
     }
     out.drawing.height_label = options.height_label;
     request.strict = options.strict;
@@ -430,9 +452,12 @@ int RunConvert(const CommandContext& context) {
                      "UTF-8 (a byte-order mark, or text that is valid UTF-8 and no valid "
                      "GB2312); --encoding utf-8 reads it as UTF-8\n",
                      options.input.c_str());
+    const exchange::RecordReader reader = request.from.format->reader;
     ReportNotices(context, result, options.input,
                   exchange::RecordSource::IsFramedByCount(request.from) ||
-                      request.from.format->reader == exchange::RecordReader::rrSurvey);
+                      reader == exchange::RecordReader::rrSurvey ||
+                      reader == exchange::RecordReader::rrGisLayer ||
+                      reader == exchange::RecordReader::rrDrawing);
     if (result.refused_as_strict) {
         return ReportFailure(context, kCommand, "--strict: " + options.output + " was not written");
     }

@@ -22,7 +22,12 @@ ConvertFormat& FormatNamed(std::vector<ConvertFormat>& formats, const exchange::
     auto known = std::find_if(formats.begin(), formats.end(), [&](const ConvertFormat& format) {
         return format.name == file.name;
     });
-    return known != formats.end() ? *known : formats.emplace_back(FormatOfTable(file));
+    if (known == formats.end())
+        return formats.emplace_back(FormatOfTable(file));
+    // A name read and written by two rows (dxf) takes the note of the one that has it.
+    if (!known->file.help_note)
+        known->file.help_note = file.help_note;
+    return *known;
 }
 
 // The program's own job file first, then the rows in the tables' order.

@@ -6,8 +6,10 @@
 #include "cli/batch_pipeline.h"
 #include "cli/byte_output.h"
 #include "cli/row_round_trip.h"
+#include "common/open_file.h"
 #include "exchange/byte_input.h"
 #include "exchange/export_file.h"
+#include "exchange/gis_layer_writer.h"
 #include "exchange/gis_writers.h"
 
 namespace cli {
@@ -88,6 +90,51 @@ ConversionResult Failed(common::Error error) {
     return result;
 }
 
+void TakeReadersNotes(const exchange::RecordSource& source, ConversionResult& result) {
+    result.stopped_at_limit = source.StoppedAtLimit();
+    result.notices.Add(pointbook::NoticeKind::nkPastLimit, source.FirstLinePastLimit(),
+                       source.LeftPastLimit());
+    result.notices.Merge(source.InstrumentNotes());
+}
+
+// A Shapefile or GeoPackage is no byte stream: OGR writes it, a feature per record row, in the
+// order the rows come, and it takes the target's place only when it is complete.
+ConversionResult ConvertIntoGisLayer(const ConversionRequest& request,
+                                     exchange::RecordSource& source) {
+    const exchange::ExportFormat& to = *request.to;
+    if (request.output == "-")
+        return Failed(common::Error{common::kCannotWrite, request.output,
+                                    std::string(to.file.name) +
+                                        " is written to a file, not to standard output"});
+    exchange::GisLayerWriter writer;
+    if (auto error = writer.Create(common::PathFromUtf8(request.output), to.ogr_driver,
+                                   request.options.epsg))
+        return Failed(*error);
+    ConversionResult result;
+    std::string failure;
+    const auto check = [](Batch&) {};
+    const auto write = [&](const Batch& batch) {
+        for (std::size_t row = 0; failure.empty() && row < batch.RowCount(); ++row)
+            writer.Add(batch.Row(row), failure);
+    };
+    std::size_t written = 0;
+    exchange::EncodingEvidence unused;
+    if (auto error =
+            RunPass(source, check, write, written, result.notices, unused, request.output)) {
+        result.error = error;
+        return result;
+    }
+    if (!failure.empty())
+        return Failed(common::Error{common::kCannotWrite, request.output, failure});
+    TakeReadersNotes(source, result);
+    if (request.strict && result.notices.Any()) {
+        result.refused_as_strict = true;
+        return result;
+    }
+    result.error = writer.Commit();
+    return result;
+}
+
 } // namespace
 
 ConversionResult ConvertPointFile(const ConversionRequest& request) {
@@ -104,6 +151,8 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     if (auto error = input.Open(request.input, passes))
         return Failed(*error);
     exchange::RecordSource source(request.from, input, request.limit);
+    if (to.writer == exchange::RecordWriter::rwGisLayer)
+        return ConvertIntoGisLayer(request, source);
 
     // Formats without a count never see one, so none of their records counts as the last.
     std::size_t count = static_cast<std::size_t>(-1);
@@ -145,10 +194,7 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
         result.error = error;
         return result;
     }
-    result.stopped_at_limit = source.StoppedAtLimit();
-    result.notices.Add(pointbook::NoticeKind::nkPastLimit, source.FirstLinePastLimit(),
-                       source.LeftPastLimit());
-    result.notices.Merge(source.InstrumentNotes());
+    TakeReadersNotes(source, result);
     result.looks_like_utf8 = evidence.LooksLikeUtf8();
     if (request.strict && result.notices.Any()) {
         output.Discard();

@@ -40,7 +40,8 @@ common::Status SaveGisExportChoice(const GisExportChoice& choice,
                                    const std::filesystem::path& program_directory);
 
 // Replaces `choice.file` with the export of `point_lines`; GeoJSON and KML are transformed
-// from choice.epsg, headed comma text gets a .prj beside it. On any failure (a point that
+// from choice.epsg, headed comma text gets a .prj beside it, a Shapefile or GeoPackage names
+// the system itself. On any failure (a point that
 // cannot be written, a write error) an existing file stays as it was and the error says why.
 common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
                                   const GisExportChoice& choice);

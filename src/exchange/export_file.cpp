@@ -2,8 +2,26 @@
 #include "exchange/export_file.h"
 
 #include "exchange/coordinate_systems.h"
+#include "exchange/gis_layer_writer.h"
 
 namespace exchange {
+namespace {
+
+// A Shapefile or GeoPackage is no byte stream: OGR writes it, and it takes the target's place
+// only when it is complete.
+common::Status WriteGisLayerFile(const std::filesystem::path& target, const ExportFormat& format,
+                                 const std::vector<std::string>& point_lines, int epsg) {
+    GisLayerWriter writer;
+    if (auto error = writer.Create(target, format.ogr_driver, epsg))
+        return error;
+    std::string error;
+    for (const std::string& line : point_lines)
+        if (!writer.Add(line, error))
+            return common::Error{common::kCannotWrite, target, error};
+    return writer.Commit();
+}
+
+} // namespace
 
 std::string TransformProblem(const ExportFormat& format, int epsg) {
     if (!format.needs_coordinate_system || ThreadTransform(epsg))
@@ -50,6 +68,8 @@ common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& 
 common::Status WriteExportFile(const std::filesystem::path& target, const ExportFormat& format,
                                const std::vector<std::string>& point_lines,
                                const UserFormat& user_format, const OutputOptions& options) {
+    if (format.writer == RecordWriter::rwGisLayer)
+        return WriteGisLayerFile(target, format, point_lines, options.epsg);
     if (const std::string problem = TransformProblem(format, options.epsg); !problem.empty())
         return common::Error{common::kCannotWrite, target, problem};
     DxfDrawingSummary extent;

@@ -74,12 +74,30 @@ constexpr ExportFormat kExportRows[] = {
      .head = kHeadedCsvHeader,
      .encoding = TextEncoding::teUtf8,
      .writes_prj = true},
+#ifndef STATIONLINK_WITHOUT_GDAL
+    {.file = kShapeFile,
+     .writer = RecordWriter::rwGisLayer,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .ogr_driver = "ESRI Shapefile"},
+    {.file = kGeoPackageFile,
+     .writer = RecordWriter::rwGisLayer,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .ogr_driver = "GPKG"},
+#endif
     {.file = kJobFile, .writer = RecordWriter::rwPointLine, .chooses_encoding = false},
 };
 constexpr std::size_t kFirstGisRow = kExportDialogEntries;
+#ifndef STATIONLINK_WITHOUT_GDAL
+constexpr std::size_t kGisRows = 6;
+static_assert(kExportRows[kFirstGisRow].writer == RecordWriter::rwDxfR12 &&
+              kExportRows[kFirstGisRow + kGisRows - 1].writer == RecordWriter::rwGisLayer);
+#else
 constexpr std::size_t kGisRows = 4;
 static_assert(kExportRows[kFirstGisRow].writer == RecordWriter::rwDxfR12 &&
               kExportRows[kFirstGisRow + kGisRows - 1].writer == RecordWriter::rwHeadedCsv);
+#endif
 
 } // namespace
 
@@ -124,7 +142,8 @@ void AppendExportRecord(std::string& out, const ExportFormat& format, const Expo
     case RecordWriter::rwGeoJson:
     case RecordWriter::rwKml:
     case RecordWriter::rwHeadedCsv:
-        return; // written by the record sink, which holds the run's options
+    case RecordWriter::rwGisLayer:
+        return; // written by the record sink, which holds the run's options, or through OGR
     }
 }
 

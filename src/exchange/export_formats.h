@@ -45,6 +45,7 @@ enum class RecordWriter {
     rwGeoJson,   // a Feature in WGS 84
     rwKml,       // a Placemark in WGS 84
     rwHeadedCsv, // comma text with quoting, in the chosen encoding
+    rwGisLayer,  // a feature of a Shapefile or GeoPackage through OGR (GisLayerWriter), no bytes
 };
 
 struct ExportFormat {
@@ -65,6 +66,8 @@ struct ExportFormat {
     bool needs_coordinate_system = false;
     // Given a coordinate system, a .prj beside the file names it.
     bool writes_prj = false;
+    // rwGisLayer: the OGR driver that writes the file.
+    const char* ogr_driver = nullptr;
 };
 
 // Every export format. The first kExportDialogEntries rows are the export dialog's entries in
@@ -72,7 +75,8 @@ struct ExportFormat {
 // (kGisExportFormats) and the job file.
 extern const std::span<const ExportFormat> kExportFormats;
 inline constexpr std::size_t kExportDialogEntries = 7;
-// The GIS export dialog's entries in its order: the R12 drawing, GeoJSON, KML, headed text.
+// The GIS export dialog's entries in its order: the R12 drawing, GeoJSON, KML, headed text,
+// then (in a build with GDAL) Shapefile and GeoPackage.
 extern const std::span<const ExportFormat> kGisExportFormats;
 
 // The export dialog's entry of a 1-based dialog index, or nullptr outside 1..7.

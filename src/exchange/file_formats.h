@@ -202,6 +202,50 @@ inline constexpr FileFormat kNikonFile{
     .help_note = "UP, MP, CC and RE coordinate records in the declared unit and order",
 };
 
+// Drawings and GIS files read and written through GDAL. An input ".dxf" is a drawing read for
+// its points (the plain DXF writer above keeps the name for output); GeoJSON and KML are read
+// under the names they are written by.
+inline constexpr FileFormat kDxfDrawingFile{
+    .name = "dxf",
+    .caption = "AutoCAD DXF 图形(*.dxf)",
+    .pattern = "*.dxf *.DXF",
+    .extensions = {"dxf", nullptr},
+    .layout = kNameCodeNez,
+    .summary = "AutoCAD drawing: POINT and INSERT entities, named by label or attribute",
+    .help_note = "input: a drawing of any version; POINTs named by the TEXT --label-offset east\n"
+                 "of them, INSERTs by a NAME/PT/ID/点号/点名 attribute; code from the layer,\n"
+                 "Z from the entity",
+};
+inline constexpr FileFormat kShapeFile{
+    .name = "shp",
+    .caption = "ESRI Shapefile(*.shp)",
+    .pattern = "*.shp",
+    .extensions = {"shp", nullptr},
+    .layout = kNameCodeNez,
+    .summary = "ESRI Shapefile point layer, fields name, code, N, E, Z",
+    .help_note = "input: point features, fields found as by csv-header; output: fields\n"
+                 "name, code (text), N, E, Z (numbers), in the system of --crs",
+};
+inline constexpr FileFormat kGeoPackageFile{
+    .name = "gpkg",
+    .caption = "GeoPackage(*.gpkg)",
+    .pattern = "*.gpkg",
+    .extensions = {"gpkg", nullptr},
+    .layout = kNameCodeNez,
+    .summary = "GeoPackage point layer, fields name, code, N, E, Z",
+    .help_note = "input: point features, fields found as by csv-header; output: fields\n"
+                 "name, code (text), N, E, Z (numbers), in the system of --crs",
+};
+inline constexpr FileFormat kGpxFile{
+    .name = "gpx",
+    .caption = "GPX 航点(*.gpx)",
+    .pattern = "*.gpx",
+    .extensions = {"gpx", nullptr},
+    .layout = kNameCodeNez,
+    .summary = "GPX waypoints in WGS 84 (needs --crs)",
+    .help_note = "waypoints with their name and ele; routes and tracks are counted, not read",
+};
+
 // Both file dialogs propose this default extension.
 inline constexpr const char* kDialogDefaultExtension = "*.pts";
 

@@ -23,14 +23,6 @@ constexpr RoleWord kRoleWords[] = {
     {"elevation", FieldRole::frZ}, {"高程", FieldRole::frZ},
 };
 
-std::optional<FieldRole> RoleOfWord(std::string_view word) {
-    const std::string lower = common::LowerAscii(common::Trim(word));
-    for (const RoleWord& entry : kRoleWords)
-        if (entry.word == lower)
-            return entry.role;
-    return std::nullopt;
-}
-
 std::string_view WithoutByteOrderMark(std::string_view line) {
     if (line.starts_with(kUtf8ByteOrderMark))
         line.remove_prefix(kUtf8ByteOrderMark.size());
@@ -78,6 +70,14 @@ const char* RoleWordFor(FieldRole role) {
 }
 
 } // namespace
+
+std::optional<FieldRole> RoleOfColumnName(std::string_view name) {
+    const std::string lower = common::LowerAscii(common::Trim(name));
+    for (const RoleWord& entry : kRoleWords)
+        if (entry.word == lower)
+            return entry.role;
+    return std::nullopt;
+}
 
 std::optional<std::vector<std::string>> SplitCsvFields(std::string_view line) {
     std::vector<std::string> fields(1);
@@ -128,7 +128,7 @@ CsvColumnsResult ReadCsvHeader(std::string_view line, TextEncoding encoding) {
         const std::string word = common::LowerAscii(common::Trim((*fields)[i]));
         x = x || word == "x";
         y = y || word == "y";
-        if (const auto role = RoleOfWord(word)) {
+        if (const auto role = RoleOfColumnName(word)) {
             int& column = columns.column_of[static_cast<std::size_t>(*role)];
             if (column < 0)
                 column = static_cast<int>(i);
@@ -153,7 +153,7 @@ CsvColumnsResult ParseCsvColumns(std::string_view text) {
         const std::string_view word = common::Trim((*words)[i]);
         if (word == "-")
             continue;
-        const auto role = RoleOfWord(word);
+        const auto role = RoleOfColumnName(word);
         if (!role)
             return {std::nullopt, "--columns: unknown column '" + std::string(word) +
                                       "' (name, code, N, E, Z or -)"};

@@ -34,6 +34,10 @@ struct CsvColumnsResult {
     std::string error; // UTF-8, when there are no columns
 };
 
+// The role a column's name stands for, case and blanks around it ignored (the words below),
+// or nothing. GIS layers' fields are found by the same words.
+std::optional<FieldRole> RoleOfColumnName(std::string_view name);
+
 // The columns of a header line, found by name in any order, case and a byte-order mark
 // ignored: name/point/点号/点名, code/编码/特征码, N/Northing/北, E/Easting/东,
 // Z/H/Elevation/高程. N and E must be found; a header that names only X and Y is refused,

@@ -75,6 +75,45 @@ constexpr ImportFormat kImportRows[] = {
      .reader = RecordReader::rrSurvey,
      .lines_per_record = 1,
      .make_survey_reader = MakeStatefulReader<NikonRawReader>},
+#ifndef STATIONLINK_WITHOUT_GDAL
+    {.file = kDxfDrawingFile,
+     .reader = RecordReader::rrDrawing,
+     .lines_per_record = 1,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .ogr_drivers = "DXF"},
+    {.file = kShapeFile,
+     .reader = RecordReader::rrGisLayer,
+     .lines_per_record = 1,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .ogr_drivers = "ESRI Shapefile"},
+    {.file = kGeoPackageFile,
+     .reader = RecordReader::rrGisLayer,
+     .lines_per_record = 1,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .ogr_drivers = "GPKG"},
+    {.file = kGeoJsonFile,
+     .reader = RecordReader::rrGisLayer,
+     .lines_per_record = 1,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .ogr_drivers = "GeoJSON"},
+    // The plain KML driver passes over ExtendedData, where the code is.
+    {.file = kKmlFile,
+     .reader = RecordReader::rrGisLayer,
+     .lines_per_record = 1,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .ogr_drivers = "LIBKML"},
+    {.file = kGpxFile,
+     .reader = RecordReader::rrGisLayer,
+     .lines_per_record = 1,
+     .encoding = TextEncoding::teUtf8,
+     .chooses_encoding = false,
+     .ogr_drivers = "GPX"},
+#endif
     {.file = kJobFile,
      .reader = RecordReader::rrPointLine,
      .lines_per_record = 1,
@@ -82,6 +121,14 @@ constexpr ImportFormat kImportRows[] = {
 };
 constexpr std::size_t kFirstInstrumentRow = 6;
 constexpr std::size_t kInstrumentRows = 4;
+constexpr std::size_t kFirstGisRow = kFirstInstrumentRow + kInstrumentRows;
+#ifndef STATIONLINK_WITHOUT_GDAL
+constexpr std::size_t kGisRows = 6;
+static_assert(kImportRows[kFirstGisRow].reader == RecordReader::rrDrawing &&
+              kImportRows[kFirstGisRow + kGisRows - 1].reader == RecordReader::rrGisLayer);
+#else
+constexpr std::size_t kGisRows = 0;
+#endif
 static_assert(kImportRows[kFirstInstrumentRow].reader == RecordReader::rrSurvey &&
               kImportRows[kFirstInstrumentRow + kInstrumentRows - 1].reader ==
                   RecordReader::rrSurvey);
@@ -91,6 +138,7 @@ static_assert(kImportRows[kFirstInstrumentRow].reader == RecordReader::rrSurvey 
 const std::span<const ImportFormat> kImportFormats{kImportRows};
 const std::span<const ImportFormat> kInstrumentFormats{kImportRows + kFirstInstrumentRow,
                                                        kInstrumentRows};
+const std::span<const ImportFormat> kGisImportFormats{kImportRows + kFirstGisRow, kGisRows};
 
 const ImportFormat* ImportFormatAt(int index) {
     return EntryAt(kImportFormats, kImportDialogEntries, index);
@@ -149,6 +197,8 @@ std::string ReadImportRecord(const ImportFormat& format, const std::string* line
         return ReadScsLines(lines, format.file.layout, notes);
     case RecordReader::rrHeadedCsv:
     case RecordReader::rrSurvey:
+    case RecordReader::rrGisLayer:
+    case RecordReader::rrDrawing:
         break; // read by the record source, which holds the columns or the reader
     }
     return {};

@@ -35,6 +35,8 @@ enum class RecordReader {
     rrScs2002,   // five lines, fields in the layout's order, through ReadScsRecord
     rrHeadedCsv, // a header line naming the columns, then one record a line (ReadHeadedCsvRecord)
     rrSurvey,    // another instrument's records, through the row's stateful reader
+    rrGisLayer,  // the point features of a GIS file, through OGR (GisPointReader)
+    rrDrawing,   // the points of a DXF drawing, through OGR, named by labels or attributes
 };
 
 // Another instrument's reader: the point line one record (line) gives, if any, with what it
@@ -54,16 +56,21 @@ struct ImportFormat {
     TextEncoding encoding = TextEncoding::teGb2312;
     bool chooses_encoding = true;
     SurveyRecordReader (*make_survey_reader)() = nullptr; // rrSurvey: a fresh reader per file
+    // rrGisLayer, rrDrawing: the OGR drivers that may open the file, comma-separated.
+    const char* ogr_drivers = nullptr;
 };
 
 // Every import format. The first kImportDialogEntries rows are the import dialog's entries in
 // its order: index 1 (pts) to 5 (comma text); then come headed comma text, other instruments'
-// files and the job file.
+// files, drawings and GIS files, and the job file.
 extern const std::span<const ImportFormat> kImportFormats;
 inline constexpr std::size_t kImportDialogEntries = 5;
 // The rows of other instruments' files, the instrument import dialog's entries in its order:
 // GSI, SDR, RW5, Nikon RAW.
 extern const std::span<const ImportFormat> kInstrumentFormats;
+// The rows of drawings and GIS files, the CAD/GIS import dialog's entries in its order: DXF,
+// Shapefile, GeoPackage, GeoJSON, KML, GPX. Empty in a build without GDAL.
+extern const std::span<const ImportFormat> kGisImportFormats;
 
 // The import dialog's entry of a 1-based dialog index, or nullptr outside 1..5.
 const ImportFormat* ImportFormatAt(int index);

@@ -30,6 +30,7 @@ constexpr std::array<NoteText, kNoticeKinds> kNoteTexts = {{
     {"%zu 个测站与先前读入的同名点坐标不同，未导入，保留先前的点（第一个在第 %zu 行）", true},
     {"%zu 条记录的字索引重复，取最后一个（第一条在第 %zu 行）", true},
     {"%zu 个测站未能与较早读入的同名点核对，已导入（第一个在第 %zu 行）", true},
+    {"%zu 个线、面、文字等非点要素未导入（第一个是第 %zu 个要素）", true},
 }};
 static_assert(kNoteTexts.back().text != nullptr, "a text for every kind of note");
 

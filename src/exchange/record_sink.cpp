@@ -41,6 +41,8 @@ bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, s
         return AppendDxfR12Point(bytes, point_line, options_.drawing, error);
     case RecordWriter::rwHeadedCsv:
         return AppendHeadedCsvRecord(bytes, point_line, options_.encoding, error);
+    case RecordWriter::rwGisLayer:
+        return true; // no bytes: GisLayerWriter writes the file
     case RecordWriter::rwGeoJson:
     case RecordWriter::rwKml:
         break;

@@ -30,7 +30,7 @@ constexpr std::size_t kFirstBytesKept = 4;
 } // namespace
 
 InputFormat InputFormatOf(const ImportFormat& format) {
-    return {&format, format.encoding, std::nullopt};
+    return {&format, format.encoding, std::nullopt, {}};
 }
 
 std::size_t RecordSource::LinesPerRecord() const {
@@ -39,6 +39,24 @@ std::size_t RecordSource::LinesPerRecord() const {
 
 bool RecordSource::ReadsSurvey() const {
     return format_.format->reader == RecordReader::rrSurvey;
+}
+
+bool RecordSource::ReadsFeatures() const {
+    return format_.format->reader == RecordReader::rrGisLayer ||
+           format_.format->reader == RecordReader::rrDrawing;
+}
+
+// OGR reads the file by its name (a Shapefile's other parts lie beside it), so standard input
+// cannot be read this way.
+common::Status RecordSource::OpenFeatures() {
+    if (input_.Name() == "-")
+        return common::Error{common::kCannotRead, input_.Name(),
+                             std::string(format_.format->file.name) +
+                                 " is read from a file, not from standard input"};
+    gis_reader_ = std::make_unique<GisPointReader>();
+    return gis_reader_->Open(input_.Name(), format_.format->ogr_drivers,
+                             format_.format->reader == RecordReader::rrDrawing, format_.gis,
+                             instrument_notes_);
 }
 
 common::Status RecordSource::BeginPass() {
@@ -62,6 +80,10 @@ common::Status RecordSource::BeginPass() {
     }
     const std::size_t limit = limit_;
     left_ = limit;
+    if (ReadsFeatures()) {
+        instrument_notes_ = {};
+        return OpenFeatures();
+    }
     if (Framed()) {
         std::string count_line;
         lines_->Next(count_line);
@@ -140,6 +162,8 @@ bool RecordSource::NextLine(std::string& line) {
 bool RecordSource::ReadBatch(RecordBatch& batch, std::size_t most) {
     if (ReadsSurvey())
         return ReadInstrumentBatch(batch, most);
+    if (ReadsFeatures())
+        return ReadFeatureBatch(batch, most);
     const std::size_t per_record = LinesPerRecord();
     const std::size_t records = std::min(most, left_);
     if (batch.lines.size() < records * per_record)
@@ -268,7 +292,33 @@ common::Status RecordSource::NothingReadError() const {
             DescribeUndecodable(first_bytes_, first_nul_line_)};
 }
 
+// As an instrument's batch: the batch holds point lines, numbered by their features.
+bool RecordSource::ReadFeatureBatch(RecordBatch& batch, std::size_t most) {
+    const std::size_t records = std::min(most, left_);
+    if (batch.lines.size() < records)
+        batch.lines.resize(records);
+    batch.records = 0;
+    batch.evidence = {};
+    std::size_t feature = 0;
+    while (batch.records < records &&
+           gis_reader_->Next(batch.lines[batch.records], feature, instrument_notes_)) {
+        if (batch.records++ == 0)
+            batch.first_line = feature;
+    }
+    left_ -= batch.records;
+    if (left_ > 0)
+        return batch.records > 0;
+    std::string more;
+    while (gis_reader_->Next(more, feature, instrument_notes_))
+        if (left_past_limit_++ == 0)
+            first_line_past_limit_ = feature;
+    stopped_at_limit_ = left_past_limit_ > 0;
+    return batch.records > 0;
+}
+
 common::Status RecordSource::PassError() const {
+    if (gis_reader_ && gis_reader_->Error())
+        return gis_reader_->Error();
     if (lines_ && lines_->Failed())
         return input_.ReadError(*lines_);
     if (truncated_)
@@ -283,7 +333,7 @@ RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t recor
     const std::size_t per_record = LinesPerRecord();
     const std::size_t line_number = batch.LineOf(record, per_record);
     const std::string* group = &batch.lines[record * per_record];
-    if (ReadsSurvey()) {
+    if (ReadsSurvey() || ReadsFeatures()) {
         read.point_line = batch.lines[record]; // read into a point line as the batch was read
         return read;
     }

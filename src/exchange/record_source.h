@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "common/line_file.h"
 #include "exchange/byte_input.h"
+#include "exchange/gis_layer_reader.h"
 #include "exchange/headed_csv_reader.h"
 #include "exchange/import_formats.h"
 #include "exchange/survey_values.h"
@@ -15,6 +16,7 @@
 #include "pointbook/read_notices.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ struct InputFormat {
     TextEncoding encoding = TextEncoding::teGb2312;
     // For headed comma text: the columns as the user gave them, instead of the header's names.
     std::optional<CsvColumns> columns;
+    // For drawings and GIS files: the job's grid and the drawing's label offset.
+    GisReadOptions gis;
 };
 // The row read with its own encoding.
 InputFormat InputFormatOf(const ImportFormat& format);
@@ -88,7 +92,7 @@ public:
     bool ShapeMismatched() const { return shape_mismatched_; }
     // How many records the last pass left out at the limit, and the line the first began.
     std::size_t LeftPastLimit() const { return left_past_limit_; }
-    // What the last pass's instrument reader changed or passed over (instrument files only).
+    // What the last pass's instrument, GIS or drawing reader changed or passed over.
     const ReadNotes& InstrumentNotes() const { return instrument_notes_; }
     std::size_t FirstLinePastLimit() const { return first_line_past_limit_; }
 
@@ -101,6 +105,9 @@ public:
 private:
     bool Framed() const { return IsFramedByCount(format_); }
     bool ReadsSurvey() const;
+    bool ReadsFeatures() const;
+    common::Status OpenFeatures();
+    bool ReadFeatureBatch(RecordBatch& batch, std::size_t most);
     common::Status CheckScsShape();
     common::Status ReadCsvHeader();
     bool NextLine(std::string& line);
@@ -125,6 +132,8 @@ private:
     // An instrument file is turned into point lines as it is read, in order: its reader
     // carries the units and the station from record to record.
     SurveyRecordReader instrument_reader_;
+    // A GIS file or drawing is read through OGR from its path, feature by feature.
+    std::unique_ptr<GisPointReader> gis_reader_;
     ReadNotes instrument_notes_;
     common::Status encoding_error_; // a line of an instrument's file GB2312 cannot hold
     // What shows that an instrument's file is no text of its format at all.

@@ -25,8 +25,10 @@ enum class NoticeKind {
     nkStationConflict,    // a station named as a point read before, at other coordinates
     nkRepeatedWord,       // a word or column given twice for one record: the last one kept
     nkStationUnchecked,   // a station kept whose name may repeat a point no longer remembered
+    // What the readers of GIS files and drawings pass over:
+    nkOtherGeometry, // a line, polygon or other feature that is no point (or an unused label)
 };
-inline constexpr std::size_t kNoticeKinds = 15;
+inline constexpr std::size_t kNoticeKinds = 16;
 
 // The changes of one line.
 struct LineNotes {

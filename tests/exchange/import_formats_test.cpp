@@ -194,7 +194,9 @@ TEST(ImportTable, HoldsTheFiveDialogEntriesInOrder) {
     }
     EXPECT_EQ(exchange::ImportFormatAt(0), nullptr);
     EXPECT_EQ(exchange::ImportFormatAt(6), nullptr);
-    EXPECT_EQ(exchange::FindImportFormat("dxf"), nullptr);
+    // A drawing is read by a row past the dialog's entries, shown in a dialog of its own.
+    ASSERT_NE(exchange::FindImportFormat("dxf"), nullptr);
+    EXPECT_EQ(exchange::FindImportFormat("dxf")->reader, exchange::RecordReader::rrDrawing);
 }
 
 TEST(ImportTable, EachEntryReadsTheWorkedRecordInItsOwnLayout) {

@@ -33,7 +33,7 @@ expect "input formats" "$("$program" --list-formats input | sort)" "$(offers con
 expect "output formats" "$("$program" --list-formats output | sort)" \
     "$(offers convert in.dat --to "")"
 grep -qx dxf <<<"$(offers convert --to "")" || fail "dxf is not an output format"
-grep -qx dxf <<<"$(offers convert --from "")" && fail "dxf offered as an input format"
+grep -qx user <<<"$(offers convert --from "")" && fail "user offered as an input format"
 expect "convert's options" "--no-limit" "$(offers convert --no)"
 expect "simulate's options" "$(printf '%s\n' --accept --answer --answer-delay | sort)" \
     "$(offers simulate --a)"
