@@ -1,19 +1,18 @@
 // The menu and toolbar tables of the main window.
 #include "app/command_table.h"
 
-#include "app/main_window.h"
+#include "app/plan_view_link.h"
 #include "app/window_texts.h"
 
 #include <QKeyEvent>
 #include <QString>
-
-#include <array>
 
 namespace app {
 namespace {
 
 using enum Availability;
 using enum MenuIndex;
+using enum WindowCommand;
 namespace t = texts;
 
 constexpr QKeyCombination kNone = QKeyCombination(Qt::Key_unknown);
@@ -21,68 +20,75 @@ constexpr QKeyCombination Ctrl(Qt::Key key) {
     return QKeyCombination(Qt::ControlModifier, key);
 }
 
-const std::array<MenuInfo, 5> kMenus = {{
-    {"JOB", t::kMenuJob, avAlways},
-    {"MenuRecord", t::kMenuRecord, avCoordinateViewOnly},
-    {"COMM", t::kMenuComm, avAlways},
-    {"MenuTools", t::kMenuTools, avAlways},
+const MenuInfo kMenus[] = {
+    {"JOB", t::kMenuJob, avAlways},   {"MenuRecord", t::kMenuRecord, avCoordinateViewOnly},
+    {"COMM", t::kMenuComm, avAlways}, {"MenuTools", t::kMenuTools, avAlways},
     {"HELP", t::kMenuHelp, avAlways},
-}};
+};
 
-const std::array<MenuItemInfo, 22> kMenuItems = {{
-    {mnJob, "MenuJobNew", t::kMenuJobNew, Ctrl(Qt::Key_N), &MainWindow::NewJob, avAlways},
-    {mnJob, "MenuJobOpen", t::kMenuJobOpen, Ctrl(Qt::Key_O), &MainWindow::OpenJob, avAlways},
-    {mnJob, "MenuJobSave", t::kMenuJobSave, Ctrl(Qt::Key_S), &MainWindow::SaveJob, avAlways},
-    {mnJob, "MenuJobSaveAs", t::kMenuJobSaveAs, kNone, &MainWindow::SaveJobAs, avAlways},
-    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // separator
-    {mnJob, "MenuJobPrint", t::kMenuJobPrint, Ctrl(Qt::Key_P), &MainWindow::PrintBook, avAlways},
-    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // separator
-    {mnJob, "MenuJobImport", t::kMenuJobImport, kNone, &MainWindow::ImportPointFile,
+const MenuItemInfo kMenuItems[] = {
+    {mnJob, "MenuJobNew", t::kMenuJobNew, Ctrl(Qt::Key_N), wcNewJob, avAlways},
+    {mnJob, "MenuJobOpen", t::kMenuJobOpen, Ctrl(Qt::Key_O), wcOpenJob, avAlways},
+    {mnJob, "MenuJobSave", t::kMenuJobSave, Ctrl(Qt::Key_S), wcSaveJob, avAlways},
+    {mnJob, "MenuJobSaveAs", t::kMenuJobSaveAs, kNone, wcSaveJobAs, avAlways},
+    {mnJob, nullptr, nullptr, kNone, wcNone, avAlways}, // separator
+    {mnJob, "MenuJobPrint", t::kMenuJobPrint, Ctrl(Qt::Key_P), wcPrintBook, avAlways},
+    {mnJob, nullptr, nullptr, kNone, wcNone, avAlways}, // separator
+    {mnJob, "MenuJobImport", t::kMenuJobImport, kNone, wcImportPointFile, avCoordinateViewOnly},
+    {mnJob, "MenuJobExport", t::kMenuJobExport, kNone, wcExportPointFile, avCoordinateViewOnly},
+    // Beside the described items: enabled as the export is.
+    {mnJob, "MenuJobGisExport", t::kMenuGisExport, kNone, wcExportToGis, avAlways, kNone,
+     "MenuJobExport"},
+    {mnJob, "MenuInstrumentImport", t::kMenuInstrumentImport, kNone, wcImportInstrumentFile,
      avCoordinateViewOnly},
-    {mnJob, "MenuJobExport", t::kMenuJobExport, kNone, &MainWindow::ExportPointFile,
+    {mnJob, nullptr, nullptr, kNone, wcNone, avAlways}, // separator
+    {mnJob, "MenuJobExit", t::kMenuJobExit, Ctrl(Qt::Key_X), wcExit, avAlways},
+    {mnRecord, "MenuSortRec", t::kMenuSortRec, Ctrl(Qt::Key_U), wcSortRecords,
      avCoordinateViewOnly},
-    {mnJob, "MenuInstrumentImport", t::kMenuInstrumentImport, kNone,
-     &MainWindow::ImportInstrumentFile, avCoordinateViewOnly},
-    {mnJob, nullptr, nullptr, kNone, nullptr, avAlways}, // separator
-    {mnJob, "MenuJobExit", t::kMenuJobExit, Ctrl(Qt::Key_X), &MainWindow::Exit, avAlways},
-    {mnRecord, "MenuSortRec", t::kMenuSortRec, Ctrl(Qt::Key_U), &MainWindow::SortRecords,
+    {mnRecord, "MenuDelRec", t::kMenuDelRec, Ctrl(Qt::Key_E), wcDeleteRecord, avCoordinateViewOnly},
+    {mnRecord, "MenuClearRec", t::kMenuClearRec, Ctrl(Qt::Key_L), wcClearRecords,
      avCoordinateViewOnly},
-    {mnRecord, "MenuDelRec", t::kMenuDelRec, Ctrl(Qt::Key_E), &MainWindow::DeleteRecord,
-     avCoordinateViewOnly},
-    {mnRecord, "MenuClearRec", t::kMenuClearRec, Ctrl(Qt::Key_L), &MainWindow::ClearRecords,
-     avCoordinateViewOnly},
-    {mnRecord, nullptr, nullptr, kNone, nullptr, avAlways},
-    {mnRecord, "MenuUndo", t::kMenuUndo, Ctrl(Qt::Key_Z), &MainWindow::Undo, avCoordinateViewOnly},
-    {mnRecord, "MenuRedo", t::kMenuRedo, Ctrl(Qt::Key_Y), &MainWindow::Redo, avCoordinateViewOnly,
+    {mnRecord, nullptr, nullptr, kNone, wcNone, avAlways},
+    {mnRecord, "MenuUndo", t::kMenuUndo, Ctrl(Qt::Key_Z), wcUndo, avCoordinateViewOnly},
+    {mnRecord, "MenuRedo", t::kMenuRedo, Ctrl(Qt::Key_Y), wcRedo, avCoordinateViewOnly,
      QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)},
-    {mnComm, "MenuReceive", t::kMenuReceive, QKeyCombination(Qt::Key_F9),
-     &MainWindow::ReceiveFromInstrument, avAlways},
-    {mnComm, "Menu_Send", t::kMenuSend, QKeyCombination(Qt::Key_F10), &MainWindow::SendToInstrument,
+    {mnRecord, nullptr, nullptr, kNone, wcNone, avAlways},
+    {mnRecord, "MenuPlanView", t::kMenuPlanView, QKeyCombination(Qt::Key_F8), wcShowPlanView,
+     avAlways},
+    {mnComm, "MenuReceive", t::kMenuReceive, QKeyCombination(Qt::Key_F9), wcReceiveFromInstrument,
+     avAlways},
+    {mnComm, "Menu_Send", t::kMenuSend, QKeyCombination(Qt::Key_F10), wcSendToInstrument,
      avCoordinateViewOnly},
-    {mnTools, "MenuDefDataForm", t::kMenuDefDataForm, kNone, &MainWindow::EditUserFormat, avAlways},
-    {mnHelp, "HelpAbout", t::kHelpAbout, kNone, &MainWindow::ShowAbout, avAlways},
-}};
+    {mnTools, "MenuDefDataForm", t::kMenuDefDataForm, kNone, wcEditUserFormat, avAlways},
+    {mnHelp, "HelpAbout", t::kHelpAbout, kNone, wcShowAbout, avAlways},
+};
 
-const std::array<SpeedButtonInfo, 10> kSpeedButtons = {{
-    {"Button_New", 10, t::kHintNew, ":/icons/new.png", &MainWindow::NewJob, avAlways},
-    {"Button_Save", 42, t::kHintSave, ":/icons/save.png", &MainWindow::SaveJob, avAlways},
-    {"Button_Open", 74, t::kHintOpen, ":/icons/open.png", &MainWindow::OpenJob, avAlways},
-    {"Button_Print", 106, t::kHintPrint, ":/icons/print.png", &MainWindow::PrintBook, avAlways},
-    {"Button_Sort", 158, t::kHintSort, ":/icons/sort.png", &MainWindow::SortRecords,
+const SpeedButtonInfo kSpeedButtons[] = {
+    {"Button_New", 10, t::kHintNew, ":/icons/new.png", wcNewJob, avAlways},
+    {"Button_Save", 42, t::kHintSave, ":/icons/save.png", wcSaveJob, avAlways},
+    {"Button_Open", 74, t::kHintOpen, ":/icons/open.png", wcOpenJob, avAlways},
+    {"Button_Print", 106, t::kHintPrint, ":/icons/print.png", wcPrintBook, avAlways},
+    {"Button_Sort", 158, t::kHintSort, ":/icons/sort.png", wcSortRecords, avCoordinateViewOnly},
+    {"Button_Del", 190, t::kHintDel, ":/icons/delete.png", wcDeleteRecord, avCoordinateViewOnly},
+    {"Button_Clear", 222, t::kHintClear, ":/icons/clear.png", wcClearRecords, avCoordinateViewOnly},
+    {"Button_Find", 408, t::kHintFind, ":/icons/find.png", wcFindPoint, avCoordinateViewOnly},
+    {"Button_Import", 466, t::kHintImport, ":/icons/receive.png", wcReceiveFromInstrument,
+     avAlways},
+    {"Button_Export", 508, t::kHintExport, ":/icons/send.png", wcSendToInstrument,
      avCoordinateViewOnly},
-    {"Button_Del", 190, t::kHintDel, ":/icons/delete.png", &MainWindow::DeleteRecord,
-     avCoordinateViewOnly},
-    {"Button_Clear", 222, t::kHintClear, ":/icons/clear.png", &MainWindow::ClearRecords,
-     avCoordinateViewOnly},
-    {"Button_Find", 408, t::kHintFind, ":/icons/find.png", &MainWindow::FindPoint,
-     avCoordinateViewOnly},
-    {"Button_Import", 466, t::kHintImport, ":/icons/receive.png",
-     &MainWindow::ReceiveFromInstrument, avAlways},
-    {"Button_Export", 508, t::kHintExport, ":/icons/send.png", &MainWindow::SendToInstrument,
-     avCoordinateViewOnly},
-}};
+    // After the last described button, narrower, with a picture of its own drawing.
+    {.name = "Button_PlanView",
+     .x = 538,
+     .hint = t::kHintPlanView,
+     .picture = nullptr,
+     .command = wcShowPlanView,
+     .availability = avAlways,
+     .width = 20,
+     .picture_size = 16,
+     .painted = &PlanViewIcon},
+};
 
-const std::array<BevelInfo, 3> kBevels = {{{"Bevel2", 145}, {"Bevel4", 263}, {"Bevel5", 452}}};
+const BevelInfo kBevels[] = {{"Bevel2", 145}, {"Bevel4", 263}, {"Bevel5", 452}};
 
 } // namespace
 

@@ -1,18 +1,43 @@
-// The main window's commands as data: the menus with their items (caption, shortcut, handler)
-// and the toolbar's speed buttons (x position, hint, picture, handler). Items marked coordinate
-// only are disabled, shortcut included, while the text view is shown.
+// The main window's commands as data: the menus with their items (caption, shortcut, command)
+// and the toolbar's speed buttons (x position, hint, picture, command). Items marked coordinate
+// only are disabled, shortcut included, while the text view is shown. The window runs each
+// command by its id (MainWindow::RunWindowCommand).
 #pragma once
 
 #include <QKeyCombination>
 
 #include <span>
 
+class QIcon;
 class QKeyEvent;
 
 namespace app {
 
-class MainWindow;
-using Handler = void (MainWindow::*)();
+// What a menu item or speed button does.
+enum class WindowCommand {
+    wcNone, // a separator line
+    wcNewJob,
+    wcOpenJob,
+    wcSaveJob,
+    wcSaveJobAs,
+    wcPrintBook,
+    wcImportPointFile,
+    wcExportPointFile,
+    wcExportToGis,
+    wcImportInstrumentFile,
+    wcExit,
+    wcSortRecords,
+    wcDeleteRecord,
+    wcClearRecords,
+    wcUndo,
+    wcRedo,
+    wcShowPlanView,
+    wcFindPoint,
+    wcReceiveFromInstrument,
+    wcSendToInstrument,
+    wcEditUserFormat,
+    wcShowAbout,
+};
 
 enum class Availability { avAlways, avCoordinateViewOnly };
 // The menus in the order of Menus().
@@ -29,18 +54,26 @@ struct MenuItemInfo {
     const char* name; // object name; nullptr for a separator line
     const char* caption;
     QKeyCombination shortcut; // Qt::Key_unknown for none
-    Handler handler;
+    WindowCommand command;
     Availability availability;
     QKeyCombination second_shortcut = QKeyCombination(Qt::Key_unknown); // another key for it
+    // The item whose enabled state this one follows, beside its own availability.
+    const char* enabled_with = nullptr;
 };
+
+inline constexpr int kSpeedButtonSize = 28;
+inline constexpr int kSpeedButtonPicture = 20;
 
 struct SpeedButtonInfo {
     const char* name;
     int x;
-    const char* hint; // "tooltip|status text"
-    const char* picture;
-    Handler handler;
+    const char* hint;    // "tooltip|status text"
+    const char* picture; // a resource; nullptr when `painted` draws it
+    WindowCommand command;
     Availability availability;
+    int width = kSpeedButtonSize;
+    int picture_size = kSpeedButtonPicture;
+    QIcon (*painted)() = nullptr;
 };
 
 std::span<const MenuInfo> Menus();

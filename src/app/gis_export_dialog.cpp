@@ -1,14 +1,10 @@
-// The GIS export dialog and its menu item.
+// The GIS export dialog.
 #include "app/gis_export_dialog.h"
 
 #include "app/content_text.h"
-#include "app/error_box.h"
-#include "app/main_window.h"
 #include "app/modal_window.h"
-#include "desk/point_book.h"
 #include "exchange/coordinate_systems.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -16,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -154,36 +149,12 @@ void GisExportDialog::OkClick() {
     accept();
 }
 
-QAction* InstallGisExport(MainWindow& main_window, desk::PointBook& book,
-                          const std::filesystem::path& settings_folder) {
-    QMenu* menu = main_window.Menu("JOB");
-    QAction* export_item = main_window.Action("MenuJobExport");
-    const QList<QAction*> items = menu->actions();
-    const qsizetype at = items.indexOf(export_item);
-    QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
-    auto* item = new QAction(QString::fromUtf8(kMenuGisExport), menu);
-    item->setObjectName(QStringLiteral("MenuJobGisExport"));
-    menu->insertAction(before, item);
-    item->setEnabled(export_item->isEnabled());
-    QObject::connect(export_item, &QAction::changed, item,
-                     [item, export_item] { item->setEnabled(export_item->isEnabled()); });
-    QObject::connect(
-        item, &QAction::triggered, &main_window, [&main_window, &book, settings_folder] {
-            book.table.SaveGridToLines();
-            std::error_code code;
-            const std::filesystem::path current = std::filesystem::current_path(code);
-            GisExportDialog dialog(&main_window,
-                                   desk::LoadGisExportChoice(current, settings_folder));
-            if (ExecModal(dialog) != QDialog::Accepted)
-                return;
-            if (auto error = desk::WriteGisExportFile(book.table.Lines(), dialog.Choice())) {
-                ShowErrorBox(&main_window, *error);
-                return;
-            }
-            if (auto error = desk::SaveGisExportChoice(dialog.Choice(), current, settings_folder))
-                ShowErrorBox(&main_window, *error);
-        });
-    return item;
+std::optional<desk::GisExportChoice> ChooseGisExport(QWidget& owner,
+                                                     const desk::GisExportChoice& shown) {
+    GisExportDialog dialog(&owner, shown);
+    if (ExecModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Choice();
 }
 
 } // namespace app

@@ -1,31 +1,21 @@
-// The export to GIS and CAD formats on screen: a menu item in the job menu below the described
-// export, and one dialog for the format, the coordinate system (the common ones listed, any
-// EPSG code typed), the drawing's text height and the file. The choice is remembered in the
-// settings file's section of its own.
+// The export to GIS and CAD formats on screen: one dialog for the format, the coordinate system
+// (the common ones listed, any EPSG code typed), the drawing's text height and the file. Its
+// menu item is a row of the command table; the command is desk::ExportToGis.
 #pragma once
 
 #include "desk/gis_export.h"
 
 #include <QDialog>
 
-#include <filesystem>
+#include <optional>
 
-class QAction;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace desk {
-struct PointBook;
-}
-
 namespace app {
-
-class MainWindow;
-
-inline constexpr const char* kMenuGisExport = "导出到GIS/CAD…";
 
 class GisExportDialog : public QDialog {
 public:
@@ -62,11 +52,9 @@ private:
     QPushButton* ok_button_ = nullptr;
 };
 
-// Adds the menu item below the export in the job menu, enabled as the export is. The item
-// writes the point book's lines (after SaveGridToLines) in the chosen format and remembers the
-// choice in the settings file, `settings_folder` standing for the program's directory; failures
-// go to the error box.
-QAction* InstallGisExport(MainWindow& main_window, desk::PointBook& book,
-                          const std::filesystem::path& settings_folder);
+// The dialog over `shown`, owned by `owner` and opened through ExecModal: the user's choice
+// after OK, nothing after Cancel.
+std::optional<desk::GisExportChoice> ChooseGisExport(QWidget& owner,
+                                                     const desk::GisExportChoice& shown);
 
 } // namespace app

@@ -55,9 +55,7 @@
 namespace app {
 namespace {
 
-constexpr int kButtonSize = 28;
 constexpr int kButtonTop = 6;
-constexpr int kButtonPicture = 20;
 constexpr QRect kSearchBoxPlace(278, 7, 120, 26);
 
 QString Utf8(const std::string& text) {
@@ -97,9 +95,8 @@ MainWindow::MainWindow(std::vector<std::filesystem::path> arguments,
                            settings_folder_.directory / common::kSettingsFileName,
                            [this](const std::filesystem::path& file) { OpenRecentJob(file); });
     BuildClientArea();
-    plan_view_ = new PlanViewLink(*this, *book_);
-    InstallGisExport(*this, *book_, settings_folder_.directory);
     ListenToBook();
+    plan_view_ = new PlanViewLink(*this, *book_); // hears the book's notices after the grid
     CentreOnScreen(*this);
     StartUp(arguments);
 }
@@ -147,9 +144,18 @@ void MainWindow::BuildMenus() {
             action->setShortcut(QKeySequence(info.shortcut));
         if (info.second_shortcut.key() != Qt::Key_unknown)
             action->setShortcuts({QKeySequence(info.shortcut), QKeySequence(info.second_shortcut)});
-        const Handler handler = info.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        const WindowCommand command = info.command;
+        connect(action, &QAction::triggered, this, [this, command] { RunWindowCommand(command); });
         actions_[info.name] = action;
+    }
+    for (const MenuItemInfo& info : MenuItems()) {
+        if (!info.name || !info.enabled_with)
+            continue;
+        QAction* item = actions_[info.name];
+        QAction* leader = actions_[info.enabled_with];
+        item->setEnabled(leader->isEnabled());
+        connect(leader, &QAction::changed, item,
+                [item, leader] { item->setEnabled(leader->isEnabled()); });
     }
 }
 
@@ -162,15 +168,16 @@ void MainWindow::BuildToolbar() {
     for (const SpeedButtonInfo& info : SpeedButtons()) {
         auto* button = new QToolButton(toolbar_);
         button->setObjectName(QString::fromLatin1(info.name));
-        button->setGeometry(info.x, kButtonTop, kButtonSize, kButtonSize);
-        button->setIcon(QIcon(QString::fromLatin1(info.picture)));
-        button->setIconSize(QSize(kButtonPicture, kButtonPicture));
+        button->setGeometry(info.x, kButtonTop, info.width, kSpeedButtonSize);
+        button->setIcon(info.painted ? info.painted() : QIcon(QString::fromLatin1(info.picture)));
+        button->setIconSize(QSize(info.picture_size, info.picture_size));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus
         button->setToolTip(ShortHint(info.hint));
         button->setStatusTip(LongHint(info.hint));
-        const Handler handler = info.handler;
-        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        const WindowCommand command = info.command;
+        connect(button, &QToolButton::clicked, this,
+                [this, command] { RunWindowCommand(command); });
         buttons_[info.name] = button;
     }
     for (const BevelInfo& info : Bevels()) {
@@ -226,27 +233,17 @@ void MainWindow::BuildClientArea() {
 
 void MainWindow::ListenToBook() {
     desk::PointBookListener listener;
-    listener.RowsChanged = [this](int first, int last) {
-        model_->BookRowsChanged(first, last);
-        plan_view_->BookChanged();
-    };
+    listener.RowsChanged = [this](int first, int last) { model_->BookRowsChanged(first, last); };
     listener.RowCountChanging = [this](int old_count, int new_count) {
         model_->BookRowCountChanging(old_count, new_count);
     };
     listener.RowCountChanged = [this](int old_count, int new_count) {
         model_->BookRowCountChanged(old_count, new_count);
-        plan_view_->BookChanged();
     };
-    listener.LinesChanged = [this] {
-        text_view_stale_ = true;
-        plan_view_->BookChanged();
-    };
-    listener.CursorChanged = [this] {
-        FollowBookCursor();
-        plan_view_->CursorMoved();
-    };
+    listener.LinesChanged = [this] { text_view_stale_ = true; };
+    listener.CursorChanged = [this] { FollowBookCursor(); };
     listener.StateChanged = [this] { ShowBookState(); };
-    book_->SetListener(std::move(listener));
+    book_->AddListener(std::move(listener));
 }
 
 void MainWindow::StartUp(const std::vector<std::filesystem::path>& arguments) {
@@ -562,6 +559,72 @@ void MainWindow::ImportInstrumentFile() {
     Run([&] {
         ShowFailure(desk::RunCommand(*book_, desk::ImportInstrumentFile, instrument_import_));
     });
+}
+
+void MainWindow::ExportToGis() {
+    Run([&] {
+        std::error_code code;
+        const std::filesystem::path current = std::filesystem::current_path(code);
+        ShowFailure(desk::RunCommand(
+            *book_, desk::ExportToGis,
+            [this](const desk::GisExportChoice& shown) { return ChooseGisExport(*this, shown); },
+            current, settings_folder_.directory));
+    });
+}
+
+void MainWindow::ShowPlanView() {
+    Run([&] {
+        desk::RunCommand(*book_, [this](desk::PointBook&) { plan_view_->ShowPlanView(); });
+    });
+}
+
+void MainWindow::RunWindowCommand(WindowCommand command) {
+    switch (command) {
+    case WindowCommand::wcNone:
+        return;
+    case WindowCommand::wcNewJob:
+        return NewJob();
+    case WindowCommand::wcOpenJob:
+        return OpenJob();
+    case WindowCommand::wcSaveJob:
+        return SaveJob();
+    case WindowCommand::wcSaveJobAs:
+        return SaveJobAs();
+    case WindowCommand::wcPrintBook:
+        return PrintBook();
+    case WindowCommand::wcImportPointFile:
+        return ImportPointFile();
+    case WindowCommand::wcExportPointFile:
+        return ExportPointFile();
+    case WindowCommand::wcExportToGis:
+        return ExportToGis();
+    case WindowCommand::wcImportInstrumentFile:
+        return ImportInstrumentFile();
+    case WindowCommand::wcExit:
+        return Exit();
+    case WindowCommand::wcSortRecords:
+        return SortRecords();
+    case WindowCommand::wcDeleteRecord:
+        return DeleteRecord();
+    case WindowCommand::wcClearRecords:
+        return ClearRecords();
+    case WindowCommand::wcUndo:
+        return Undo();
+    case WindowCommand::wcRedo:
+        return Redo();
+    case WindowCommand::wcShowPlanView:
+        return ShowPlanView();
+    case WindowCommand::wcFindPoint:
+        return FindPoint();
+    case WindowCommand::wcReceiveFromInstrument:
+        return ReceiveFromInstrument();
+    case WindowCommand::wcSendToInstrument:
+        return SendToInstrument();
+    case WindowCommand::wcEditUserFormat:
+        return EditUserFormat();
+    case WindowCommand::wcShowAbout:
+        return ShowAbout();
+    }
 }
 
 void MainWindow::EditUserFormat() {

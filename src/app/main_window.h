@@ -3,6 +3,7 @@
 // shows failures in the error box. Modal windows open through ExecModal.
 #pragma once
 
+#include "app/command_table.h"
 #include "common/settings_folder.h"
 #include "desk/instrument_import.h"
 #include "desk/point_book.h"
@@ -102,9 +103,15 @@ public:
     void ImportPointFile();
     // Export to a foreign format, through SaveDialog (shared with Save As).
     void ExportPointFile();
+    // Export to a GIS or CAD format through its own dialog (desk::ExportToGis).
+    void ExportToGis();
     void ImportInstrumentFile();
     // The user-defined export format dialog (UserFormatDialog).
     void EditUserFormat();
+    // The plan view beside the window (F8, its toolbar button).
+    void ShowPlanView();
+    // A menu item's or speed button's command (command_table.h).
+    void RunWindowCommand(WindowCommand command);
 
     // Shows the text view's lines again when they changed; the idle handler does it too.
     void RefreshTextView();

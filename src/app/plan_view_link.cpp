@@ -1,36 +1,32 @@
-// The plan view's menu item, button, window and its link with the point book.
+// The plan view's window and its link with the point book.
 #include "app/plan_view_link.h"
 
-#include "app/command_table.h"
 #include "app/error_box.h"
-#include "app/main_window.h"
 #include "app/modal_window.h"
 #include "app/plan_view_export.h"
 #include "app/plan_view_window.h"
 #include "app/qt_prompts.h"
 #include "desk/point_book.h"
 
-#include <QAction>
 #include <QFileDialog>
-#include <QFrame>
-#include <QMenu>
-#include <QMenuBar>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
-#include <QToolButton>
 
 namespace app {
 namespace {
 
-constexpr char kMenuPlanView[] = "平 面 图";
-constexpr char kHintPlanView[] = "平面图|在平面图上查看点位";
-constexpr int kButtonWidth = 20;
-constexpr int kButtonHeight = 28;
+std::vector<desk::FileFilter> ExportFilters() {
+    return {{"PNG 图片 (*.png)", "*.png"},
+            {"SVG 图形 (*.svg)", "*.svg"},
+            {"PDF 文档 (*.pdf)", "*.pdf"}};
+}
 
-// The button's picture: a few survey crosses and a north tick.
+} // namespace
+
 QIcon PlanViewIcon() {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
@@ -46,42 +42,23 @@ QIcon PlanViewIcon() {
     return QIcon(picture);
 }
 
-std::vector<desk::FileFilter> ExportFilters() {
-    return {{"PNG 图片 (*.png)", "*.png"},
-            {"SVG 图形 (*.svg)", "*.svg"},
-            {"PDF 文档 (*.pdf)", "*.pdf"}};
-}
-
-} // namespace
-
-PlanViewLink::PlanViewLink(MainWindow& main_window, desk::PointBook& book)
-    : QObject(&main_window), main_window_(main_window), book_(book) {
-    // In the record menu, below a line of its own: the menu bar keeps its menus.
-    QMenu* menu = main_window.Menu("MenuRecord");
-    menu->addSeparator();
-    menu_item_ = menu->addAction(QString::fromUtf8(kMenuPlanView));
-    menu_item_->setObjectName(QStringLiteral("MenuPlanView"));
-    menu_item_->setShortcut(QKeySequence(Qt::Key_F8));
-    connect(menu_item_, &QAction::triggered, this, [this] { ShowPlanView(); });
-
-    button_ = new QToolButton(main_window.Toolbar());
-    button_->setObjectName(QStringLiteral("Button_PlanView"));
-    button_->setGeometry(kButtonX, 6, kButtonWidth, kButtonHeight);
-    button_->setIcon(PlanViewIcon());
-    button_->setIconSize(QSize(16, 16));
-    button_->setAutoRaise(true);
-    button_->setFocusPolicy(Qt::NoFocus);
-    button_->setToolTip(ShortHint(kHintPlanView));
-    button_->setStatusTip(LongHint(kHintPlanView));
-    connect(button_, &QToolButton::clicked, this, [this] { ShowPlanView(); });
+PlanViewLink::PlanViewLink(QWidget& owner, desk::PointBook& book)
+    : QObject(&owner), owner_(owner), book_(book) {
+    desk::PointBookListener listener;
+    listener.RowsChanged = [this](int, int) { BookChanged(); };
+    listener.RowCountChanged = [this](int, int) { BookChanged(); };
+    listener.LinesChanged = [this] { BookChanged(); };
+    listener.CursorChanged = [this] { CursorMoved(); };
 
     redraw_ = new QTimer(this);
     redraw_->setSingleShot(true);
     redraw_->setInterval(kRedrawDelayMs);
     connect(redraw_, &QTimer::timeout, this, [this] { RefreshNow(); });
+    listener_id_ = book_.AddListener(std::move(listener));
 }
 
 PlanViewLink::~PlanViewLink() {
+    book_.RemoveListener(listener_id_);
     // The window paints the scene, which goes with this object.
     delete window_;
 }
@@ -91,7 +68,7 @@ void PlanViewLink::BuildWindow() {
     hooks.select_row = [this](int row) { SelectRow(row); };
     hooks.export_view = [this] { ExportView(); };
     hooks.print_view = [this] { PrintView(); };
-    window_ = new PlanViewWindow(scene_, std::move(hooks), &main_window_);
+    window_ = new PlanViewWindow(scene_, std::move(hooks), &owner_);
     export_dialog_ = new QFileDialog(window_);
     export_dialog_->setObjectName(QStringLiteral("PlanExportDialog"));
 }

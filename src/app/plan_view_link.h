@@ -1,7 +1,7 @@
-// The plan view beside the main window: its menu item and toolbar button, the window made on
-// first use, and the two-way link with the point book. The book's change notices redraw it (the
-// main window forwards them); a click on a point moves the book's cursor through the same
-// checked move as any other; the book's cursor rings its point.
+// The plan view beside the main window: the window made on first use, and the two-way link with
+// the point book. The book's change notices redraw it (it listens to the book itself); a click
+// on a point moves the book's cursor through the same checked move as any other; the book's
+// cursor rings its point. Its menu item and toolbar button are rows of the command table.
 #pragma once
 
 #include "app/plan_view_painter.h"
@@ -10,11 +10,11 @@
 
 #include <memory>
 
-class QAction;
 class QFileDialog;
+class QIcon;
 class QPrinter;
 class QTimer;
-class QToolButton;
+class QWidget;
 
 namespace desk {
 struct PointBook;
@@ -22,23 +22,22 @@ struct PointBook;
 
 namespace app {
 
-class MainWindow;
 class PlanViewWindow;
+
+// The plan view button's picture: a few survey crosses and a north tick.
+QIcon PlanViewIcon();
 
 class PlanViewLink : public QObject {
 public:
-    static constexpr int kButtonX = 538;      // after the last described toolbar button
     static constexpr int kRedrawDelayMs = 30; // notices within this time redraw once
 
-    // Adds the menu item (in 记录, F8) and the toolbar button to `main_window`.
-    PlanViewLink(MainWindow& main_window, desk::PointBook& book);
+    // A child of `owner`, which the window belongs to; listens to `book` until it goes.
+    PlanViewLink(QWidget& owner, desk::PointBook& book);
     ~PlanViewLink() override;
 
     // The menu item and button: shows the window (made on first use) and raises it.
     void ShowPlanView();
     PlanViewWindow* Window() const { return window_; }
-    QAction* MenuItem() const { return menu_item_; }
-    QToolButton* Button() const { return button_; }
     const PlanScene& Scene() const { return scene_; }
 
     // ---- Notices from the point book ----
@@ -73,12 +72,11 @@ private:
     void SelectRow(int grid_row);
     void UpdateHighlight();
 
-    MainWindow& main_window_;
+    QWidget& owner_;
     desk::PointBook& book_;
+    int listener_id_ = 0;
     PlanScene scene_;
     PlanViewWindow* window_ = nullptr;
-    QAction* menu_item_ = nullptr;
-    QToolButton* button_ = nullptr;
     QTimer* redraw_ = nullptr;
     QFileDialog* export_dialog_ = nullptr;
     std::unique_ptr<QPrinter> printer_;

@@ -17,6 +17,7 @@ inline constexpr char kMenuJobExport[] = "导    出";
 inline constexpr char kMenuJobExit[] = "退    出";
 // Beside the described menu: other instruments' files.
 inline constexpr char kMenuInstrumentImport[] = "从其他仪器导入…";
+inline constexpr char kMenuGisExport[] = "导出到GIS/CAD…";
 inline constexpr char kMenuRecord[] = "记  录";
 inline constexpr char kMenuSortRec[] = "整   理";
 inline constexpr char kMenuDelRec[] = "删   除";
@@ -24,6 +25,7 @@ inline constexpr char kMenuClearRec[] = "清   空";
 // Undo and redo; their captions then name the change they would take back or do again.
 inline constexpr char kMenuUndo[] = "撤销";
 inline constexpr char kMenuRedo[] = "重做";
+inline constexpr char kMenuPlanView[] = "平 面 图";
 inline constexpr char kMenuComm[] = "通  讯";
 inline constexpr char kMenuReceive[] = "接 收 ";
 inline constexpr char kMenuSend[] = "发 送 ";
@@ -43,6 +45,7 @@ inline constexpr char kHintFind[] = "查找|根据点号名查找点号";
 inline constexpr char kHintImport[] = "接收|从全站仪输入文件";
 inline constexpr char kHintExport[] = "发送|向全站仪输出文件";
 inline constexpr char kHintSearchBox[] = "键入点号名搜索";
+inline constexpr char kHintPlanView[] = "平面图|在平面图上查看点位";
 
 // The transfer window: its caption, the count's caption, the cancel button and the warning when the
 // port cannot be opened.

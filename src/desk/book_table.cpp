@@ -34,17 +34,32 @@ template <typename Operation> void BookTable::RunOperation(Operation operation) 
 
 // ---- Notices ----
 
+void BookTable::AddListener(int id, PointBookListener listener) {
+    listeners_.emplace_back(id, std::move(listener));
+}
+
+void BookTable::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const auto& listener) { return listener.first == id; });
+}
+
+template <typename Notice, typename... Arguments>
+void BookTable::Notify(Notice PointBookListener::*notice, Arguments... arguments) const {
+    // By index: a listener may add another while it hears the notice.
+    for (std::size_t k = 0; k < listeners_.size(); ++k) {
+        if (const Notice& call = listeners_[k].second.*notice)
+            call(arguments...);
+    }
+}
+
 void BookTable::NotifyRows(int first_row, int last_row) {
-    if (listener_.RowsChanged && first_row <= last_row)
-        listener_.RowsChanged(first_row, last_row);
+    if (first_row <= last_row)
+        Notify(&PointBookListener::RowsChanged, first_row, last_row);
 }
 void BookTable::NotifyLines() {
-    if (listener_.LinesChanged)
-        listener_.LinesChanged();
+    Notify(&PointBookListener::LinesChanged);
 }
 void BookTable::NotifyCursor() {
-    if (listener_.CursorChanged)
-        listener_.CursorChanged();
+    Notify(&PointBookListener::CursorChanged);
 }
 void BookTable::RunProgressHook() {
     if (progress_)
@@ -95,14 +110,12 @@ void BookTable::SetRowCount(int count) {
     const int old_count = table_.RowCount();
     if (count == old_count)
         return;
-    if (listener_.RowCountChanging)
-        listener_.RowCountChanging(old_count, count);
+    Notify(&PointBookListener::RowCountChanging, old_count, count);
     table_.SetRowCount(count);
     const bool cursor_moved = current_row_ >= table_.RowCount();
     if (cursor_moved)
         current_row_ = table_.RowCount() - 1;
-    if (listener_.RowCountChanged)
-        listener_.RowCountChanged(old_count, table_.RowCount());
+    Notify(&PointBookListener::RowCountChanged, old_count, table_.RowCount());
     if (cursor_moved) {
         shown_.SetCurrentRowText(current_row_);
         NotifyCursor();
@@ -255,12 +268,12 @@ void BookTable::SpliceContent(std::size_t first_row, std::size_t removed_rows,
                               std::vector<std::string> lines) {
     pending_.reset();
     const int old_count = table_.RowCount();
-    if (row_count != old_count && listener_.RowCountChanging)
-        listener_.RowCountChanging(old_count, row_count);
+    if (row_count != old_count)
+        Notify(&PointBookListener::RowCountChanging, old_count, row_count);
     const std::size_t inserted_rows = rows.size();
     table_.SpliceRows(first_row, removed_rows, std::move(rows), row_count);
-    if (row_count != old_count && listener_.RowCountChanged)
-        listener_.RowCountChanged(old_count, table_.RowCount());
+    if (row_count != old_count)
+        Notify(&PointBookListener::RowCountChanged, old_count, table_.RowCount());
     const std::size_t changed_end =
         first_row + (inserted_rows == removed_rows ? inserted_rows : table_.Rows().size());
     NotifyRows(static_cast<int>(first_row) + 1,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace desk {
@@ -56,7 +57,9 @@ public:
     // texts go to `shown`, the range message through `prompts`; both outlive the table.
     BookTable(ShownState& shown, const Prompts& prompts);
 
-    void SetListener(PointBookListener listener) { listener_ = std::move(listener); }
+    // Every listener hears every notice, in the order they were added; `id` removes it again.
+    void AddListener(int id, PointBookListener listener);
+    void RemoveListener(int id);
     void SetProgressHook(ProgressHook hook) { progress_ = std::move(hook); }
     // True while LoadGridFromLines or SaveGridToLines runs, i.e. inside the progress hook.
     bool Busy() const { return long_loops_ > 0; }
@@ -158,7 +161,11 @@ private:
     std::function<void(CellEdit)> cell_edit_notice_;
     std::optional<CellEdit> pending_; // the edit being typed: its cell and the text before it
     const Prompts& prompts_;
-    PointBookListener listener_;
+    // Calls `notice` of every listener that has one.
+    template <typename Notice, typename... Arguments>
+    void Notify(Notice PointBookListener::*notice, Arguments... arguments) const;
+
+    std::vector<std::pair<int, PointBookListener>> listeners_;
     ProgressHook progress_;
     int long_loops_ = 0;
 

@@ -91,4 +91,19 @@ common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
                                      exchange::DefaultUserFormat(), options);
 }
 
+CommandResult ExportToGis(PointBook& book, const GisExportChooser& choose,
+                          const std::filesystem::path& current_directory,
+                          const std::filesystem::path& program_directory) {
+    book.table.SaveGridToLines();
+    const std::optional<GisExportChoice> choice =
+        choose(LoadGisExportChoice(current_directory, program_directory));
+    if (!choice)
+        return {Outcome::ocCancelled, std::nullopt};
+    if (common::Status error = WriteGisExportFile(book.table.Lines(), *choice))
+        return {Outcome::ocFailed, std::move(error)};
+    if (common::Status error = SaveGisExportChoice(*choice, current_directory, program_directory))
+        return {Outcome::ocFailed, std::move(error)};
+    return {};
+}
+
 } // namespace desk

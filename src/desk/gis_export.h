@@ -5,10 +5,13 @@
 
 #include "common/error.h"
 #include "common/settings_file.h"
+#include "desk/point_book.h"
 #include "exchange/export_formats.h"
 #include "exchange/record_sink.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,5 +48,17 @@ common::Status SaveGisExportChoice(const GisExportChoice& choice,
 // cannot be written, a write error) an existing file stays as it was and the error says why.
 common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
                                   const GisExportChoice& choice);
+
+// The GIS export dialog: the choice the user made from `shown`, or nothing when cancelled.
+using GisExportChooser =
+    std::function<std::optional<GisExportChoice>(const GisExportChoice& shown)>;
+
+// The export to GIS and CAD formats: the grid's edits written back to the lines, the dialog
+// over the stored choice, the file written (WriteGisExportFile), then the choice remembered
+// (SaveGisExportChoice). Cancelled when the dialog is; Failed with the error of the write or
+// of the settings file, and a file that could not be written leaves the choice unremembered.
+CommandResult ExportToGis(PointBook& book, const GisExportChooser& choose,
+                          const std::filesystem::path& current_directory,
+                          const std::filesystem::path& program_directory);
 
 } // namespace desk

@@ -27,10 +27,17 @@ struct PointBook {
     PointBook(const PointBook&) = delete;
     PointBook& operator=(const PointBook&) = delete;
 
-    // The table's notices, and the state notice of what is shown.
-    void SetListener(PointBookListener listener) {
-        shown.SetStateNotice(listener.StateChanged);
-        table.SetListener(std::move(listener));
+    // Adds a listener to the table's notices and to the state notice of what is shown, after
+    // the ones added before; answers the id that removes it again.
+    int AddListener(PointBookListener listener) {
+        const int id = ++last_listener_id_;
+        shown.AddStateNotice(id, listener.StateChanged);
+        table.AddListener(id, std::move(listener));
+        return id;
+    }
+    void RemoveListener(int id) {
+        shown.RemoveStateNotice(id);
+        table.RemoveListener(id);
     }
 
     Prompts prompts;
@@ -39,6 +46,9 @@ struct PointBook {
     JobState job;
     FileDialogs dialogs;
     EditHistory history;
+
+private:
+    int last_listener_id_ = 0;
 };
 
 enum class Outcome {

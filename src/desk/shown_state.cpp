@@ -19,9 +19,19 @@ ShownState::ShownState() : job_name_("Job1") {
     panels_[2] = kCurrentRowLabel;
 }
 
+void ShownState::AddStateNotice(int id, std::function<void()> notice) {
+    notices_.emplace_back(id, std::move(notice));
+}
+
+void ShownState::RemoveStateNotice(int id) {
+    std::erase_if(notices_, [id](const auto& notice) { return notice.first == id; });
+}
+
 void ShownState::NotifyState() const {
-    if (notice_)
-        notice_();
+    for (std::size_t k = 0; k < notices_.size(); ++k) {
+        if (notices_[k].second)
+            notices_[k].second();
+    }
 }
 
 std::string ShownState::Title() const {

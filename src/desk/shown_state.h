@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace desk {
 
@@ -29,7 +31,9 @@ public:
     ShownState();
 
     // Title, panels, view, enabled commands or the modified flag changed.
-    void SetStateNotice(std::function<void()> notice) { notice_ = std::move(notice); }
+    // Each notice added hears every change, in the order they were added; `id` removes it.
+    void AddStateNotice(int id, std::function<void()> notice);
+    void RemoveStateNotice(int id);
     void NotifyState() const;
 
     // The job's title part (UTF-8): "Job" n for a job without a file, else the file name.
@@ -60,7 +64,7 @@ public:
     void ShowHint(std::string hint, bool coordinate_view);
 
 private:
-    std::function<void()> notice_;
+    std::vector<std::pair<int, std::function<void()>>> notices_;
     std::string job_name_;
     TitleSuffix suffix_ = TitleSuffix::tsCoordinate;
     View view_ = View::vwGrid;

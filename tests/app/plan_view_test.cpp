@@ -48,7 +48,7 @@ protected:
 
     app::PlanViewLink& Link() { return form->PlanView(); }
     app::PlanViewWindow& OpenPlanView() {
-        form->PlanView().MenuItem()->trigger();
+        form->Action("MenuPlanView")->trigger();
         app::PlanViewWindow* window = Link().Window();
         EXPECT_NE(window, nullptr);
         window->Canvas()->setFixedSize(400, 300);
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(PlanViewTest, OpensFromItsMenuItemShortcutAndButtonBesideTheDescribedOnes) {
     Start();
-    QAction* item = Link().MenuItem();
+    QAction* item = form->Action("MenuPlanView");
     EXPECT_EQ(item->shortcut().toString(), QStringLiteral("F8"));
     EXPECT_TRUE(form->Menu("MenuRecord")->actions().contains(item));
     for (QAction* action : form->findChildren<QAction*>()) {
@@ -89,7 +89,7 @@ TEST_F(PlanViewTest, OpensFromItsMenuItemShortcutAndButtonBesideTheDescribedOnes
         }
     }
     const QToolButton* last = form->SpeedButton("Button_Export");
-    EXPECT_GE(Link().Button()->x(), last->x() + last->width());
+    EXPECT_GE(form->SpeedButton("Button_PlanView")->x(), last->x() + last->width());
     EXPECT_EQ(form->size(), QSize(app::MainWindow::kWidth, app::MainWindow::kHeight));
 
     QTest::keyClick(form.get(), Qt::Key_F8);
@@ -98,7 +98,7 @@ TEST_F(PlanViewTest, OpensFromItsMenuItemShortcutAndButtonBesideTheDescribedOnes
     EXPECT_TRUE(Link().Window()->isWindow());
     EXPECT_FALSE(Link().Window()->isModal());
     Link().Window()->close();
-    QTest::mouseClick(Link().Button(), Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton("Button_PlanView"), Qt::LeftButton);
     EXPECT_TRUE(Link().Window()->isVisible());
 }
 

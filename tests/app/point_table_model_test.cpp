@@ -32,7 +32,7 @@ protected:
         listener.RowCountChanged = [this](int from, int to) {
             model.BookRowCountChanged(from, to);
         };
-        book.SetListener(std::move(listener));
+        book.AddListener(std::move(listener));
     }
 
     testing_support::ScriptedPrompts prompts;

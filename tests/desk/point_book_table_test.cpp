@@ -331,6 +331,27 @@ TEST_F(PointBookTest, TheTextViewEmptiesTheGridAndDisablesCoordinateCommands) {
     EXPECT_EQ(book.table.Cell(1, 0), ""); // showing the grid fills nothing
 }
 
+TEST_F(PointBookTest, EveryListenerHearsEachNoticeInTurnUntilItIsRemoved) {
+    std::vector<std::string> heard;
+    auto listener = [&](const std::string& who) {
+        PointBookListener listener;
+        listener.LinesChanged = [&heard, who] { heard.push_back(who + " lines"); };
+        listener.StateChanged = [&heard, who] { heard.push_back(who + " state"); };
+        return listener;
+    };
+    const int grid = book.AddListener(listener("grid"));
+    book.AddListener(listener("plan"));
+    book.table.SetLines({"A,1,2,3,"});
+    book.shown.NotifyState();
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"grid lines", "plan lines", "grid state", "plan state"}));
+    heard.clear();
+    book.RemoveListener(grid);
+    book.table.SetLines({});
+    book.shown.NotifyState();
+    EXPECT_EQ(heard, (std::vector<std::string>{"plan lines", "plan state"}));
+}
+
 TEST_F(PointBookTest, RowCountNoticesComeAroundTheChange) {
     std::vector<std::string> notices;
     PointBookListener listener;
@@ -343,7 +364,7 @@ TEST_F(PointBookTest, RowCountNoticesComeAroundTheChange) {
         notices.push_back("changed " + std::to_string(old_count) + " " + std::to_string(new_count) +
                           " at " + std::to_string(book.table.RowCount()));
     };
-    book.SetListener(listener);
+    book.AddListener(listener);
     book.table.SetLines(MakeJobLines(3500));
     book.table.LoadGridFromLines();
     book.table.LoadGridFromLines(); // already the right size: no notice
@@ -356,7 +377,7 @@ TEST_F(PointBookTest, RowNoticesCoverEveryLoadedRowBeforeEachProgressTurn) {
     int covered_at_hook = 0;
     PointBookListener listener;
     listener.RowsChanged = [&](int first, int last) { ranges.emplace_back(first, last); };
-    book.SetListener(listener);
+    book.AddListener(listener);
     book.table.SetProgressHook([&] {
         // Every row written so far has been announced.
         covered_at_hook = ranges.empty() ? 0 : ranges.back().second;
