@@ -31,17 +31,20 @@ struct Batch {
     }
     std::string bytes; // the output made of the rows
 
-    pointbook::NoticeTally notices;     // what reading the batch's records changed
-    std::string error;                  // the batch's first failure (UTF-8), if any
-    bool error_in_output = false;       // it arose in making the output, not in reading
-    exchange::DxfDrawingSummary extent; // of the rows, for a drawing's header
+    pointbook::NoticeTally notices;      // what reading the batch's records changed
+    exchange::EncodingEvidence evidence; // what its lines show of their encoding, read as GB2312
+    std::string error;                   // the batch's first failure (UTF-8), if any
+    bool error_in_output = false;        // it arose in making the output, not in reading
+    exchange::DxfDrawingSummary extent;  // of the rows, for a drawing's header
 };
 
 struct BatchSteps {
-    std::function<bool(Batch& batch)> read;        // caller's thread; false: no more input
-    std::function<void(Batch& batch)> convert;     // any worker; fills rows
-    std::function<void(Batch& batch)> render;      // any worker, after first_index is set
-    std::function<void(const Batch& batch)> write; // caller's thread, in the input's order
+    std::function<bool(Batch& batch)> read;    // caller's thread; false: no more input
+    std::function<void(Batch& batch)> convert; // any worker; fills rows
+    std::function<void(Batch& batch)> render;  // any worker, after first_index is set
+    // Caller's thread, in the input's order; it may take the batch's bytes (their memory comes
+    // back to the batch as it is reused).
+    std::function<void(Batch& batch)> write;
 };
 
 // Runs every batch through the steps with `threads` workers (0: all on the caller's thread).

@@ -65,23 +65,36 @@ void ByteOutput::RunWriter() {
     }
 }
 
-void ByteOutput::Flush() {
-    if (block_.empty())
-        return;
+void ByteOutput::Hand(std::string& bytes) {
     std::unique_lock lock(mutex_);
     if (!writer_.joinable())
         writer_ = std::thread([this] { RunWriter(); });
     changed_.wait(lock, [&] { return !block_handed_; });
-    if (error_) {
-        block_.clear();
+    if (!error_) {
+        handed_.swap(bytes);
+        block_handed_ = true;
+        changed_.notify_all();
+    }
+    lock.unlock();
+    bytes.clear();
+}
+
+void ByteOutput::Flush() {
+    if (block_.empty())
+        return;
+    Hand(block_);
+    block_.reserve(kBlockSize + 4096);
+}
+
+void ByteOutput::Take(std::string& bytes) {
+    // Small pieces still gather into a block; a batch's bytes go as they are.
+    if (bytes.size() < kBlockSize / 8) {
+        Append(bytes);
+        bytes.clear();
         return;
     }
-    handed_.swap(block_);
-    block_handed_ = true;
-    changed_.notify_all();
-    lock.unlock();
-    block_.clear();
-    block_.reserve(kBlockSize + 4096);
+    Flush();
+    Hand(bytes);
 }
 
 void ByteOutput::StopWriter() {

@@ -35,6 +35,9 @@ public:
         if (block_.size() >= kBlockSize)
             Flush();
     }
+    // Hands `bytes` to the writer thread without copying them; `bytes` comes back empty, with
+    // the memory of an earlier block.
+    void Take(std::string& bytes);
     // The block being filled, for writers that build records in place; call Appended after.
     std::string& Block() { return block_; }
     void Appended() {
@@ -55,6 +58,8 @@ private:
     // Hands the filled block to the writer thread, waiting only while it still writes the one
     // before.
     void Flush();
+    // Hands `bytes` over, swapping it with the buffer the writer is done with.
+    void Hand(std::string& bytes);
     // Waits until the writer thread has written every block handed to it, then ends it.
     void StopWriter();
     void RunWriter();

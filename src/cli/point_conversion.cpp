@@ -24,8 +24,13 @@ void KeepRecordRows(const exchange::RecordSource& source, Batch& batch) {
     batch.rows.clear();
     batch.row_ends.clear();
     batch.notices = {};
+    batch.evidence = {};
     batch.error.clear();
     const std::size_t per_record = source.LinesPerRecord();
+    // Gathered here, on the workers, rather than as the lines are read.
+    if (source.Format().encoding == exchange::TextEncoding::teGb2312 && !source.ReadsSurvey())
+        for (std::size_t line = 0; line < batch.input.records * per_record; ++line)
+            batch.evidence.AddLine(batch.input.lines[line], batch.input.first_line + line == 1);
     for (std::size_t record = 0; record < batch.input.records; ++record) {
         const std::size_t line = batch.input.LineOf(record, per_record);
         exchange::RecordRead read = source.PointLineOf(batch.input, record);
@@ -45,7 +50,7 @@ void KeepRecordRows(const exchange::RecordSource& source, Batch& batch) {
 // One pass over the records; answers the number of record rows. The first failure of a batch
 // ends the pass's output (later batches are still read, but nothing more is written).
 common::Status RunPass(exchange::RecordSource& source, const std::function<void(Batch&)>& render,
-                       const std::function<void(const Batch&)>& write, std::size_t& rows,
+                       const std::function<void(Batch&)>& write, std::size_t& rows,
                        pointbook::NoticeTally& notices, exchange::EncodingEvidence& evidence,
                        const std::string& output) {
     if (auto error = source.BeginPass())
@@ -61,7 +66,7 @@ common::Status RunPass(exchange::RecordSource& source, const std::function<void(
             render(batch);
             batch.error_in_output = !batch.error.empty();
         },
-        [&](const Batch& batch) {
+        [&](Batch& batch) {
             if (!failure.empty())
                 return;
             if (!batch.error.empty()) {
@@ -70,7 +75,7 @@ common::Status RunPass(exchange::RecordSource& source, const std::function<void(
                 return;
             }
             notices.Merge(batch.notices);
-            evidence.Merge(batch.input.evidence);
+            evidence.Merge(batch.evidence);
             write(batch);
         },
     };
@@ -184,7 +189,7 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
                                      batch.error))
                 return;
     };
-    const auto write = [&](const Batch& batch) { output.Append(batch.bytes); };
+    const auto write = [&](Batch& batch) { output.Take(batch.bytes); };
     ConversionResult result;
     std::size_t written = 0;
     exchange::EncodingEvidence evidence;

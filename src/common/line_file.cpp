@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/open_file.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,22 +13,27 @@
 namespace common {
 namespace {
 
-// Whether any byte of `word` is zero (exact for the word as a whole).
-constexpr bool HasZeroByte(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
-    return ((word - kOnes) & ~word & kHighBits) != 0;
+static_assert(std::endian::native == std::endian::little, "LineEndIn reads words as little-endian");
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+
+// The high bit of every byte of `word` that is zero, and no other bit.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
 }
 
-// The offset of the first CR or LF in `size` bytes, or `size`. Eight bytes a step up to the
-// word that holds the line end: lines are short, and every byte of a file passes here.
+// The offset of the first CR or LF in `size` bytes, or `size`. Eight bytes a step (bytes in
+// memory order are the word's low to high bytes on the little-endian machines we build for):
+// lines are short, and every byte of a file passes here.
 std::size_t LineEndIn(const char* start, std::size_t size) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, start + i, sizeof word);
-        if (HasZeroByte(word ^ (kOnes * '\n')) || HasZeroByte(word ^ (kOnes * '\r')))
-            break;
+        const std::uint64_t ends =
+            ZeroBytes(word ^ (kOnes * '\n')) | ZeroBytes(word ^ (kOnes * '\r'));
+        if (ends != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
     }
     while (i < size && start[i] != '\r' && start[i] != '\n')
         ++i;

@@ -170,8 +170,6 @@ bool RecordSource::ReadBatch(RecordBatch& batch, std::size_t most) {
         batch.lines.resize(records * per_record);
     batch.records = 0;
     batch.first_line = next_line_;
-    batch.evidence = {};
-    const bool gather_evidence = format_.encoding == TextEncoding::teGb2312;
     for (std::size_t record = 0; record < records; ++record) {
         for (std::size_t i = 0; i < per_record; ++i) {
             std::string& line = batch.lines[record * per_record + i];
@@ -181,8 +179,6 @@ bool RecordSource::ReadBatch(RecordBatch& batch, std::size_t most) {
                 left_ = 0;
                 return batch.records > 0;
             }
-            if (gather_evidence)
-                batch.evidence.AddLine(line, next_line_ == 1);
             ++next_line_;
         }
         ++batch.records;
@@ -240,7 +236,6 @@ bool RecordSource::ReadInstrumentBatch(RecordBatch& batch, std::size_t most) {
         batch.lines.resize(records);
     batch.records = 0;
     batch.first_line = next_line_;
-    batch.evidence = {};
     std::string line;
     while (batch.records < records && NextLine(line)) {
         const std::size_t number = next_line_++;

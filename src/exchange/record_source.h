@@ -49,8 +49,6 @@ struct RecordBatch {
     std::vector<std::string> lines;
     std::size_t records = 0;
     std::size_t first_line = 1; // the file's line number of the first record's first line
-    // What the lines show of their encoding, when they are read as GB2312.
-    EncodingEvidence evidence;
 
     std::size_t LineOf(std::size_t record, std::size_t lines_per_record) const {
         return first_line + record * lines_per_record;
@@ -100,11 +98,13 @@ public:
     RecordRead PointLineOf(const RecordBatch& batch, std::size_t record) const;
 
     std::size_t LinesPerRecord() const;
+    const InputFormat& Format() const { return format_; }
+    // Whether the input is another instrument's file, read by its stateful reader.
+    bool ReadsSurvey() const;
     const std::filesystem::path& Name() const { return input_.Name(); }
 
 private:
     bool Framed() const { return IsFramedByCount(format_); }
-    bool ReadsSurvey() const;
     bool ReadsFeatures() const;
     common::Status OpenFeatures();
     bool ReadFeatureBatch(RecordBatch& batch, std::size_t most);
