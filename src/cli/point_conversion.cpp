@@ -28,7 +28,8 @@ void KeepRecordRows(const exchange::RecordSource& source, Batch& batch) {
     batch.error.clear();
     const std::size_t per_record = source.LinesPerRecord();
     // Gathered here, on the workers, rather than as the lines are read.
-    if (source.Format().encoding == exchange::TextEncoding::teGb2312 && !source.ReadsSurvey())
+    if (source.Format().encoding == exchange::TextEncoding::teGb2312 && !source.ReadsSurvey() &&
+        !source.ReadsFeatures())
         for (std::size_t line = 0; line < batch.input.records * per_record; ++line)
             batch.evidence.AddLine(batch.input.lines[line], batch.input.first_line + line == 1);
     for (std::size_t record = 0; record < batch.input.records; ++record) {

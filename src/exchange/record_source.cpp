@@ -293,7 +293,6 @@ bool RecordSource::ReadFeatureBatch(RecordBatch& batch, std::size_t most) {
     if (batch.lines.size() < records)
         batch.lines.resize(records);
     batch.records = 0;
-    batch.evidence = {};
     std::size_t feature = 0;
     while (batch.records < records &&
            gis_reader_->Next(batch.lines[batch.records], feature, instrument_notes_)) {

@@ -99,13 +99,14 @@ public:
 
     std::size_t LinesPerRecord() const;
     const InputFormat& Format() const { return format_; }
-    // Whether the input is another instrument's file, read by its stateful reader.
+    // Whether the input is another instrument's file, read by its stateful reader, or a CAD or
+    // GIS file read feature by feature: the batches then hold point lines, not the file's lines.
     bool ReadsSurvey() const;
+    bool ReadsFeatures() const;
     const std::filesystem::path& Name() const { return input_.Name(); }
 
 private:
     bool Framed() const { return IsFramedByCount(format_); }
-    bool ReadsFeatures() const;
     common::Status OpenFeatures();
     bool ReadFeatureBatch(RecordBatch& batch, std::size_t most);
     common::Status CheckScsShape();
