@@ -3,6 +3,7 @@
 
 #include "app/content_text.h"
 #include "app/error_box.h"
+#include "app/modal_window.h"
 #include "app/screen_placement.h"
 #include "app/window_fonts.h"
 #include "link/serial/serial_device_name.h"
@@ -54,12 +55,10 @@ std::vector<std::string> ListedPortNames(const std::vector<instrument_link::List
     return names;
 }
 
-PortSettingsDialog::PortSettingsDialog(QWidget* owner, instrument_link::PortSettings& port,
-                                       std::filesystem::path current_directory,
-                                       std::filesystem::path program_directory,
+PortSettingsDialog::PortSettingsDialog(QWidget* owner, instrument_link::PortSettings shown,
+                                       PortSettingsStore store,
                                        std::vector<instrument_link::ListedPort> system_ports)
-    : QDialog(owner), port_(port), current_directory_(std::move(current_directory)),
-      program_directory_(std::move(program_directory)) {
+    : QDialog(owner), settings_(std::move(shown)), store_(std::move(store)) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(Utf8("通讯设置"));
     // A dialog border with the close box only.
@@ -90,14 +89,12 @@ void PortSettingsDialog::BuildForm() {
 
 void PortSettingsDialog::FillPortLists(
     const std::vector<instrument_link::ListedPort>& system_ports) {
-    instrument_link::LoadPortSettings(current_directory_, program_directory_, port_);
-
-    for (const std::string& name : ListedPortNames(system_ports, port_.Port))
+    for (const std::string& name : ListedPortNames(system_ports, settings_.Port))
         port_list_->addItem(QString::fromStdString(name));
-    port_list_->setCurrentIndex(port_list_->findText(QString::fromStdString(port_.Port)));
+    port_list_->setCurrentIndex(port_list_->findText(QString::fromStdString(settings_.Port)));
 
     // A rate the list does not hold (38400 from the file) shows as 9600 and stays on the port.
-    const std::optional<int> position = instrument_link::BaudRatePosition(port_.Baud);
+    const std::optional<int> position = instrument_link::BaudRatePosition(settings_.Baud);
     baud_list_->setCurrentIndex(position.value_or(instrument_link::kDefaultBaudPosition));
 
     // Only the user's choices run the handler, not the selections made here.
@@ -107,20 +104,36 @@ void PortSettingsDialog::FillPortLists(
 
 void PortSettingsDialog::ApplyChoice() {
     // No selected port gives the empty name, which the port takes as COM1.
-    port_.Port = instrument_link::UsablePortName(port_list_->currentText().toStdString());
+    settings_.Port = instrument_link::UsablePortName(port_list_->currentText().toStdString());
     const int position = baud_list_->currentIndex();
     if (position >= 0 && position < static_cast<int>(instrument_link::BaudRateTable.size()))
-        port_.Baud = instrument_link::BaudRateTable[static_cast<std::size_t>(position)].rate;
+        settings_.Baud = instrument_link::BaudRateTable[static_cast<std::size_t>(position)].rate;
 }
 
 void PortSettingsDialog::StoreAndClose() {
-    const common::Status stored = instrument_link::StoreSettings(
-        instrument_link::PortSettingsPath(program_directory_), port_);
+    const common::Status stored = store_(settings_);
     if (stored) {
         ShowErrorBox(this, *stored);
         return;
     }
     accept();
+}
+
+instrument_link::PortSettings
+ChoosePortSettings(QWidget& owner, instrument_link::PortSettings current,
+                   const std::filesystem::path& current_directory,
+                   const std::filesystem::path& program_directory,
+                   std::vector<instrument_link::ListedPort> system_ports) {
+    instrument_link::LoadPortSettings(current_directory, program_directory, current);
+    const std::filesystem::path file = instrument_link::PortSettingsPath(program_directory);
+    PortSettingsDialog dialog(
+        &owner, std::move(current),
+        [file](const instrument_link::PortSettings& settings) {
+            return instrument_link::StoreSettings(file, settings);
+        },
+        std::move(system_ports));
+    ExecModal(dialog);
+    return dialog.Settings();
 }
 
 } // namespace app

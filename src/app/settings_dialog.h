@@ -1,14 +1,17 @@
-// The communication settings dialog the transfer window shows before it opens its port.
-// It works on the transfer window's port settings directly: loads the stored ones when it opens,
-// applies every choice in its two lists at once, and stores them in [ComPort1] on "确 定".
+// The communication settings dialog the transfer window shows before it opens its port: an
+// editor of one settings value. Every choice in its two lists applies to the value at once (the
+// close box keeps them), and "确 定" hands the value to its store. ChoosePortSettings is the
+// whole round the window makes: the stored settings loaded, the dialog, the value it leaves.
 #pragma once
 
+#include "common/error.h"
 #include "link/port_settings.h"
 #include "link/serial/serial_port_list.h"
 
 #include <QDialog>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,22 +22,25 @@ class QPushButton;
 
 namespace app {
 
+// Keeps the settings "确 定" confirmed; an error keeps the dialog open.
+using PortSettingsStore = std::function<common::Status(const instrument_link::PortSettings&)>;
+
 class PortSettingsDialog : public QDialog {
 public:
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 235;
 
-    // `port` is the transfer window's port and outlives the dialog. `system_ports` are the
-    // serial ports the system reports. Runs FillPortLists.
-    PortSettingsDialog(QWidget* owner, instrument_link::PortSettings& port,
-                       std::filesystem::path current_directory,
-                       std::filesystem::path program_directory,
+    // Shows `shown`; `system_ports` are the serial ports the system reports. Runs FillPortLists.
+    PortSettingsDialog(QWidget* owner, instrument_link::PortSettings shown, PortSettingsStore store,
                        std::vector<instrument_link::ListedPort> system_ports);
 
-    // Both lists' handler: the chosen port name and baud rate go to the port at once.
+    // The settings as the user has chosen them so far.
+    const instrument_link::PortSettings& Settings() const { return settings_; }
+
+    // Both lists' handler: the chosen port name and baud rate go to the settings at once.
     void ApplyChoice();
-    // "确 定": stores the port settings, then closes. A settings file that cannot be written is
-    // shown in the error box and the dialog stays open.
+    // "确 定": stores the settings, then closes. A store that fails is shown in the error box
+    // and the dialog stays open.
     void StoreAndClose();
 
     // The dialog's parts (they keep the form's object names: "ComboBox1", "Label2").
@@ -49,9 +55,8 @@ private:
     void BuildForm();
     void FillPortLists(const std::vector<instrument_link::ListedPort>& system_ports);
 
-    instrument_link::PortSettings& port_;
-    std::filesystem::path current_directory_;
-    std::filesystem::path program_directory_;
+    instrument_link::PortSettings settings_;
+    PortSettingsStore store_;
     QGroupBox* settings_group_ = nullptr;
     QLabel* port_label_ = nullptr;
     QLabel* baud_label_ = nullptr;
@@ -59,6 +64,16 @@ private:
     QComboBox* baud_list_ = nullptr;
     QPushButton* ok_button_ = nullptr;
 };
+
+// The transfer window's round of the dialog: the settings stored in "Commpara" (when it is found
+// in the current or the program's directory, the program directory's) read over `current`, the
+// dialog opened through ExecModal with "确 定" writing [ComPort1] in the program's directory;
+// answers the settings the dialog leaves, however it was closed.
+instrument_link::PortSettings
+ChoosePortSettings(QWidget& owner, instrument_link::PortSettings current,
+                   const std::filesystem::path& current_directory,
+                   const std::filesystem::path& program_directory,
+                   std::vector<instrument_link::ListedPort> system_ports);
 
 // The names the port list shows: the system's ports in its order, the platform's n-th serial
 // device as "COMn" and any other device by its path; then `stored`, when it is not among them

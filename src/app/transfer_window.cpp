@@ -138,11 +138,8 @@ void TransferWindow::showEvent(QShowEvent* event) {
 void TransferWindow::BeginTransfer() {
     if (!course_.Show(link_->Now()))
         return;
-    {
-        PortSettingsDialog port_dialog(this, port_, current_directory_, program_directory_,
-                                       il::ListSerialPorts());
-        ExecModal(port_dialog);
-    }
+    port_ = ChoosePortSettings(*this, port_, current_directory_, program_directory_,
+                               il::ListSerialPorts());
     if (common::Status opened = link_->Open(port_)) {
         ShowMessageBox(this, {texts::kPortOpenFailure, desk::kTitleWarning,
                               desk::MessageIcon::miWarning, desk::MessageButtons::mbOk});

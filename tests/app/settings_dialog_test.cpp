@@ -36,9 +36,14 @@ const std::string kStoredSection = "[ComPort1]\r\n"
 
 class SettingsDialogTest : public ::testing::Test {
 protected:
+    // The dialog as the transfer window opens it (ChoosePortSettings): over `port` with the
+    // stored settings read into it, "确 定" storing in the program's directory.
     std::unique_ptr<app::PortSettingsDialog> Make(std::vector<ListedPort> ports = kTwoPorts) {
-        return std::make_unique<app::PortSettingsDialog>(nullptr, port, current.path(),
-                                                         program.path(), std::move(ports));
+        instrument_link::LoadPortSettings(current.path(), program.path(), port);
+        auto store = [file = SettingsFile()](const instrument_link::PortSettings& settings) {
+            return instrument_link::StoreSettings(file, settings);
+        };
+        return std::make_unique<app::PortSettingsDialog>(nullptr, port, store, std::move(ports));
     }
     std::filesystem::path SettingsFile() const { return program / "Commpara"; }
     QStringList Items(QComboBox* list) const {
@@ -108,8 +113,8 @@ TEST_F(SettingsDialogTest, AStoredPortThatIsGoneIsNotSelectedAndABaudChoiceSetsC
     EXPECT_EQ(port_dialog->PortList()->currentIndex(), -1);
     EXPECT_EQ(Items(port_dialog->PortList()), (QStringList{"COM1", "COM2"}));
     port_dialog->BaudList()->setCurrentIndex(5);
-    EXPECT_EQ(port.Port, "COM1");
-    EXPECT_EQ(port.Baud, BaudRate::br19200);
+    EXPECT_EQ(port_dialog->Settings().Port, "COM1");
+    EXPECT_EQ(port_dialog->Settings().Baud, BaudRate::br19200);
 }
 
 TEST_F(SettingsDialogTest, AStoredDeviceTheSystemDoesNotReportIsListedAndSelected) {
@@ -127,14 +132,14 @@ TEST_F(SettingsDialogTest, ChoicesApplyAtOnceAndTheCloseBoxKeepsThemWithoutStori
     auto port_dialog = Make();
     port_dialog->show();
     port_dialog->PortList()->setCurrentIndex(1);
-    EXPECT_EQ(port.Port, "COM2");
-    EXPECT_EQ(port.Baud, BaudRate::br1200);
+    EXPECT_EQ(port_dialog->Settings().Port, "COM2");
+    EXPECT_EQ(port_dialog->Settings().Baud, BaudRate::br1200);
     port_dialog->BaudList()->setCurrentIndex(4);
-    EXPECT_EQ(port.Baud, BaudRate::br9600);
+    EXPECT_EQ(port_dialog->Settings().Baud, BaudRate::br9600);
     port_dialog->close();
     EXPECT_EQ(port_dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(port.Port, "COM2");
-    EXPECT_EQ(port.Baud, BaudRate::br9600);
+    EXPECT_EQ(port_dialog->Settings().Port, "COM2");
+    EXPECT_EQ(port_dialog->Settings().Baud, BaudRate::br9600);
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
 }
 
