@@ -1,6 +1,7 @@
 // The locale-independent number reader.
 #include "common/number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -131,6 +132,38 @@ ParsedNumber ParseNumberPrefix(std::string_view text) {
 
 double ParseNumber(std::string_view text) {
     return ParseNumberPrefix(text).value;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+    decimals = std::clamp(decimals, 0, 8);
+    // value * 10^decimals is one rounding off the exact product; below 2^40 that is within
+    // 2^-13, so an integer part whose fraction is not near one half is the exact rounding's.
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+    const double whole = std::floor(scaled);
+    if (scaled < 0x1p40 && std::fabs(scaled - whole - 0.5) > 0x1p-10) {
+        auto digits = static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+        char buffer[24];
+        char* end = buffer + sizeof buffer;
+        char* first = end;
+        for (int i = 0; i < decimals; ++i, digits /= 10)
+            *--first = static_cast<char>('0' + digits % 10);
+        if (decimals > 0)
+            *--first = '.';
+        do {
+            *--first = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        } while (digits > 0);
+        if (std::signbit(value))
+            *--first = '-';
+        out.append(first, end);
+        return;
+    }
+    // The sign, every digit of the largest double, the point and the decimals.
+    char buffer[1 + 309 + 1 + 8 + 8];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec == std::errc())
+        out.append(buffer, result.ptr);
 }
 
 void IncrementDigits(std::string& digits) {

@@ -19,6 +19,11 @@ struct ParsedNumber {
 };
 ParsedNumber ParseNumberPrefix(std::string_view text);
 
+// `value` with `decimals` digits after the point (0 to 8), as std::to_chars writes it in the
+// fixed format (the correctly rounded decimal, "-" kept on negative zero, "inf" and "nan" as
+// it writes them), appended to `out`.
+void AppendFixed(std::string& out, double value, int decimals);
+
 // Adds one to a run of decimal digits, carrying leftwards ("0999" -> "1000", "99" -> "100"):
 // the last step of rounding a decimal text up by hand.
 void IncrementDigits(std::string& digits);

@@ -14,17 +14,11 @@
 namespace exchange {
 namespace {
 
-// The most decimals any writer gives a number; with the sign, every digit of the largest double
-// and the point, a fixed number of this many decimals always fits the buffer below.
+// The most decimals any writer gives a number.
 constexpr int kMostDecimals = 8;
-constexpr std::size_t kFixedBuffer = 1 + DBL_MAX_10_EXP + 1 + 1 + kMostDecimals + 8;
 
 void AppendFixed(std::string& out, double value, int decimals) {
-    char buffer[kFixedBuffer];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, std::min(decimals, kMostDecimals));
-    if (result.ec == std::errc())
-        out.append(buffer, result.ptr);
+    common::AppendFixed(out, value, std::min(decimals, kMostDecimals));
 }
 
 void AppendShortest(std::string& out, double value) {

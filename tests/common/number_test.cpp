@@ -88,6 +88,32 @@ TEST(ParseNumber, GivesShortDecimalsTheCorrectlyRoundedDouble) {
     }
 }
 
+// The fast path of the fixed format must write what to_chars writes, byte for byte.
+TEST(AppendFixed, WritesWhatToCharsWrites) {
+    std::vector<double> values = {
+        0.0,      -0.0,      0.0625,      -0.0625,     0.0005,
+        2.5,      -2.5,      1e-9,        -1e-9,       3380000.9995,
+        1e12,     1e13,      123456.7895, 5e-324,      1.7976931348623157e308,
+        INFINITY, -INFINITY, NAN,         499999.9995, 0.1};
+    std::mt19937_64 random(102);
+    std::uniform_real_distribution<double> coordinate(-1e7, 1e7);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(coordinate(random));
+        // Values on a millimetre and half-millimetre grid, where the rounding is closest.
+        values.push_back(std::round(coordinate(random) * 2000) / 2000);
+    }
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 8; ++decimals) {
+            char buffer[400];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                              std::chars_format::fixed, decimals);
+            std::string text;
+            common::AppendFixed(text, value, decimals);
+            EXPECT_EQ(text, std::string(buffer, result.ptr)) << value << " " << decimals;
+        }
+    }
+}
+
 TEST(ParseNumberPrefix, TellsHowFarTheNumberReaches) {
     EXPECT_EQ(common::ParseNumberPrefix("  12.5abc").length, 6u);
     EXPECT_EQ(common::ParseNumberPrefix("x").length, 0u);
