@@ -284,6 +284,15 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
                      "replaced by 0 on %s, first on line %zu\n",
                      input.c_str(), Counted(out_of_range.count, "line").c_str(),
                      out_of_range.first_line);
+    const auto& zoned = result.notices.Of(NoticeKind::nkZonedEasting);
+    if (zoned.count > 0)
+        std::fprintf(context.err,
+                     "stationlink-cli convert: %s: E %s looks like an easting with zone number "
+                     "%d; the point book holds eastings below 10000000 (%s like it, first on "
+                     "line %zu)\n",
+                     input.c_str(), zoned.example.c_str(),
+                     pointbook::EastingZone(common::ParseNumber(zoned.example)).value_or(0),
+                     Counted(zoned.count, "easting").c_str(), zoned.first_line);
     const auto& cut = result.notices.Of(NoticeKind::nkFieldCut);
     if (cut.count > 0)
         std::fprintf(context.err,

@@ -117,6 +117,21 @@ GridToWgs84::~GridToWgs84() {
     delete proj_;
 }
 
+double FalseEastingOf(PJ_CONTEXT* context, const PJ* crs) {
+    PJ* projection = proj_crs_get_coordoperation(context, crs);
+    if (!projection)
+        return 0;
+    double metres = 0;
+    const int index = proj_coordoperation_get_param_index(context, projection, "False easting");
+    double value = 0, to_metres = 1;
+    if (index >= 0 &&
+        proj_coordoperation_get_param(context, projection, index, nullptr, nullptr, nullptr, &value,
+                                      nullptr, &to_metres, nullptr, nullptr, nullptr, nullptr))
+        metres = value * to_metres;
+    proj_destroy(projection);
+    return metres;
+}
+
 GridToWgs84::Made GridToWgs84::Make(int epsg) {
     PJ_CONTEXT* context = QuietContext();
     const std::string source = EpsgName(epsg);
@@ -128,6 +143,7 @@ GridToWgs84::Made GridToWgs84::Make(int epsg) {
         return {nullptr, source + " is no coordinate system PROJ's database knows: check the "
                                   "code (EPSG:nnnn) or give a name such as cgcs2000-3-cm120"};
     }
+    const double false_easting = FalseEastingOf(context, crs);
     proj_destroy(crs);
     PJ* raw = proj_create_crs_to_crs(context, source.c_str(), "EPSG:4326", nullptr);
     PJ* normalized = raw ? proj_normalize_for_visualization(context, raw) : nullptr;
@@ -141,6 +157,7 @@ GridToWgs84::Made GridToWgs84::Make(int epsg) {
     std::unique_ptr<GridToWgs84> made(new GridToWgs84);
     made->proj_ = new Proj{context, normalized};
     made->epsg_ = epsg;
+    made->false_easting_ = false_easting;
     return {std::move(made), {}};
 }
 
@@ -165,6 +182,7 @@ std::unique_ptr<GridToWgs84> GridToWgs84::Clone() const {
     std::unique_ptr<GridToWgs84> clone(new GridToWgs84);
     clone->proj_ = new Proj{context, copy};
     clone->epsg_ = epsg_;
+    clone->false_easting_ = false_easting_;
     return clone;
 }
 

@@ -51,6 +51,9 @@ public:
     std::optional<Geographic> Transform(double easting, double northing, double height) const;
 
     int Epsg() const { return epsg_; }
+    // The false easting of the system's projection in metres (0 when it has none): 40500000
+    // for a Gauss-Krüger zone 40 whose eastings carry the zone number.
+    double FalseEasting() const { return false_easting_; }
     // The same transformation for another thread, without asking PROJ's database again.
     std::unique_ptr<GridToWgs84> Clone() const;
 
@@ -59,6 +62,7 @@ private:
     struct Proj;
     Proj* proj_ = nullptr;
     int epsg_ = 0;
+    double false_easting_ = 0;
 };
 
 // A transformation of `epsg` for the calling thread, made on first use and kept for the

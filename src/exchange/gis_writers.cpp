@@ -5,6 +5,7 @@
 #include "common/number.h"
 #include "common/text.h"
 #include "pointbook/point_line.h"
+#include "pointbook/read_notices.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -123,17 +124,37 @@ bool CheckNoControlBytes(std::string_view point_line, std::string_view format, s
     return true;
 }
 
+// Why an easting that carries its zone number cannot be transformed in a system of another
+// zone or of none (PROJ would place it far off without a word), and the system that reads it;
+// empty for any other easting.
+std::string ZoneAdvice(double easting, double false_easting) {
+    const std::optional<int> zone = pointbook::EastingZone(easting);
+    if (!zone || pointbook::EastingZone(false_easting) == zone)
+        return {};
+    std::string advice = ": the easting carries zone number " + std::to_string(*zone) +
+                         ", which this coordinate system does not expect; give the system "
+                         "whose eastings hold the zone number";
+    // Zones 13 to 23 are China's 6-degree zones, 25 to 45 its 3-degree zones.
+    if (*zone >= 13 && *zone <= 23)
+        advice += " (e.g. --crs cgcs2000-6-" + std::to_string(*zone) + ")";
+    else if (*zone >= 25 && *zone <= 45)
+        advice += " (e.g. --crs cgcs2000-3-" + std::to_string(*zone) + ")";
+    return advice;
+}
+
 std::optional<Geographic> TransformPoint(std::string_view point_line, const GridToWgs84& transform,
                                          std::string& error) {
     const auto point = ReadPointCoordinates(point_line, error);
     if (!point)
         return std::nullopt;
-    auto geographic = transform.Transform(point->e, point->n, point->z);
+    const std::string advice = ZoneAdvice(point->e, transform.FalseEasting());
+    auto geographic =
+        advice.empty() ? transform.Transform(point->e, point->n, point->z) : std::nullopt;
     if (!geographic)
         error = PointLabel(point_line) + " (N " + pointbook::GetPointN(point_line) + ", E " +
                 pointbook::GetPointE(point_line) +
                 ") cannot be transformed from EPSG:" + std::to_string(transform.Epsg()) +
-                " to WGS 84";
+                " to WGS 84" + advice;
     return geographic;
 }
 

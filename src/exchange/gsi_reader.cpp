@@ -207,7 +207,10 @@ std::optional<std::string> CoordinateOf(const std::optional<std::string_view>& w
         return std::string();
     const GsiLengthUnit& unit = *FindUnit(kLengthUnits, UnitDigit(*word));
     const std::string number = std::string(1, (*word)[kInfoLength]) + std::string(Data(*word));
-    return MakeSurveyCoordinate(number, unit.unit, line, notes, unit.decimals);
+    const bool easting = word->starts_with("81") || word->starts_with("84");
+    return MakeSurveyCoordinate(number, unit.unit, line, notes, unit.decimals,
+                                easting ? CoordinateAxis::caEasting
+                                        : CoordinateAxis::caNorthOrHeight);
 }
 
 bool HasLengthUnit(const std::optional<std::string_view>& word) {

@@ -179,6 +179,10 @@ std::string ReadScsRecord(std::string_view name, std::string_view code, std::str
             notes->out_of_range =
                 notes->out_of_range || value > kHighestCoordinate || value < kLowestCoordinate;
         }
+        notes->zoned_easting.clear();
+        const std::string_view easting = common::Trim(e);
+        if (pointbook::EastingZone(common::ParseNumber(easting)))
+            notes->zoned_easting = easting;
     }
     return pointbook::MakePointLine(
         common::CutCharacters(common::Trim(name), pointbook::kNameLimit),

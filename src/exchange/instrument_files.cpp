@@ -1,6 +1,8 @@
 // The instrument rows by dialog index, name and extension, and the window's report of the notes.
 #include "exchange/instrument_files.h"
 
+#include "common/number.h"
+#include "common/text.h"
 
 #include <array>
 #include <cstdio>
@@ -10,27 +12,37 @@ namespace {
 
 // The window's words for each kind of note, in the order of NoticeKind: the count, then the
 // line of the first case.
+enum class NoteForm {
+    nfCounted,  // the count, then the line
+    nfLineOnly, // the line alone
+    nfExample,  // the first value, its zone, the count, then the line
+};
 struct NoteText {
     const char* text;
-    bool counted; // false: the text takes only the line
+    NoteForm form;
 };
 constexpr std::array<NoteText, kNoticeKinds> kNoteTexts = {{
-    {"%zu 个坐标超出 -1000000 至 10000000 的范围，记为 0（第一个在第 %zu 行）", true},
-    {"%zu 个点名或编码长于 8 字节，已截短（第一个在第 %zu 行）", true},
-    {"%zu 行为空或缺少点名、N 或 E，未导入（第一行是第 %zu 行）", true},
-    {"%zu 个点超出 15999 点的上限，未导入（第一个在第 %zu 行）", true},
-    {"%zu 条记录只有测量值、没有坐标，未导入（第一条在第 %zu 行）", true},
-    {"%zu 条记录残缺或数值有误，未导入（第一条在第 %zu 行）", true},
-    {"%zu 个无法识别的字索引已忽略（第一个在第 %zu 行）", true},
-    {"%zu 条记录的单位无法识别，未导入（第一条在第 %zu 行）", true},
-    {"文件未说明长度单位，坐标按米读入（第 %zu 行起）", false},
-    {"%zu 个坐标位数过多，已四舍五入（第一个在第 %zu 行）", true},
-    {"%zu 个点由测站坐标和观测值计算得出（第一个在第 %zu 行）", true},
-    {"%zu 条记录的类型无法识别，未导入（第一条在第 %zu 行）", true},
-    {"%zu 个测站与先前读入的同名点坐标不同，未导入，保留先前的点（第一个在第 %zu 行）", true},
-    {"%zu 条记录的字索引重复，取最后一个（第一条在第 %zu 行）", true},
-    {"%zu 个测站未能与较早读入的同名点核对，已导入（第一个在第 %zu 行）", true},
-    {"%zu 个线、面、文字等非点要素未导入（第一个是第 %zu 个要素）", true},
+    {"%zu 个坐标超出 -1000000 至 10000000 的范围，记为 0（第一个在第 %zu 行）",
+     NoteForm::nfCounted},
+    {"%zu 个点名或编码长于 8 字节，已截短（第一个在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 行为空或缺少点名、N 或 E，未导入（第一行是第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 个点超出 15999 点的上限，未导入（第一个在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 条记录只有测量值、没有坐标，未导入（第一条在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 条记录残缺或数值有误，未导入（第一条在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 个无法识别的字索引已忽略（第一个在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 条记录的单位无法识别，未导入（第一条在第 %zu 行）", NoteForm::nfCounted},
+    {"文件未说明长度单位，坐标按米读入（第 %zu 行起）", NoteForm::nfLineOnly},
+    {"%zu 个坐标位数过多，已四舍五入（第一个在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 个点由测站坐标和观测值计算得出（第一个在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 条记录的类型无法识别，未导入（第一条在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 个测站与先前读入的同名点坐标不同，未导入，保留先前的点（第一个在第 %zu 行）",
+     NoteForm::nfCounted},
+    {"%zu 条记录的字索引重复，取最后一个（第一条在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 个测站未能与较早读入的同名点核对，已导入（第一个在第 %zu 行）", NoteForm::nfCounted},
+    {"%zu 个线、面、文字等非点要素未导入（第一个是第 %zu 个要素）", NoteForm::nfCounted},
+    {"东坐标 %s 像是带有带号 %d 的东坐标，点簿只存放小于 10000000 的东坐标（共 %zu 个，第一个在第 "
+     "%zu 行）",
+     NoteForm::nfExample},
 }};
 static_assert(kNoteTexts.back().text != nullptr, "a text for every kind of note");
 
@@ -57,10 +69,19 @@ std::string DescribeReadNotes(const ReadNotes& notes) {
             continue;
         char text[256];
         const NoteText& words = kNoteTexts[kind];
-        if (words.counted)
+        switch (words.form) {
+        case NoteForm::nfCounted:
             std::snprintf(text, sizeof text, words.text, note.count, note.first_line);
-        else
+            break;
+        case NoteForm::nfLineOnly:
             std::snprintf(text, sizeof text, words.text, note.first_line);
+            break;
+        case NoteForm::nfExample:
+            std::snprintf(text, sizeof text, words.text, note.example.substr(0, 32).c_str(),
+                          pointbook::EastingZone(common::ParseNumber(note.example)).value_or(0),
+                          note.count, note.first_line);
+            break;
+        }
         if (!report.empty())
             report += '\n';
         report += text;

@@ -91,6 +91,14 @@ std::string FitLineWidth(Decimal decimal, std::size_t line, ReadNotes& notes) {
     std::string text = ToText(decimal);
     if (text.size() <= pointbook::kCoordinateLimit)
         return text;
+    // Trailing zeros go first: the value stays.
+    while (text.size() > pointbook::kCoordinateLimit && !decimal.fraction.empty() &&
+           decimal.fraction.back() == '0') {
+        decimal.fraction.pop_back();
+        text = ToText(decimal);
+    }
+    if (text.size() <= pointbook::kCoordinateLimit)
+        return text;
     notes.Add(NoticeKind::nkRounded, line);
     while (text.size() > pointbook::kCoordinateLimit && !decimal.fraction.empty()) {
         const std::size_t whole = (decimal.negative ? 1 : 0) + decimal.integer.size() + 1;
@@ -125,7 +133,7 @@ double MetresPerUnit(LengthUnit unit) {
 
 std::optional<std::string> MakeSurveyCoordinate(std::string_view text, LengthUnit unit,
                                                 std::size_t line, ReadNotes& notes,
-                                                int implied_decimals) {
+                                                int implied_decimals, CoordinateAxis axis) {
     std::optional<Decimal> decimal = ParseDecimal(text);
     if (!decimal) {
         notes.Add(NoticeKind::nkMalformed, line);
@@ -134,7 +142,8 @@ std::optional<std::string> MakeSurveyCoordinate(std::string_view text, LengthUni
     if (implied_decimals > 0)
         ShiftPointLeft(*decimal, static_cast<std::size_t>(implied_decimals));
     const double value = common::ParseNumber(ToText(*decimal)) * MetresPerUnit(unit);
-    if (!(value >= kLowestCoordinate && value <= kHighestCoordinate)) {
+    const bool zoned_easting = axis == CoordinateAxis::caEasting && pointbook::EastingZone(value);
+    if (!(value >= kLowestCoordinate && value <= kHighestCoordinate) && !zoned_easting) {
         notes.Add(NoticeKind::nkOutOfRange, line);
         return "0";
     }
@@ -157,7 +166,8 @@ std::string MakeSurveyName(std::string_view text, std::size_t line, ReadNotes& n
 std::optional<std::string> MakeSurveyPointLine(const SurveyPoint& point, LengthUnit unit,
                                                std::size_t line, ReadNotes& notes) {
     const std::optional<std::string> n = MakeSurveyCoordinate(point.north, unit, line, notes);
-    const std::optional<std::string> e = MakeSurveyCoordinate(point.east, unit, line, notes);
+    const std::optional<std::string> e =
+        MakeSurveyCoordinate(point.east, unit, line, notes, 0, CoordinateAxis::caEasting);
     const std::optional<std::string> z =
         point.elevation.empty() ? std::string()
                                 : MakeSurveyCoordinate(point.elevation, unit, line, notes);

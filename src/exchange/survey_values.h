@@ -22,15 +22,19 @@ using ReadNotes = pointbook::NoticeTally;
 using pointbook::kNoticeKinds;
 using pointbook::NoticeKind;
 
+enum class CoordinateAxis { caNorthOrHeight, caEasting };
+
 // A coordinate in metres as point line text. `text` is a decimal number (sign, digits, an
 // optional point and fraction; nothing else); `implied_decimals` moves its point left, for
 // files that store 12.345 m as 12345. Metre values keep their digits, losing only trailing
 // zeros past the third decimal; feet are converted and written with four decimals. A value
-// outside -1000000..10000000 becomes "0" and one longer than 11 characters is rounded, each
-// noted. Nothing (and a Malformed note) when `text` is no decimal number.
-std::optional<std::string> MakeSurveyCoordinate(std::string_view text, LengthUnit unit,
-                                                std::size_t line, ReadNotes& notes,
-                                                int implied_decimals = 0);
+// outside -1000000..10000000 becomes "0", unless it is an easting with its zone number
+// (pointbook::EastingZone), which the line holds as it is; one longer than 11 characters is
+// rounded, each noted. Nothing (and a Malformed note) when `text` is no decimal number.
+std::optional<std::string>
+MakeSurveyCoordinate(std::string_view text, LengthUnit unit, std::size_t line, ReadNotes& notes,
+                     int implied_decimals = 0,
+                     CoordinateAxis axis = CoordinateAxis::caNorthOrHeight);
 
 // The texts of one point as a file gives them: coordinates as decimal texts in the file's unit.
 struct SurveyPoint {

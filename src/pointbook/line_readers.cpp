@@ -46,6 +46,14 @@ bool InRangeWithoutBounds(std::string_view text) {
     return value > kLowestCoordinate && value < kHighestCoordinate;
 }
 
+// Keeps the first easting replaced that carries its zone number, for the note to say why.
+void NoteZonedEasting(FieldRole role, std::string_view text, LineNotes& notes) {
+    const std::string_view value = common::Trim(text);
+    if (role == FieldRole::frE && notes.zoned_easting.empty() &&
+        EastingZone(common::ParseNumber(value)))
+        notes.zoned_easting = value;
+}
+
 std::string MissingField(FieldRole role) {
     return IsCoordinate(role) ? "0" : "";
 }
@@ -73,6 +81,7 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
             fields[position] = CopyField(rest.substr(0, comma), WidthOf(role), notes);
             // assign(), not = "0": GCC 12 warns falsely (-Wrestrict) on the literal here.
             if (IsCoordinate(role) && !InRangeWithBounds(fields[position])) {
+                NoteZonedEasting(role, fields[position], notes);
                 fields[position].assign(1, '0');
                 notes.out_of_range = true;
             }
@@ -82,6 +91,8 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
             const FieldRole role = layout.roles[position];
             if (rest.size() <= WidthOf(role)) {
                 const bool out_of_range = IsCoordinate(role) && !InRangeWithoutBounds(rest);
+                if (out_of_range)
+                    NoteZonedEasting(role, rest, notes);
                 fields[position] = out_of_range ? "0" : std::string(rest);
                 notes.out_of_range = notes.out_of_range || out_of_range;
                 ++position;

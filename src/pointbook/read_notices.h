@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace pointbook {
 
@@ -27,13 +30,20 @@ enum class NoticeKind {
     nkStationUnchecked,   // a station kept whose name may repeat a point no longer remembered
     // What the readers of GIS files and drawings pass over:
     nkOtherGeometry, // a line, polygon or other feature that is no point (or an unused label)
+    nkZonedEasting,  // of the coordinates out of range, an easting with its zone number
 };
-inline constexpr std::size_t kNoticeKinds = 16;
+inline constexpr std::size_t kNoticeKinds = 17;
+
+// The zone number of an easting written with it, as Gauss-Krüger grids do (40500000.12: zone
+// 40, 500000.12 in the zone): eight digits before the point, the first two a zone 1 to 60 and
+// the rest 100000 to 900000. Nothing for any other value.
+std::optional<int> EastingZone(double easting);
 
 // The changes of one line.
 struct LineNotes {
     bool out_of_range = false;
     bool field_cut = false;
+    std::string zoned_easting; // an easting replaced by 0 that carries a zone number, as read
 };
 
 class NoticeTally {
@@ -41,9 +51,11 @@ public:
     struct Entry {
         std::size_t count = 0;
         std::size_t first_line = 0; // 1-based; of the earliest line added
+        std::string example;        // the value of that line, for the kinds that keep one
     };
 
-    void Add(NoticeKind kind, std::size_t line, std::size_t count = 1);
+    void Add(NoticeKind kind, std::size_t line, std::size_t count = 1,
+             std::string_view example = {});
     void AddLine(const LineNotes& notes, std::size_t line);
     // Adds a tally of later lines.
     void Merge(const NoticeTally& later);

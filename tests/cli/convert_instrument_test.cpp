@@ -93,7 +93,7 @@ TEST(ConvertInstrumentFile, ReadsUtf8TextWhenToldAndNamesALineGb2312CannotHold) 
 TEST(ConvertInstrumentFile, SaysOnStandardErrorWhatItChangedOrPassedOver) {
     TempDir dir;
     WriteBytes(dir / "job.gsi",
-               GsiBlock(1, "A", 39512873460, 4420123456, 0) +
+               GsiBlock(1, "A", 99512873460, 4420123456, 0) +
                    "*110002+0000000000000P02 21.324+0000000009000000 22.324+0000000009000000 \r\n" +
                    "*110003+0000000000000P03 21.324+0000000009000000 22.324+0000000009000000 \r\n" +
                    "*110004+0000000000000P04 81...0+00000\r\n");

@@ -353,4 +353,74 @@ TEST(Messages, PointAtTheCauseNotAtAnErrorNumber) {
     }
 }
 
+TEST(EastingsWithZoneNumber, AreExplainedWhereReplacedAndKeptByOurOwnReaders) {
+    const std::string why = "in: E 40500000.12 looks like an easting with zone number 40; the "
+                            "point book holds eastings below 10000000";
+    const struct {
+        const char* name;
+        const char* from;
+        std::string input;
+        std::string written; // the first line of out.csv
+        bool explained;      // the note says why the easting became 0
+    } cases[] = {
+        {"pts", "pts", "P1,40500000.12,3380000.5,3,TREE\r\n", "P1,TREE,3380000.5,0,3\r\n", true},
+        {"scs2002", "scs2002", "1\r\nP1\r\nTREE\r\n3380000.5\r\n40500000.12\r\n3\r\nE\r\n",
+         "P1,TREE,3380000.500,0.000,3.000\r\n", true},
+        {"sv300", "sv300", "1,P1,TREE,3380000.5,40500000.12,3\r\n", "P1,TREE,3380000.5,0,3\r\n",
+         true},
+        {"cass", "cass", "P1,TREE,40500000.12,3380000.5,3\r\n", "P1,TREE,3380000.5,0,3\r\n", true},
+        {"comma text", "csv", "P1,TREE,3380000.5,40500000.12,3\r\n", "P1,TREE,3380000.5,0,3\r\n",
+         true},
+        {"sdr", "sdr",
+         "00NMSDR33 V04-04.02     00-000-00 00:00 211111\r\n"
+         "08TPP1              3380000.5       40500000.12     3               TREE\r\n",
+         "P1,TREE,3380000.5,40500000.12,3\r\n", false},
+        {"rw5", "rw5", "MO,AD0,UN1\r\nSP,PN1,N 3380000.5,E 40500000.12,EL3,--TREE\r\n",
+         "1,TREE,3380000.5,40500000.12,3\r\n", false},
+        {"nikon", "nikon", "CO,Dist Units: Metres\r\nUP,1,,3380000.5,40500000.12,3,TREE\r\n",
+         "1,TREE,3380000.5,40500000.12,3\r\n", false},
+        {"headed text", "csv-header", "name,code,N,E,Z\r\nP1,TREE,3380000.5,40500000.12,3\r\n",
+         "P1,TREE,3380000.5,40500000.12,3\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        WriteBytes(folder / "in", c.input);
+        const ToolRun run = RunConvert(folder, {"--from", c.from, "--to", "csv", "in", "out.csv"});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        const std::string written = ReadBytes(folder / "out.csv");
+        EXPECT_EQ(written.substr(0, written.find('\n') + 1), c.written);
+        EXPECT_EQ(run.err.find(why) != std::string::npos, c.explained) << run.err;
+    }
+}
+
+TEST(EastingsWithZoneNumber, AMapNamesTheSystemThatReadsThem) {
+    const std::string job = JobLine("P1", "", "3380000.5", "40500000.12", "3");
+    const ConvertCase cases[] = {
+        {"a system without zone numbers",
+         job,
+         {"--from", "jpt", "--to", "geojson", "--crs", "cgcs2000-3-cm120"},
+         "out",
+         1,
+         {"the easting carries zone number 40", "--crs cgcs2000-3-40"},
+         true},
+        {"a system of another zone",
+         job,
+         {"--from", "jpt", "--to", "kml", "--crs", "cgcs2000-3-39"},
+         "out",
+         1,
+         {"the easting carries zone number 40"},
+         true},
+        {"the system of its zone",
+         job,
+         {"--from", "jpt", "--to", "geojson", "--crs", "cgcs2000-3-40"},
+         "out",
+         0,
+         {},
+         false},
+    };
+    for (const ConvertCase& c : cases)
+        ExpectCase(c);
+}
+
 } // namespace
