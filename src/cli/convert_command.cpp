@@ -3,6 +3,7 @@
 
 #include "cli/convert_formats.h"
 #include "cli/convert_options.h"
+#include "cli/format_options.h"
 #include "cli/point_conversion.h"
 #include "cli/user_format_choice.h"
 #include "common/line_file.h"
@@ -318,13 +319,6 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
     ReportInstrumentNotices(context, result, input);
 }
 
-std::optional<double> ReadPositive(const std::string& text) {
-    const auto value = exchange::ReadCoordinate(text);
-    if (!value || *value <= 0)
-        return std::nullopt;
-    return value;
-}
-
 // The options beyond the formats, checked against them; an empty text when all is well.
 std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& input,
                          const exchange::ExportFormat& output, const std::string& to_name,
@@ -370,46 +364,9 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
                    (out.encoding == TextEncoding::teUtf8 ? "utf-8" : "gb2312");
         out.encoding = *encoding;
     }
-    if (!options.crs.empty()) {
-        const auto epsg = exchange::ParseCrs(options.crs);
-        if (!epsg)
-            return "unknown coordinate system '" + options.crs +
-                   "' (EPSG:nnnn or a name such as cgcs2000-3-cm120; see --help)";
-        out.epsg = *epsg;
-        input.gis.grid_epsg = *epsg;
-    } else if (output.needs_coordinate_system) {
-        return to_name + " is in WGS 84 longitude and latitude: give --crs with the coordinate "
-                         "system the points are in (e.g. --crs EPSG:4549 or --crs "
-                         "cgcs2000-3-cm120)";
-    }
-    if (!options.columns.empty()) {
-        if (input.format->reader != exchange::RecordReader::rrHeadedCsv)
-            return "--columns is for --from csv-header";
-        const auto columns = exchange::ParseCsvColumns(options.columns);
-        if (!columns.columns)
-            return columns.error;
-        input.columns = columns.columns;
-    }
-    const bool drawing = output.needs_drawing_extent;
-    const bool drawing_input = input.format->reader == exchange::RecordReader::rrDrawing;
-    if ((!options.text_height.empty() || options.height_label) && !drawing)
-        return "--text-height and --height-label are for --to dxf-r12";
-    if (!options.label_offset.empty() && !drawing && !drawing_input)
-        return "--label-offset is for --from dxf and --to dxf-r12";
-    if (!options.text_height.empty()) {
-        const auto height = ReadPositive(options.text_height);
-        if (!height)
-            return "--text-height needs a positive number";
-        out.drawing.text_height = *height;
-    }
-    if (!options.label_offset.empty()) {
-        const auto offset = exchange::ReadCoordinate(options.label_offset);
-        if (!offset)
-            return "--label-offset needs a number";
-        out.drawing.label_offset = *offset;
-        input.gis.label_offset = *offset;
-    }
-    out.drawing.height_label = options.height_label;
+    FormatSettings settings{input, output, to_name, out};
+    if (std::string format_error = ApplyFormatOptions(options, settings); !format_error.empty())
+        return format_error;
     request.strict = options.strict;
     return {};
 }

@@ -68,6 +68,9 @@ struct ExportFormat {
     bool writes_prj = false;
     // rwGisLayer: the OGR driver that writes the file.
     const char* ogr_driver = nullptr;
+    // The command line's options of this format (--crs, the drawing's --text-height and the
+    // rest).
+    std::span<const FormatOption> options = {};
 };
 
 // Every export format. The first kExportDialogEntries rows are the export dialog's entries in

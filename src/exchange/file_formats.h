@@ -25,6 +25,22 @@ using pointbook::FieldRole;
 // all lower case (the job file: ".Jpt" opens as text).
 enum class ExtensionCase { ecAnyCase, ecUpperOrLower };
 
+// The command line's options that belong to a format rather than to every conversion: an import
+// or export row declares those it takes (ImportFormat::options, ExportFormat::options).
+enum class FormatOption {
+    foCrs,         // --crs: the points' grid (a map needs it, headed text a .prj, a GIS file
+                   // is read into it); every conversion accepts it
+    foColumns,     // --columns: the roles of a headed file's columns
+    foTextHeight,  // --text-height: a drawing's label height
+    foLabelOffset, // --label-offset: from a point to its label (written or read in a drawing)
+    foHeightLabel, // --height-label: Z below the name
+};
+
+// Whether a row's declared options hold `option`.
+inline bool Takes(std::span<const FormatOption> options, FormatOption option) {
+    return std::find(options.begin(), options.end(), option) != options.end();
+}
+
 struct FileFormat {
     const char* name;    // command-line name, e.g. "pts"
     const char* caption; // the file dialog's entry (the user-defined one: the help's words)

@@ -58,6 +58,8 @@ struct ImportFormat {
     SurveyRecordReader (*make_survey_reader)() = nullptr; // rrSurvey: a fresh reader per file
     // rrGisLayer, rrDrawing: the OGR drivers that may open the file, comma-separated.
     const char* ogr_drivers = nullptr;
+    // The command line's options of this format (--columns).
+    std::span<const FormatOption> options = {};
 };
 
 // Every import format. The first kImportDialogEntries rows are the import dialog's entries in

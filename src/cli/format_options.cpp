@@ -1,0 +1,130 @@
+// The table of the format options.
+#include "cli/format_options.h"
+
+#include "exchange/coordinate_systems.h"
+#include "exchange/headed_csv_reader.h"
+#include "exchange/survey_values.h"
+
+#include <optional>
+
+namespace cli {
+namespace {
+
+using exchange::FormatOption;
+
+// Which of the conversion's formats may take the option.
+enum class Side { sdInput, sdOutput, sdEither };
+
+struct FormatOptionRule {
+    FormatOption option;
+    Side side;
+    bool (*given)(const ConvertOptions& options);
+    // The usage error when the option is given to a format that does not take it; nullptr:
+    // every format accepts it.
+    const char* elsewhere;
+    // Reads the option into the settings: run when the option is given or the format takes
+    // it. Answers a usage error, or an empty text.
+    std::string (*apply)(const ConvertOptions& options, FormatSettings& settings);
+};
+
+std::string ApplyCrs(const ConvertOptions& options, FormatSettings& settings) {
+    if (!options.crs.empty()) {
+        const auto epsg = exchange::ParseCrs(options.crs);
+        if (!epsg)
+            return "unknown coordinate system '" + options.crs +
+                   "' (EPSG:nnnn or a name such as cgcs2000-3-cm120; see --help)";
+        settings.out.epsg = *epsg;
+        settings.input.gis.grid_epsg = *epsg;
+    } else if (settings.output.needs_coordinate_system) {
+        return settings.output_name +
+               " is in WGS 84 longitude and latitude: give --crs with the coordinate "
+               "system the points are in (e.g. --crs EPSG:4549 or --crs "
+               "cgcs2000-3-cm120)";
+    }
+    return {};
+}
+
+std::string ApplyColumns(const ConvertOptions& options, FormatSettings& settings) {
+    if (options.columns.empty())
+        return {};
+    const auto columns = exchange::ParseCsvColumns(options.columns);
+    if (!columns.columns)
+        return columns.error;
+    settings.input.columns = columns.columns;
+    return {};
+}
+
+std::string ApplyTextHeight(const ConvertOptions& options, FormatSettings& settings) {
+    if (options.text_height.empty())
+        return {};
+    const auto height = exchange::ReadCoordinate(options.text_height);
+    if (!height || *height <= 0)
+        return "--text-height needs a positive number";
+    settings.out.drawing.text_height = *height;
+    return {};
+}
+
+std::string ApplyLabelOffset(const ConvertOptions& options, FormatSettings& settings) {
+    if (options.label_offset.empty())
+        return {};
+    const auto offset = exchange::ReadCoordinate(options.label_offset);
+    if (!offset)
+        return "--label-offset needs a number";
+    settings.out.drawing.label_offset = *offset;
+    settings.input.gis.label_offset = *offset;
+    return {};
+}
+
+std::string ApplyHeightLabel(const ConvertOptions& options, FormatSettings& settings) {
+    settings.out.drawing.height_label = options.height_label;
+    return {};
+}
+
+constexpr const char* kDrawingOnly = "--text-height and --height-label are for --to dxf-r12";
+
+// In the order their usage errors are told.
+constexpr FormatOptionRule kFormatOptionRules[] = {
+    {FormatOption::foCrs, Side::sdEither, [](const ConvertOptions& o) { return !o.crs.empty(); },
+     nullptr, ApplyCrs},
+    {FormatOption::foColumns, Side::sdInput,
+     [](const ConvertOptions& o) { return !o.columns.empty(); },
+     "--columns is for --from csv-header", ApplyColumns},
+    {FormatOption::foTextHeight, Side::sdOutput,
+     [](const ConvertOptions& o) { return !o.text_height.empty(); }, kDrawingOnly, ApplyTextHeight},
+    {FormatOption::foHeightLabel, Side::sdOutput,
+     [](const ConvertOptions& o) { return o.height_label; }, kDrawingOnly, ApplyHeightLabel},
+    {FormatOption::foLabelOffset, Side::sdEither,
+     [](const ConvertOptions& o) { return !o.label_offset.empty(); },
+     "--label-offset is for --from dxf and --to dxf-r12", ApplyLabelOffset},
+};
+
+bool Takes(const FormatOptionRule& rule, const FormatSettings& settings) {
+    const bool input = exchange::Takes(settings.input.format->options, rule.option);
+    const bool output = exchange::Takes(settings.output.options, rule.option);
+    switch (rule.side) {
+    case Side::sdInput:
+        return input;
+    case Side::sdOutput:
+        return output;
+    case Side::sdEither:
+        break;
+    }
+    return input || output;
+}
+
+} // namespace
+
+std::string ApplyFormatOptions(const ConvertOptions& options, FormatSettings& settings) {
+    for (const FormatOptionRule& rule : kFormatOptionRules) {
+        const bool takes = Takes(rule, settings);
+        const bool given = rule.given(options);
+        if (given && !takes && rule.elsewhere)
+            return rule.elsewhere;
+        if (given || takes)
+            if (std::string error = rule.apply(options, settings); !error.empty())
+                return error;
+    }
+    return {};
+}
+
+} // namespace cli
