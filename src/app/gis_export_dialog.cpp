@@ -3,6 +3,7 @@
 
 #include "app/content_text.h"
 #include "app/modal_window.h"
+#include "app/qt_prompts.h"
 #include "exchange/coordinate_systems.h"
 
 #include <QComboBox>
@@ -118,15 +119,19 @@ void GisExportDialog::ShowFormat() {
 
 void GisExportDialog::Browse() {
     const exchange::FileFormat& file = ShownFormat().file;
-    const std::string_view extension = exchange::PatternExtension(file);
-    QFileDialog dialog(this, QString::fromUtf8("导出为"), file_edit_->text(),
-                       QString::fromUtf8(file.caption) + QStringLiteral(" (") +
-                           QString::fromLatin1(file.pattern) + QStringLiteral(")"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(
-        QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size())));
-    if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        file_edit_->setText(dialog.selectedFiles().front());
+    const std::filesystem::path shown = PathFromText(file_edit_->text());
+    desk::FilePrompt prompt;
+    prompt.dialog = desk::FileDialog::fdSave;
+    prompt.title = "导出为";
+    // The pattern's extension completes a name typed without one (desk::SaveExtension).
+    prompt.filters = {{std::string(file.caption) + " (" + file.pattern + ")", file.pattern}};
+    prompt.initial_folder = shown.parent_path();
+    if (!shown.empty())
+        prompt.proposed_name = shown.filename();
+    prompt.ask_overwrite = true;
+    QFileDialog dialog(this);
+    if (const std::optional<desk::FileAnswer> answer = ChooseFileWith(dialog, prompt))
+        file_edit_->setText(PathText(answer->path));
 }
 
 void GisExportDialog::OkClick() {

@@ -4,6 +4,7 @@
 #include "app/content_text.h"
 #include "app/modal_window.h"
 #include "app/window_texts.h"
+#include "desk/file_dialogs.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,14 +21,9 @@ using desk::MessageButtons;
 using desk::MessageIcon;
 using desk::MessagePrompt;
 
-// "*.JPT" and ".JPT" name the extension "JPT", which is what Qt appends.
+// What Qt appends: the default extension without its "*." or ".".
 QString DefaultSuffix(const std::string& extension) {
-    QString suffix = Utf8(extension);
-    if (suffix.startsWith(QLatin1String("*.")))
-        suffix.remove(0, 2);
-    else if (suffix.startsWith(QLatin1Char('.')))
-        suffix.remove(0, 1);
-    return suffix;
+    return Utf8(desk::DefaultExtension(extension));
 }
 
 // The position of the selected entry: the widget dialog's list tells it directly; the text
@@ -67,20 +63,6 @@ void SetUpDialog(QFileDialog& dialog, const FilePrompt& prompt) {
         dialog.selectFile(PathText(prompt.last_file.filename()));
     else
         dialog.selectFile(QString());
-}
-
-// The one extension a filter's pattern names ("*.DXF" gives "DXF"); empty for a pattern that
-// names none or several ("*.*", "*.dat;*.txt").
-QString FilterExtension(const std::string& pattern) {
-    const QString text = Utf8(pattern).trimmed();
-    if (!text.startsWith(QLatin1String("*.")))
-        return {};
-    const QString extension = text.mid(2);
-    for (const QChar character : extension) {
-        if (QStringLiteral("*?[];. ").contains(character))
-            return {};
-    }
-    return extension;
 }
 
 // The chosen file. A save dialog answers the name as typed, which CompleteSaveName completes;
@@ -174,11 +156,7 @@ QString CompleteSaveName(const QString& file, const FilePrompt& prompt, int filt
     const QFileInfo info(file);
     if (file.isEmpty() || info.fileName().contains(QLatin1Char('.')) || info.isDir())
         return file;
-    QString extension;
-    if (filter_position >= 1 && filter_position <= int(prompt.filters.size()))
-        extension = FilterExtension(prompt.filters[std::size_t(filter_position - 1)].pattern);
-    if (extension.isEmpty())
-        extension = DefaultSuffix(prompt.default_extension);
+    const QString extension = Utf8(desk::SaveExtension(prompt, filter_position));
     return extension.isEmpty() ? file : file + QLatin1Char('.') + extension;
 }
 

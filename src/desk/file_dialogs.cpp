@@ -1,6 +1,8 @@
 // The file dialogs' memory of their last answers.
 #include "desk/file_dialogs.h"
 
+#include "common/text.h"
+
 namespace desk {
 
 FileAnswer& FileDialogs::Memory(FileDialog dialog) {
@@ -44,6 +46,34 @@ std::optional<FileAnswer> FileDialogs::ChooseFile(const Prompts& prompts,
 
 const FileAnswer& FileDialogs::LastChoice(FileDialog dialog) const {
     return dialog == FileDialog::fdOpen ? last_open_ : last_save_;
+}
+
+std::string FilterExtension(std::string_view pattern) {
+    pattern = common::Trim(pattern);
+    if (!pattern.starts_with("*."))
+        return {};
+    const std::string_view extension = pattern.substr(2);
+    if (extension.find_first_of("*?[];. ") != std::string_view::npos)
+        return {};
+    return std::string(extension);
+}
+
+std::string DefaultExtension(std::string_view extension) {
+    if (extension.starts_with("*."))
+        extension.remove_prefix(2);
+    else if (extension.starts_with('.'))
+        extension.remove_prefix(1);
+    return std::string(extension);
+}
+
+std::string SaveExtension(const FilePrompt& prompt, int filter_position) {
+    std::string extension;
+    if (filter_position >= 1 && filter_position <= static_cast<int>(prompt.filters.size()))
+        extension =
+            FilterExtension(prompt.filters[static_cast<std::size_t>(filter_position - 1)].pattern);
+    if (extension.empty())
+        extension = DefaultExtension(prompt.default_extension);
+    return extension;
 }
 
 } // namespace desk

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace desk {
@@ -21,6 +22,17 @@ struct FileRequest {
     std::string default_extension;
     std::optional<std::filesystem::path> proposed_name; // none: the dialog keeps its last
 };
+
+// The save dialog's extension rule. A name typed without an extension gets the one the selected
+// filter entry's pattern names (`filter_position` is 1-based; "*.DXF" gives "DXF", as the pattern
+// spells it), else, for an entry that names none ("*.*", "*.gsi *.GSI"), the prompt's default
+// extension. UTF-8 without the dot; empty: the name stays as typed.
+std::string SaveExtension(const FilePrompt& prompt, int filter_position);
+// The one extension a filter's pattern names ("*.DXF" gives "DXF"); empty for a pattern with
+// wildcards, several entries or no "*." at its start.
+std::string FilterExtension(std::string_view pattern);
+// A default extension without its "*." or "." ("*.JPT", ".JPT" and "JPT" give "JPT").
+std::string DefaultExtension(std::string_view extension);
 
 class FileDialogs {
 public:

@@ -273,13 +273,6 @@ const Entry* EntryAt(std::span<const Entry> table, std::size_t entries, int inde
     return &table[static_cast<std::size_t>(index - 1)];
 }
 
-// The extension of a pattern's first entry, without "*." ("*.gsi *.GSI" gives "gsi").
-inline std::string_view PatternExtension(const FileFormat& format) {
-    std::string_view pattern = format.pattern;
-    pattern = pattern.substr(0, pattern.find(' '));
-    return pattern.starts_with("*.") ? pattern.substr(2) : std::string_view{};
-}
-
 // The extension of a file's name, lower case, without the dot: what follows its last dot;
 // empty when it has none. "-" (standard input or output) has none.
 std::string FileExtension(std::string_view file);
