@@ -261,8 +261,7 @@ void MainWindow::StartUp(const std::vector<std::filesystem::path>& arguments) {
     FollowBookCursor();
     Run([&] {
         ShowJobResult(desk::RunCommand(*book_, desk::OpenFromCommandLine, arguments));
-        for (const std::filesystem::path& file :
-             desk::FindRecoveredDownloads(DownloadRecoveryFolders()))
+        for (const std::filesystem::path& file : desk::FindLeftJournals(DownloadRecoveryFolders()))
             ShowFailure(desk::RunCommand(*book_, desk::OfferRecoveredDownload, file));
     });
 }

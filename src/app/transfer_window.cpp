@@ -33,15 +33,10 @@ std::filesystem::path CurrentDirectory() {
     return error ? std::filesystem::path() : current;
 }
 
-// The course's request for the book, with the window's decoder for a refused point's name; a
-// receive's records also go to `journal` as each is stored.
-desk::TransferRequest MakeRequest(desk::PointBook& book, common::LineJournal& journal) {
-    desk::TransferRequest request = desk::RequestFor(book);
-    request.sink.AppendLines = [&journal, into_book = std::move(request.sink.AppendLines)](
-                                   int type, const std::vector<std::string>& lines) {
-        into_book(type, lines);
-        (void)journal.Append(lines); // a journal that fails only loses the crash guarantee
-    };
+// The course's request for the book, with the window's decoder for a refused point's name.
+desk::TransferRequest MakeRequest(desk::PointBook& book,
+                                  std::function<void(const common::Error&)> journal_failed) {
+    desk::TransferRequest request = desk::RequestFor(book, std::move(journal_failed));
     request.decode_content = [](std::string_view content) {
         return DecodeContent(content).toStdString();
     };
@@ -60,10 +55,17 @@ TransferWindow::TransferWindow(QWidget* owner, desk::PointBook& book, TransferRu
                                std::filesystem::path current_directory,
                                std::filesystem::path program_directory)
     : QDialog(owner), book_(book), current_directory_(std::move(current_directory)),
-      program_directory_(std::move(program_directory)), course_(run, MakeRequest(book, journal_)) {
-    if (book.job.transfer_direction == desk::TransferDirection::tdReceive)
-        (void)journal_.Open(DownloadRecoveryFolders(), desk::kDownloadJournalStem,
-                            desk::kDownloadJournalExtension);
+      program_directory_(std::move(program_directory)),
+      course_(run, MakeRequest(book, [this](const common::Error& error) {
+                  // Said once the session's step is over: no box opens inside the port's handler.
+                  QTimer::singleShot(0, this, [this, error] {
+                      ShowJournalFailure(texts::kJournalWriteFailure, error);
+                  });
+              })) {
+    if (book.job.transfer_direction == desk::TransferDirection::tdReceive) {
+        journal_not_started_ = book.download.Start(
+            DownloadRecoveryFolders(), desk::kDownloadJournalStem, desk::kDownloadJournalExtension);
+    }
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(Utf8(texts::kTransferCaption));
     // No border icons: no system menu, no close box; above every other window.
@@ -79,8 +81,9 @@ TransferWindow::TransferWindow(QWidget* owner, desk::PointBook& book, TransferRu
 TransferWindow::~TransferWindow() {
     if (link_)
         link_->Close();
-    // The records are in the book now, guarded by the save-changes question.
-    journal_.Remove();
+    // The records are in the book now, guarded by the save-changes question; their journal
+    // stays until they are saved or dropped.
+    book_.download.TransferEnded();
 }
 
 void TransferWindow::BuildForm() {
@@ -138,6 +141,8 @@ void TransferWindow::showEvent(QShowEvent* event) {
 void TransferWindow::BeginTransfer() {
     if (!course_.Show(link_->Now()))
         return;
+    if (journal_not_started_)
+        ShowJournalFailure(texts::kJournalNotStarted, *journal_not_started_);
     port_ = ChoosePortSettings(*this, port_, current_directory_, program_directory_,
                                il::ListSerialPorts());
     if (common::Status opened = link_->Open(port_)) {
@@ -148,6 +153,11 @@ void TransferWindow::BeginTransfer() {
         course_.PortOpened(link_->Now());
     }
     FollowCourse();
+}
+
+void TransferWindow::ShowJournalFailure(const char* what, const common::Error& error) {
+    ShowMessageBox(this, {std::string(what) + "\n" + error.Message(), desk::kTitleWarning,
+                          desk::MessageIcon::miWarning, desk::MessageButtons::mbOk});
 }
 
 void TransferWindow::Cancel() {

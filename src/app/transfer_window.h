@@ -6,7 +6,6 @@
 #pragma once
 
 #include "app/transfer_link.h"
-#include "common/line_journal.h"
 #include "desk/point_book.h"
 #include "desk/transfer_course.h"
 #include "link/port_settings.h"
@@ -79,6 +78,8 @@ private:
     void BuildForm();
     // Carries out what the course asks for, shows its status and count, and arms its wait.
     void FollowCourse();
+    // Says that stored records are not safe from a crash, and why.
+    void ShowJournalFailure(const char* what, const common::Error& error);
 
     desk::PointBook& book_;
     std::filesystem::path current_directory_;
@@ -88,8 +89,8 @@ private:
     // The wait the link was last asked for, so that each deadline is armed once.
     std::optional<instrument_link::LinkTime> armed_deadline_;
 
-    // Every record stored, on the disk at once, until the window closes (for a crash).
-    common::LineJournal journal_;
+    // Why the book's download journal could not be made, said before the port is opened.
+    common::Status journal_not_started_;
     desk::TransferCourse course_;
     // Declared after the course: it goes first, so no session is driven while destroyed.
     std::unique_ptr<TransferLink> link_;

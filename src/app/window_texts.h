@@ -53,6 +53,12 @@ inline constexpr char kTransferCaption[] = "数据传输";
 inline constexpr char kRecordCountCaption[] = "已传输记录数";
 inline constexpr char kCancelCaption[] = "取 消";
 inline constexpr char kPortOpenFailure[] = "无法打开串口！程序无法正常运行！";
+// The download journal could not be made, or a write to it failed: received records are then
+// not safe from a crash until they are saved.
+inline constexpr char kJournalNotStarted[] =
+    "无法建立接收记录的恢复文件，程序意外退出时接收的记录将丢失，请及时保存。";
+inline constexpr char kJournalWriteFailure[] =
+    "接收的记录无法写入恢复文件，程序意外退出时接收的记录将丢失，请及时保存。";
 
 // The about box.
 inline constexpr char kAboutCaption[] = "关于";

@@ -5,6 +5,7 @@
 #include "cli/convert_formats.h"
 #include "cli/ports_command.h"
 #include "cli/receive_command.h"
+#include "cli/recover_command.h"
 #include "cli/send_command.h"
 #include "cli/simulate_command.h"
 
@@ -20,6 +21,7 @@ constexpr Command kCommands[] = {
     {"send", "send a job file's point records to the instrument over a serial port", RunSend},
     {"simulate", "play the instrument on a pseudo-terminal or a serial port", RunSimulate},
     {"ports", "list the serial ports the system reports", RunPorts},
+    {"recover", "list the records of downloads never saved, or write one to a file", RunRecover},
 #endif
 };
 

@@ -4,16 +4,19 @@
 #include "cli/byte_output.h"
 #include "cli/link_options.h"
 #include "cli/transfer_run.h"
+#include "common/file_lock.h"
 #include "common/line_file.h"
 #include "common/line_journal.h"
+#include "common/open_file.h"
+#include "desk/download_journal.h"
 #include "link/receive_session.h"
-
-#include <QStandardPaths>
 
 namespace cli {
 namespace {
 
 constexpr const char* kCommand = "receive";
+// The lock file beside OUTPUT while a receive writes it.
+constexpr const char* kOutputLockSuffix = ".lock";
 
 std::string MakeSummary(const instrument_link::TransferFields& fields, std::size_t lines,
                         const std::string& output) {
@@ -23,14 +26,6 @@ std::string MakeSummary(const instrument_link::TransferFields& fields, std::size
                 : CountOf(static_cast<long long>(lines), "line of measurement text",
                           "lines of measurement text")) +
            " written to " + (output == "-" ? std::string("standard output") : output);
-}
-
-// The user's data folder of the program, where kept records go first.
-std::filesystem::path DataFolder() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (folder.isEmpty())
-        return {};
-    return std::filesystem::path(folder.toStdString()) / "stationlink";
 }
 
 struct JournalName {
@@ -49,16 +44,16 @@ JournalName JournalNameFor(const std::string& output_name) {
 
 // OUTPUT could not be written: the records go to a recovery file, the journal when it holds
 // them all. Answers the message that says where they are.
-std::string KeepRecords(common::LineJournal& journal, const JournalName& name,
+std::string KeepRecords(desk::DownloadJournal& journal, const JournalName& name,
                         const std::vector<std::string>& lines, int records) {
     std::filesystem::path kept;
     common::Status error;
     if (journal.Whole()) {
         kept = journal.Keep();
     } else {
-        journal.Remove();
-        const common::RecoveryFile saved = common::SaveRecoveryFile(
-            common::RecoveryFolders(DataFolder()), name.stem, name.extension, lines);
+        journal.LetGo();
+        const common::RecoveryFile saved =
+            common::SaveRecoveryFile(JournalFolders(), name.stem, name.extension, lines);
         kept = saved.path;
         error = saved.error;
     }
@@ -66,6 +61,16 @@ std::string KeepRecords(common::LineJournal& journal, const JournalName& name,
     if (kept.empty())
         return what + " could not be saved anywhere: " + (error ? error->Message() : "");
     return what + (records == 1 ? " is" : " are") + " saved in " + kept.string();
+}
+
+// Journals of receives (or windows) that did not live to finish are named, so their records are
+// not forgotten.
+void NameLeftJournals(const CommandContext& context) {
+    for (const std::filesystem::path& left : desk::FindLeftJournals(JournalFolders()))
+        ReportFailure(context, kCommand,
+                      "records of an earlier download that was not saved are kept in " +
+                          common::Utf8FromPath(left) +
+                          "; \"stationlink-cli recover\" lists them and writes them to a file");
 }
 
 } // namespace
@@ -95,7 +100,13 @@ std::string MakeReceiveHelp() {
            "(stationlink/recovery there, else in the system's temporary folder) before it is\n"
            "acknowledged; the journal is removed once OUTPUT is in place. When OUTPUT cannot\n"
            "be written, the records are kept in a recovery file there, whose path the error\n"
-           "message gives.\n"
+           "message gives. A journal that cannot be made, or a write to it that fails, is\n"
+           "reported on standard error at once; the transfer goes on. Journals left by a\n"
+           "receive or a desktop program that did not live to finish are named at the start;\n"
+           "\"stationlink-cli recover\" lists them and writes one to a file.\n"
+           "\n"
+           "While a receive runs, OUTPUT is locked (OUTPUT.lock beside it, removed at\n"
+           "the end): a second receive into the same OUTPUT refuses to start.\n"
            "\n"
            "When nothing was stored, an existing OUTPUT is left as it was (the summary says\n"
            "so); an OUTPUT that did not exist is written empty.\n"
@@ -115,6 +126,21 @@ int RunReceive(const CommandContext& context) {
         return *line.exit_code;
     const std::string& output_name = line.file;
 
+    // One receive at a time writes OUTPUT: a second one would replace the first one's records.
+    common::LockFile output_lock;
+    if (output_name != "-") {
+        const std::filesystem::path lock_file =
+            common::PathFromUtf8(output_name + kOutputLockSuffix);
+        if (common::Status error = output_lock.Take(lock_file)) {
+            if (error->reason == common::kFileHeld)
+                return ReportFailure(context, kCommand,
+                                     "another receive is writing " + output_name + " (" +
+                                         common::Utf8FromPath(lock_file) +
+                                         " is held); nothing was started");
+            return ReportFailure(context, kCommand, error->Message());
+        }
+    }
+
     std::error_code code;
     const bool output_existed = output_name != "-" && std::filesystem::exists(output_name, code);
     ByteOutput output;
@@ -123,10 +149,11 @@ int RunReceive(const CommandContext& context) {
 
     // What is stored is journalled before the instrument hears LINK_ACK for it.
     EnsureCoreApplication();
+    NameLeftJournals(context);
     const JournalName journal_name = JournalNameFor(output_name);
-    common::LineJournal journal;
-    if (common::Status error = journal.Open(common::RecoveryFolders(DataFolder()),
-                                            journal_name.stem, journal_name.extension))
+    desk::DownloadJournal journal;
+    if (common::Status error =
+            journal.Start(JournalFolders(), journal_name.stem, journal_name.extension))
         ReportFailure(context, kCommand,
                       "received records are not journalled: " + error->Message());
 
@@ -134,9 +161,12 @@ int RunReceive(const CommandContext& context) {
     measure::RawUnits units;
     std::vector<std::string> lines;
     instrument_link::RecordSink sink;
-    sink.AppendLines = [&lines, &journal](int, const std::vector<std::string>& record_lines) {
+    sink.AppendLines = [&](int, const std::vector<std::string>& record_lines) {
         lines.insert(lines.end(), record_lines.begin(), record_lines.end());
-        (void)journal.Append(record_lines); // a failure leaves it not whole: see KeepRecords
+        // Said the moment it happens; the journal is then not whole (see KeepRecords).
+        if (common::Status failed = journal.Store(record_lines))
+            ReportFailure(context, kCommand,
+                          "received records are no longer journalled: " + failed->Message());
     };
     instrument_link::ReceiveSession session(unit, units, sink, true);
     const TransferOutcome outcome = RunTransfer(
@@ -146,7 +176,7 @@ int RunReceive(const CommandContext& context) {
             std::to_string(instrument_link::BitsPerSecond(line.settings)) +
             " baud; waiting for the instrument to send");
     if (outcome.exit_code != kExitSuccess) {
-        journal.Remove();
+        journal.LetGo();
         return outcome.exit_code;
     }
 
@@ -164,7 +194,7 @@ int RunReceive(const CommandContext& context) {
             ReportFailure(context, kCommand, outcome.trace_failure);
         return kExitFailure;
     }
-    journal.Remove();
+    journal.LetGo();
     const std::string summary =
         keep_output ? "received " + CountOf(session.Fields().RecordCount, "record", "records") +
                           ": nothing written; " + output_name + " left as it was"

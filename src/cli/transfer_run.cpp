@@ -4,8 +4,12 @@
 #include "cli/trace_log.h"
 #include "link/serial/termination_signals.h"
 
+#include "common/line_journal.h"
+#include "common/open_file.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -22,6 +26,13 @@ void EnsureCoreApplication() {
     static char* argv[] = {name, nullptr};
     static std::unique_ptr<QCoreApplication> application =
         std::make_unique<QCoreApplication>(argc, argv);
+}
+
+std::vector<std::filesystem::path> JournalFolders() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return common::RecoveryFolders(folder.isEmpty() ? std::filesystem::path()
+                                                    : common::PathFromUtf8(folder.toStdString()) /
+                                                          "stationlink");
 }
 
 std::string CountOf(long long count, const char* singular, const char* plural) {

@@ -9,9 +9,11 @@
 #include "link/port_settings.h"
 #include "link/serial/serial_driver.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -77,5 +79,10 @@ std::string CountOf(long long count, const char* singular, const char* plural);
 
 // The process's QCoreApplication, made on first use when there is none.
 void EnsureCoreApplication();
+
+// Where download journals and recovery files go, in order: the user's data folder of the
+// program (stationlink/recovery), then the system's temporary folder (recovery). The desktop
+// program uses the same folders, so each finds what the other left.
+std::vector<std::filesystem::path> JournalFolders();
 
 } // namespace cli

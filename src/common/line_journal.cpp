@@ -1,6 +1,7 @@
 // The line journal and recovery files.
 #include "common/line_journal.h"
 
+#include "common/file_lock.h"
 #include "common/line_file.h"
 #include "common/open_file.h"
 
@@ -85,9 +86,28 @@ Status LineJournal::Open(const std::vector<fs::path>& folders, const std::string
     NewFile made = CreateUniqueFile(folders, stem, extension);
     if (!made.file)
         return made.error;
+    // A new name no one else can hold yet; a system without locks still journals.
+    (void)LockOpenFile(made.file);
     file_ = made.file;
     path_ = std::move(made.path);
     error_.reset();
+    bytes_ = 0;
+    return {};
+}
+
+Status LineJournal::Adopt(const fs::path& file) {
+    LockedFile opened = OpenLockedFile(file);
+    if (opened.error)
+        return opened.error;
+    if (file_)
+        std::fclose(file_);
+    file_ = opened.file;
+    path_ = file;
+    error_.reset();
+    std::error_code code;
+    bytes_ = fs::file_size(file, code);
+    if (code)
+        bytes_ = 0;
     return {};
 }
 
@@ -103,6 +123,8 @@ Status LineJournal::Append(const std::vector<std::string>& lines) {
         error_number = FlushToDisk(file_);
     if (error_number)
         error_ = Error{kCannotWrite, path_, SystemReason(error_number)};
+    else
+        bytes_ += text.size();
     return error_;
 }
 

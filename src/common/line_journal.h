@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,11 +24,17 @@ public:
     ~LineJournal();
 
     // Creates a new journal in the first of `folders` where one can be made (each made if
-    // missing), named `stem`, a time stamp and a number, then `extension` (".JPT"). Fails with
-    // the last folder's error when none can be used.
+    // missing), named `stem`, a time stamp and a number, then `extension` (".JPT"), and holds
+    // its lock (file_lock.h) while it is open. Fails with the last folder's error when none can
+    // be used.
     Status Open(const std::vector<std::filesystem::path>& folders, const std::string& stem,
                 const std::string& extension);
+    // Takes over a journal another run left (`file`, which stays as it is), holding its lock
+    // and appending after its lines. Fails when it cannot be opened or another process holds it.
+    Status Adopt(const std::filesystem::path& file);
     bool IsOpen() const { return file_ != nullptr; }
+    // True while the journal holds no byte.
+    bool Empty() const { return bytes_ == 0; }
     // True while every line appended so far is in the file.
     bool Whole() const { return file_ != nullptr && !error_; }
     const std::filesystem::path& Path() const { return path_; }
@@ -45,6 +52,7 @@ private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     Status error_;
+    std::uintmax_t bytes_ = 0;
 };
 
 // The folders a recovery file may go to, in order: `data_folder` (the user's data folder of

@@ -53,6 +53,7 @@ CommandResult QuerySaveChanges(PointBook& book) {
         // dialog or a failed write stops the calling command.
         return SaveAs(book);
     case MessageAnswer::maNo:
+        book.download.LetGo(); // the user drops what was received
         return {};
     case MessageAnswer::maOk:
     case MessageAnswer::maCancel:
@@ -131,6 +132,7 @@ CommandResult Save(PointBook& book) {
     if (CommandResult written = WriteJobFile(book, book.job.path); !written.Done())
         return written;
     book.table.SetModified(false);
+    book.download.LetGo();
     MarkHistorySaved(book);
     return {};
 }
@@ -154,6 +156,7 @@ CommandResult SaveAs(PointBook& book) {
     book.shown.SetSuffix(book.job.coordinate_view ? TitleSuffix::tsCoordinate
                                                   : TitleSuffix::tsNone);
     book.table.SetModified(false);
+    book.download.LetGo();
     StartFreshHistory(book);
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "desk/book_table.h"
+#include "desk/download_journal.h"
 #include "desk/edit_history.h"
 #include "desk/file_dialogs.h"
 #include "desk/job_state.h"
@@ -46,6 +47,8 @@ struct PointBook {
     JobState job;
     FileDialogs dialogs;
     EditHistory history;
+    // The journal of received records not saved yet (download_journal.h).
+    DownloadJournal download;
 
 private:
     int last_listener_id_ = 0;

@@ -11,25 +11,6 @@
 namespace desk {
 namespace fs = std::filesystem;
 
-std::vector<fs::path> FindRecoveredDownloads(const std::vector<fs::path>& folders) {
-    const std::string start = std::string(kDownloadJournalStem) + "-";
-    std::vector<fs::path> found;
-    for (const fs::path& folder : folders) {
-        std::error_code code;
-        for (fs::directory_iterator entry(folder, code), end; !code && entry != end;
-             entry.increment(code)) {
-            const std::string name = entry->path().filename().string();
-            std::error_code kind;
-            if (name.rfind(start, 0) == 0 &&
-                entry->path().extension() == kDownloadJournalExtension &&
-                entry->is_regular_file(kind))
-                found.push_back(entry->path());
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 CommandResult OfferRecoveredDownload(PointBook& book, const fs::path& file) {
     MessagePrompt question;
     question.text =
@@ -53,8 +34,8 @@ CommandResult OfferRecoveredDownload(PointBook& book, const fs::path& file) {
         book.table.AppendLine(line);
     book.table.SetModified(true);
     ShowReceivedRecords(book);
-    std::error_code code;
-    fs::remove(file, code);
+    // A second crash before Save finds the same file again; one that cannot be held stays too.
+    (void)book.download.Adopt(file);
     return {};
 }
 

@@ -1,9 +1,10 @@
-// Records of a download that did not end normally (the program was killed, the power failed):
-// the transfer window journals every stored record to a recovery file, removed when the window
-// closes; a file still there at the next start is offered, and reopened as a received job.
+// Records of a download that were never saved (the program was killed, the power failed): the
+// journal the window or the command line left (download_journal.h) is offered at the next start
+// and reopened as a received job, whose journal it stays until the records are saved.
 #pragma once
 
 #include "desk/command_gate.h"
+#include "desk/download_journal.h"
 #include "desk/point_book.h"
 
 #include <filesystem>
@@ -12,18 +13,10 @@
 
 namespace desk {
 
-// The name every download's recovery file starts with (a time stamp and a number follow).
-inline constexpr const char* kDownloadJournalStem = "download";
-inline constexpr const char* kDownloadJournalExtension = ".JPT";
-
-// The recovery files of downloads in `folders`, oldest name first.
-std::vector<std::filesystem::path>
-FindRecoveredDownloads(const std::vector<std::filesystem::path>& folders);
-
 // Asks whether to reopen `file`; on Yes runs the save-changes question (as Receive does), then
-// holds its lines as a received job that is not saved yet (Save asks for a name), and removes
-// the file. On No the file stays for the next start. Fails, keeping the file, when it cannot be
-// read.
+// holds its lines as a received job that is not saved yet (Save asks for a name), with the file
+// as its journal until the lines are saved or dropped. On No the file stays for the next start.
+// Fails, keeping the file, when it cannot be read.
 CommandResult OfferRecoveredDownload(PointBook& book, const std::filesystem::path& file);
 
 } // namespace desk

@@ -6,18 +6,22 @@
 
 namespace desk {
 
-TransferRequest RequestFor(desk::PointBook& book) {
+TransferRequest RequestFor(desk::PointBook& book,
+                           std::function<void(const common::Error&)> journal_failed) {
     TransferRequest request;
     request.direction = book.job.transfer_direction;
     request.coordinate_view = book.job.coordinate_view;
     if (request.direction == desk::TransferDirection::tdSend)
         request.lines = book.table.Lines();
     // Each record reaches the book as it is stored, so what arrived stays after any error.
-    request.sink.AppendLines = [&book](int, const std::vector<std::string>& lines) {
+    request.sink.AppendLines = [&book, journal_failed = std::move(journal_failed)](
+                                   int, const std::vector<std::string>& lines) {
         for (const std::string& line : lines)
             book.table.AppendLine(line);
         if (!lines.empty())
             book.table.SetModified(true);
+        if (common::Status failed = book.download.Store(lines); failed && journal_failed)
+            journal_failed(*failed);
     };
     return request;
 }

@@ -59,8 +59,11 @@ struct TransferRequest {
 // lines, and a receive's records appended to its lines as each is stored. A record that brings
 // lines marks the job modified, so that nothing received is closed, replaced or overwritten
 // without the save-changes question, however the transfer ends; one that stores nothing leaves
-// the flag as it was. The decoder is left to the caller. `book` outlives the transfer.
-TransferRequest RequestFor(desk::PointBook& book);
+// the flag as it was. Each record's lines also go to the book's download journal before the
+// instrument is told they are kept; `journal_failed` hears the first write that fails. The
+// decoder is left to the caller. `book` outlives the transfer.
+TransferRequest RequestFor(desk::PointBook& book,
+                           std::function<void(const common::Error&)> journal_failed = {});
 
 enum class CourseActionKind {
     caRunSession,  // run Session() on the open port

@@ -2,7 +2,9 @@
 // the port, the session's status and count, cancelling, the fixed waits and the flag handed back.
 #include "app/settings_dialog.h"
 #include "app/transfer_window.h"
+#include "app/window_texts.h"
 
+#include "desk/job_commands.h"
 #include "desk/recovered_download.h"
 #include "link/instrument_simulator.h"
 #include "modal_script.h"
@@ -236,20 +238,55 @@ TEST_F(TransferWindowTest, ReceivedCoordinatesStreamIntoTheBookAndTheFlagGoesBac
     EXPECT_EQ(book.table.Lines(), (std::vector<std::string>{kLineA1Stored, kLineB7Stored}));
 }
 
-TEST_F(TransferWindowTest, EveryStoredRecordIsJournalledUntilTheWindowGoes) {
+TEST_F(TransferWindowTest, EveryStoredRecordIsJournalledUntilTheRecordsAreSaved) {
     MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)});
     Start();
     AdvanceUntil([&] { return CountLabel() == "1"; });
-    const std::vector<std::filesystem::path> journals =
-        desk::FindRecoveredDownloads(app::DownloadRecoveryFolders());
-    ASSERT_EQ(journals.size(), 1u);
-    EXPECT_EQ(testing_support::ReadBytes(journals[0]), kLineA1Stored + "\r\n");
+    const std::filesystem::path journal = book.download.Path();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.parent_path(), app::DownloadRecoveryFolders().front());
+    EXPECT_EQ(testing_support::ReadBytes(journal), kLineA1Stored + "\r\n");
     RunToClosing(CloseReason::crEndByte);
-    EXPECT_EQ(testing_support::ReadBytes(journals[0]),
-              kLineA1Stored + "\r\n" + kLineB7Stored + "\r\n");
+    EXPECT_EQ(testing_support::ReadBytes(journal), kLineA1Stored + "\r\n" + kLineB7Stored + "\r\n");
     Run();
     transfer_window.reset();
-    EXPECT_FALSE(std::filesystem::exists(journals[0]));
+    // The window is gone, the records are not saved: the journal stays, held by this run.
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    EXPECT_TRUE(desk::FindLeftJournals(app::DownloadRecoveryFolders()).empty());
+    prompts.AcceptFile(folder / "saved.JPT");
+    ASSERT_TRUE(desk::Save(book).Done());
+    EXPECT_FALSE(std::filesystem::exists(journal));
+}
+
+TEST_F(TransferWindowTest, AJournalThatCannotBeMadeIsSaidBeforeThePortOpens) {
+    // No folder can take a journal: a regular file stands where each would be made.
+    const QByteArray data_home = qgetenv("XDG_DATA_HOME");
+    testing_support::WriteBytes(folder / "file", "");
+    qputenv("XDG_DATA_HOME", (folder / "file" / "data").string().c_str());
+    qputenv("TMPDIR", (folder / "file").string().c_str());
+    MakeReceive({Coordinates(kLineA1)});
+    script.Press(QMessageBox::Ok);
+    Start();
+    Run();
+    qputenv("XDG_DATA_HOME", data_home);
+    qunsetenv("TMPDIR");
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "警告");
+    EXPECT_EQ(script.boxes[0].text.rfind(app::texts::kJournalNotStarted, 0), 0u)
+        << script.boxes[0].text;
+    // The transfer goes on: the records are in the book, guarded by the save question.
+    EXPECT_EQ(book.table.Lines(), std::vector<std::string>{kLineA1Stored});
+    EXPECT_FALSE(book.download.Active());
+}
+
+TEST_F(TransferWindowTest, AJournalThatStoredNothingGoesWithTheWindow) {
+    MakeReceive({});
+    Start();
+    const std::filesystem::path journal = book.download.Path();
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    Run();
+    transfer_window.reset();
+    EXPECT_FALSE(std::filesystem::exists(journal));
 }
 
 TEST_F(TransferWindowTest, AMeasurementRecordLastHandsBackTheTextView) {

@@ -25,10 +25,10 @@ expect() {
     [ "$got" = "$wanted" ] || fail "$what: wanted [$wanted], got [$got]"
 }
 
-expect "commands" "$(printf '%s\n' convert ports receive send simulate | sort)" \
+expect "commands" "$(printf '%s\n' convert ports receive recover send simulate | sort)" \
     "$(offers "" | grep -v '^--')"
 expect "a command's start" "simulate" "$(offers sim)"
-expect "help's command" "receive" "$(offers help rec)"
+expect "help's command" "receive" "$(offers help rece)"
 expect "input formats" "$("$program" --list-formats input | sort)" "$(offers convert --from "")"
 expect "output formats" "$("$program" --list-formats output | sort)" \
     "$(offers convert in.dat --to "")"

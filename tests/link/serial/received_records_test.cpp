@@ -1,6 +1,8 @@
 // What receive does with records the instrument was told are stored when something else fails:
 // a trace on a full disk, an OUTPUT that cannot be written, a cancel before the first record.
 // The instrument is the simulator on a real pseudo-terminal; full disks are real file systems.
+#include "hand_instrument.h"
+#include "link/line_chunks.h"
 #include "link/serial/pseudo_terminal.h"
 #include "pointbook/point_line.h"
 #include "support/full_file_system.h"
@@ -24,6 +26,8 @@ constexpr int kServedRecords = 300;
 class ReceivedRecords : public ::testing::Test {
 protected:
     ReceivedRecords() {
+        if (const char* home = std::getenv("XDG_DATA_HOME"))
+            data_home_ = home;
         // Where the journal and recovery files go: the user's data folder, else the
         // temporary folder.
         ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
@@ -56,7 +60,7 @@ protected:
     }
 
     ~ReceivedRecords() override {
-        ::unsetenv("XDG_DATA_HOME");
+        ::setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
         ::unsetenv("TMPDIR");
     }
 
@@ -71,6 +75,22 @@ protected:
         return kept;
     }
 
+    // Starts a receive into `output` on a pseudo-terminal of its own that the test plays by
+    // hand, and waits until it listens.
+    void StartListening(ToolProcess& tool, instrument_link::PseudoTerminal& terminal,
+                        const std::string& output) {
+        ASSERT_FALSE(terminal.Open());
+        ASSERT_TRUE(tool.Start(folder.path(), {"receive", "--port", terminal.SlavePath(), output}));
+        ASSERT_TRUE(tool.WaitForError("listening", kToolPatience)) << tool.ErrorText();
+    }
+
+    // Runs `stationlink-cli` with `arguments` to its end; answers its exit status.
+    int RunTool(ToolProcess& tool, const std::vector<std::string>& arguments) {
+        EXPECT_TRUE(tool.Start(folder.path(), arguments));
+        return tool.Wait(kToolPatience).value_or(-1);
+    }
+
+    std::string data_home_;
     testing_support::TempDir folder;
     std::string received_; // every served record as receive writes it
     ToolProcess simulator;
@@ -117,6 +137,90 @@ TEST_F(ReceivedRecords, ACancelBeforeAnyRecordLeavesAnExistingOutputAndWritesAnE
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file was left";
     }
+}
+
+TEST_F(ReceivedRecords, ASecondReceiveIntoTheSameOutputRefusesToStart) {
+    WriteBytes(folder / "out.jpt", "old job\r\n");
+    instrument_link::PseudoTerminal first_port;
+    ToolProcess first;
+    StartListening(first, first_port, "out.jpt");
+    ASSERT_TRUE(std::filesystem::exists(folder / "out.jpt.lock"));
+
+    instrument_link::PseudoTerminal second_port;
+    ASSERT_FALSE(second_port.Open());
+    ToolProcess second;
+    EXPECT_EQ(RunTool(second, {"receive", "--port", second_port.SlavePath(), "out.jpt"}), 1);
+    EXPECT_EQ(second.ErrorText(), "stationlink-cli receive: another receive is writing out.jpt "
+                                  "(out.jpt.lock is held); nothing was started\n");
+
+    first.Signal(SIGINT);
+    EXPECT_EQ(first.Wait(kToolPatience), 130) << first.ErrorText();
+    EXPECT_EQ(ReadBytes(folder / "out.jpt"), "old job\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.jpt.lock"));
+    // Once the first has ended, the next one runs.
+    ToolProcess third;
+    instrument_link::PseudoTerminal third_port;
+    StartListening(third, third_port, "out.jpt");
+    third.Signal(SIGINT);
+    EXPECT_EQ(third.Wait(kToolPatience), 130) << third.ErrorText();
+}
+
+TEST_F(ReceivedRecords, AKilledReceivesJournalIsNamedByTheNextAndWrittenOutByRecover) {
+    instrument_link::PseudoTerminal terminal;
+    ToolProcess killed;
+    StartListening(killed, terminal, "out.jpt");
+    HandInstrument instrument(terminal);
+    instrument.Send({0xAA});
+    ASSERT_EQ(instrument.Expect(1), Bytes{0xBB});
+    instrument.Send(link_test::Join({link_test::kFrameA1, {link_test::kFrameA1Sum}}));
+    ASSERT_EQ(instrument.Expect(1), Bytes{0x00}); // stored and acknowledged
+    killed.Signal(SIGKILL);
+    killed.Wait(kToolPatience);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.jpt"));
+    const std::vector<std::filesystem::path> kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), link_test::kLineA1Decoded + "\r\n");
+
+    instrument_link::PseudoTerminal next_port;
+    ToolProcess next;
+    StartListening(next, next_port, "next.jpt");
+    EXPECT_NE(next.ErrorText().find("records of an earlier download that was not saved are kept "
+                                    "in " +
+                                    kept[0].string()),
+              std::string::npos)
+        << next.ErrorText();
+    next.Signal(SIGINT);
+    EXPECT_EQ(next.Wait(kToolPatience), 130) << next.ErrorText();
+
+    ToolProcess list;
+    EXPECT_EQ(RunTool(list, {"recover"}), 0) << list.ErrorText();
+    EXPECT_EQ(list.RestOfOutput(kToolPatience), kept[0].string() + "\t1 line\n");
+    ToolProcess write;
+    EXPECT_EQ(RunTool(write, {"recover", kept[0].filename().string(), "got.jpt"}), 0)
+        << write.ErrorText();
+    EXPECT_EQ(ReadBytes(folder / "got.jpt"), link_test::kLineA1Decoded + "\r\n");
+    EXPECT_TRUE(KeptFiles().empty());
+}
+
+TEST_F(ReceivedRecords, AJournalWriteThatFailsIsSaidAtOnceAndTheRecordsStillReachOutput) {
+    testing_support::FullFileSystem full(folder / "data");
+    if (!full.Mounted())
+        GTEST_SKIP() << "no file system can be mounted here: " << full.Reason();
+    // No temporary folder to fall back on: the full data folder is the journal's only place.
+    WriteBytes(folder / "no-tmp", "");
+    ::setenv("TMPDIR", (folder / "no-tmp").c_str(), 1);
+    EXPECT_EQ(ReceiveServedJob({"out.jpt"}), 0) << receiver.ErrorText();
+    EXPECT_EQ(ReadBytes(folder / "out.jpt"), received_);
+    const std::string error = receiver.ErrorText();
+    // Said once, when the journal cannot be made or its first write fails.
+    const std::string not_made = "received records are not journalled: 无法写入文件";
+    const std::string failed = "received records are no longer journalled: 无法写入文件";
+    const std::size_t said =
+        error.find(not_made) != std::string::npos ? error.find(not_made) : error.find(failed);
+    ASSERT_NE(said, std::string::npos) << error;
+    EXPECT_NE(error.find("No space left on device", said), std::string::npos) << error;
+    EXPECT_EQ(error.find("journalled", error.find("journalled", said) + 1), std::string::npos)
+        << "said more than once: " << error;
 }
 
 struct RecoveryCase {
