@@ -86,7 +86,7 @@ GisExportDialog::GisExportDialog(QWidget* owner, const desk::GisExportChoice& ch
     ok_button_ = new QPushButton(QString::fromUtf8("确定"), this);
     ok_button_->setObjectName(QStringLiteral("OkButton"));
     ok_button_->setDefault(true);
-    connect(ok_button_, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(ok_button_, &QPushButton::clicked, this, [this] { Confirm(); });
     auto* cancel = new QPushButton(QString::fromUtf8("取消"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -134,7 +134,7 @@ void GisExportDialog::Browse() {
         file_edit_->setText(PathText(answer->path));
 }
 
-void GisExportDialog::OkClick() {
+void GisExportDialog::Confirm() {
     const QByteArray epsg_text = epsg_edit_->text().trimmed().toUtf8();
     const auto epsg = exchange::ParseCrs(std::string_view(epsg_text.data(), epsg_text.size()));
     if (!epsg) {

@@ -23,7 +23,7 @@ public:
 
     // OK: takes the shown values when the coordinate system and the file name are readable;
     // otherwise says why below the fields and stays open.
-    void OkClick();
+    void Confirm();
     // What the user chose (after OK).
     const desk::GisExportChoice& Choice() const { return choice_; }
 

@@ -56,7 +56,7 @@ protected:
             gis->EpsgEdit()->setText(epsg);
             gis->TextHeightBox()->setValue(height);
             gis->FileEdit()->setText(QString::fromStdString(file.string()));
-            gis->OkClick();
+            gis->Confirm();
             return gis->result();
         });
     }
@@ -112,7 +112,7 @@ TEST_F(GisExportTest, WritesTheChosenFormatAndRemembersTheChoiceBesideTheOtherSe
         EXPECT_TRUE(gis->TextHeightBox()->isEnabled());
         gis->TextHeightBox()->setValue(2.5);
         gis->FileEdit()->setText(QString::fromStdString(drawing.string()));
-        gis->OkClick();
+        gis->Confirm();
         return gis->result();
     });
     Item()->trigger();
@@ -149,7 +149,7 @@ TEST_F(GisExportTest, AnUnknownSystemKeepsTheDialogOpenAndCancelWritesNothing) {
         gis->FormatBox()->setCurrentIndex(2);
         gis->EpsgEdit()->setText(QStringLiteral("mars"));
         gis->FileEdit()->setText(QStringLiteral("x.kml"));
-        gis->OkClick();
+        gis->Confirm();
         EXPECT_EQ(gis->result(), int(QDialog::Rejected));
         EXPECT_NE(gis->ProblemLabel()->text().toStdString().find("EPSG"), std::string::npos);
         // A system from the list fills the code in.
