@@ -36,6 +36,8 @@ struct Batch {
     std::string error;                   // the batch's first failure (UTF-8), if any
     bool error_in_output = false;        // it arose in making the output, not in reading
     exchange::DxfDrawingSummary extent;  // of the rows, for a drawing's header
+    std::size_t outside_area = 0;        // rows outside the coordinate system's area of use
+    std::string first_outside;           // the first one's name (as the row holds it)
 };
 
 struct BatchSteps {

@@ -3,6 +3,7 @@
 
 #include "cli/convert_command.h"
 #include "cli/convert_formats.h"
+#include "cli/fit_command.h"
 #include "cli/ports_command.h"
 #include "cli/receive_command.h"
 #include "cli/recover_command.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr Command kCommands[] = {
     {"convert", "convert point files between the job file and the exchange formats", RunConvert},
+    {"fit", "fit four or seven transformation parameters from common points", RunFit},
 #ifndef STATIONLINK_CONVERT_ONLY // a build without Qt has no serial driver
     {"receive", "take records from the instrument over a serial port into a file", RunReceive},
     {"send", "send a job file's point records to the instrument over a serial port", RunSend},

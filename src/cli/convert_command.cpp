@@ -13,10 +13,14 @@
 #include "exchange/coordinate_systems.h"
 #include "exchange/gis_layer_reader.h"
 #include "exchange/gis_writers.h"
+#include "exchange/point_transform.h"
+#include "exchange/text_encoding.h"
+#include "exchange/transform_params.h"
 #include "pointbook/point_line.h"
 
 #include <array>
 #include <filesystem>
+#include <memory>
 
 namespace cli {
 namespace {
@@ -136,7 +140,8 @@ std::string MakeConvertHelp() {
     std::string help =
         "Usage: stationlink-cli convert [--from FMT] [--to FMT] [--user-format FILE]\n"
         "                               [--no-limit] [--strict] [--encoding ENC]\n"
-        "                               [--crs CRS] [--columns LIST] INPUT OUTPUT\n"
+        "                               [--crs CRS] [--transform PARAMS] [--columns LIST]\n"
+        "                               INPUT OUTPUT\n"
         "\n"
         "Converts a point file. The records come out exactly as the desktop program\n"
         "writes them after opening INPUT (a job file) or importing it, then saving the\n"
@@ -191,6 +196,19 @@ std::string MakeConvertHelp() {
         "                      (geojson, kml, gpx, a shp or gpkg in longitude and\n"
         "                      latitude) are transformed to it; without it they are\n"
         "                      refused, and a file without a system is taken as it is.\n"
+        "                      It must be a projected system (grid N and E). Points more\n"
+        "                      than 0.5 degrees outside its area of use are counted in a\n"
+        "                      note (--strict refuses them). geojson and kml go to WGS 84\n"
+        "                      through the operation PROJ chooses for the area of all\n"
+        "                      points; a note names it when it is no real datum shift or\n"
+        "                      its accuracy is unknown or worse than 1 m.\n"
+        "  --transform PARAMS  move every point by the fitted parameters of PARAMS\n"
+        "                      (see stationlink-cli fit), written to the millimetre:\n"
+        "                      four on the grid, seven from the grid of from_crs\n"
+        "                      through geocentric coordinates to the grid of to_crs\n"
+        "                      (Z taken as ellipsoidal height). --crs names the system\n"
+        "                      the points are in after it; seven parameters name it\n"
+        "                      themselves (to_crs).\n"
         "  --columns LIST      the columns of a csv-header file in order, e.g.\n"
         "                      name,code,N,E,Z (\"-\" passes a column over); without it\n"
         "                      the header names them (name/point/点号/点名, code/编码/\n"
@@ -319,9 +337,23 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
     ReportInstrumentNotices(context, result, input);
 }
 
+// What the coordinate system made of the points: those outside its area, the datum step.
+void ReportCoordinateNotes(const CommandContext& context, const ConversionResult& result,
+                           int epsg) {
+    if (result.outside_area > 0)
+        std::fprintf(context.err,
+                     "stationlink-cli convert: %s more than %g degrees outside the area of use "
+                     "of EPSG:%d, first '%s'\n",
+                     Counted(result.outside_area, "point").c_str(), exchange::kAreaMarginDegrees,
+                     epsg, exchange::ContentToUtf8(result.first_outside).c_str());
+    if (!result.datum_note.empty())
+        std::fprintf(context.err, "stationlink-cli convert: %s\n", result.datum_note.c_str());
+}
+
 // The options beyond the formats, checked against them; an empty text when all is well.
 std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& input,
                          const exchange::ExportFormat& output, const std::string& to_name,
+                         const std::optional<exchange::TransformParams>& params,
                          ConversionRequest& request) {
     using exchange::TextEncoding;
     exchange::OutputOptions& out = request.options;
@@ -364,7 +396,7 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
                    (out.encoding == TextEncoding::teUtf8 ? "utf-8" : "gb2312");
         out.encoding = *encoding;
     }
-    FormatSettings settings{input, output, to_name, out};
+    FormatSettings settings{input, output, to_name, out, params ? &*params : nullptr};
     if (std::string format_error = ApplyFormatOptions(options, settings); !format_error.empty())
         return format_error;
     request.strict = options.strict;
@@ -397,10 +429,26 @@ int RunConvert(const CommandContext& context) {
                                                : exchange::kPointBookLimit,
                               exchange::DefaultUserFormat()};
     const exchange::ExportFormat& output = *to.format->output;
+    std::optional<exchange::TransformParams> params;
+    std::unique_ptr<exchange::PointTransform> transform;
+    if (!options.transform.empty()) {
+        exchange::ParamsRead read =
+            exchange::LoadParamsFile(common::PathFromUtf8(options.transform));
+        if (!read.params)
+            return ReportFailure(context, kCommand, read.error);
+        params = read.params;
+    }
     const std::string option_error =
-        ApplyOptions(options, request.from, output, to.format->name, request);
+        ApplyOptions(options, request.from, output, to.format->name, params, request);
     if (!option_error.empty())
         return ReportUsageError(context, kCommand, option_error);
+    if (params) {
+        auto made = exchange::PointTransform::FromParams(*params);
+        if (!made.transform)
+            return ReportFailure(context, kCommand, options.transform + ": " + made.error);
+        transform = std::move(made.transform);
+        request.transform = transform.get();
+    }
     if (output.writer == exchange::RecordWriter::rwUserDefined) {
         std::error_code code;
         const std::optional<std::filesystem::path> file =
@@ -424,6 +472,7 @@ int RunConvert(const CommandContext& context) {
                       reader == exchange::RecordReader::rrSurvey ||
                       reader == exchange::RecordReader::rrGisLayer ||
                       reader == exchange::RecordReader::rrDrawing);
+    ReportCoordinateNotes(context, result, request.options.epsg);
     if (result.refused_as_strict) {
         return ReportFailure(context, kCommand, "--strict: " + options.output + " was not written");
     }

@@ -15,6 +15,7 @@ enum class OptionKind {
     okNoLimit,
     okHelp,
     okCrs,
+    okTransform,
     okEncoding,
     okFromEncoding,
     okToEncoding,
@@ -37,6 +38,7 @@ constexpr OptionRow kOptions[] = {
     {"--user-format", OptionKind::okUserFormat, OptionTakes::otValue},
     {"--no-limit", OptionKind::okNoLimit, OptionTakes::otNothing},
     {"--crs", OptionKind::okCrs, OptionTakes::otValue},
+    {"--transform", OptionKind::okTransform, OptionTakes::otValue},
     {"--encoding", OptionKind::okEncoding, OptionTakes::otValue},
     {"--from-encoding", OptionKind::okFromEncoding, OptionTakes::otValue},
     {"--to-encoding", OptionKind::okToEncoding, OptionTakes::otValue},
@@ -75,6 +77,9 @@ void StoreOption(ConvertOptions& options, OptionKind kind, std::string_view valu
         break;
     case OptionKind::okCrs:
         options.crs = value;
+        break;
+    case OptionKind::okTransform:
+        options.transform = value;
         break;
     case OptionKind::okEncoding:
         options.encoding = value;

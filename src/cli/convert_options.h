@@ -15,6 +15,7 @@ struct ConvertOptions {
     std::optional<std::string> user_format; // --user-format: the settings file to read
     bool no_limit = false;                  // --no-limit: keep every record
     std::string crs;                        // --crs: the points' coordinate system
+    std::string transform;                  // --transform: a file of fitted parameters
     std::string encoding;                   // --encoding: of input and output text
     std::string from_encoding;              // --from-encoding: of the input only
     std::string to_encoding;                // --to-encoding: of the output only

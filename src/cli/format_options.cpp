@@ -28,13 +28,27 @@ struct FormatOptionRule {
 };
 
 std::string ApplyCrs(const ConvertOptions& options, FormatSettings& settings) {
+    const exchange::TransformParams* params = settings.transform;
+    const int seven_to =
+        params && params->model == exchange::TransformModel::tmSeven ? params->to_epsg : 0;
     if (!options.crs.empty()) {
         const auto epsg = exchange::ParseCrs(options.crs);
         if (!epsg)
             return "unknown coordinate system '" + options.crs +
                    "' (EPSG:nnnn or a name such as cgcs2000-3-cm120; see --help)";
+        // A code PROJ does not know is the conversion's failure, as before.
+        if (exchange::CrsKnown(*epsg))
+            if (const std::string problem = exchange::ProjectedCrsProblem(*epsg); !problem.empty())
+                return "--crs: " + problem;
+        if (seven_to != 0 && *epsg != seven_to)
+            return "--crs: after --transform the points are in EPSG:" + std::to_string(seven_to) +
+                   ", the to_crs of " + options.transform;
         settings.out.epsg = *epsg;
-        settings.input.gis.grid_epsg = *epsg;
+        // Points read in another system come to the grid the transformation starts from.
+        settings.input.gis.grid_epsg = seven_to != 0 ? params->from_epsg : *epsg;
+    } else if (seven_to != 0) {
+        settings.out.epsg = seven_to;
+        settings.input.gis.grid_epsg = params->from_epsg;
     } else if (settings.output.needs_coordinate_system) {
         return settings.output_name +
                " is in WGS 84 longitude and latitude: give --crs with the coordinate "

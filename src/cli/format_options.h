@@ -7,6 +7,7 @@
 #include "exchange/export_formats.h"
 #include "exchange/record_sink.h"
 #include "exchange/record_source.h"
+#include "exchange/transform_params.h"
 
 #include <string>
 
@@ -18,6 +19,8 @@ struct FormatSettings {
     const exchange::ExportFormat& output;
     const std::string& output_name; // --to's name, for messages
     exchange::OutputOptions& out;
+    // --transform's parameters: seven of them name the system the points end in.
+    const exchange::TransformParams* transform = nullptr;
 };
 
 // Checks every format option against the rows that declare it and applies it: an option given

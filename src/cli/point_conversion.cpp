@@ -11,6 +11,7 @@
 #include "exchange/export_file.h"
 #include "exchange/gis_layer_writer.h"
 #include "exchange/gis_writers.h"
+#include "pointbook/point_line.h"
 
 namespace cli {
 namespace {
@@ -18,9 +19,11 @@ namespace {
 constexpr std::size_t kRecordsPerBatch = 1024;
 constexpr std::size_t kMostWorkers = 7;
 
-// The point lines of the batch's records that come back out of the table as record rows, and
-// what reading them changed.
-void KeepRecordRows(const exchange::RecordSource& source, Batch& batch) {
+// The point lines of the batch's records that come back out of the table as record rows (moved
+// by the fitted transformation, when there is one), and what reading them changed.
+void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointTransform* transform,
+                    Batch& batch) {
+    const exchange::PointTransform* moving = transform ? exchange::ThreadCopy(*transform) : nullptr;
     batch.rows.clear();
     batch.row_ends.clear();
     batch.notices = {};
@@ -40,7 +43,16 @@ void KeepRecordRows(const exchange::RecordSource& source, Batch& batch) {
             return;
         }
         batch.notices.AddLine(read.notes, line);
+        const std::size_t begin = batch.rows.size();
         if (AppendRoundTripLine(batch.rows, read.point_line)) {
+            if (moving) {
+                const auto moved =
+                    exchange::TransformPointLine(std::string_view(batch.rows).substr(begin),
+                                                 *moving, line, batch.notices, batch.error);
+                if (!moved)
+                    return;
+                batch.rows.replace(begin, std::string::npos, *moved);
+            }
             batch.row_ends.push_back(batch.rows.size());
         } else {
             batch.notices.Add(pointbook::NoticeKind::nkLineDropped, line);
@@ -50,7 +62,8 @@ void KeepRecordRows(const exchange::RecordSource& source, Batch& batch) {
 
 // One pass over the records; answers the number of record rows. The first failure of a batch
 // ends the pass's output (later batches are still read, but nothing more is written).
-common::Status RunPass(exchange::RecordSource& source, const std::function<void(Batch&)>& render,
+common::Status RunPass(exchange::RecordSource& source, const exchange::PointTransform* transform,
+                       const std::function<void(Batch&)>& render,
                        const std::function<void(Batch&)>& write, std::size_t& rows,
                        pointbook::NoticeTally& notices, exchange::EncodingEvidence& evidence,
                        const std::string& output) {
@@ -60,7 +73,7 @@ common::Status RunPass(exchange::RecordSource& source, const std::function<void(
     bool failed_in_output = false;
     const BatchSteps steps{
         [&](Batch& batch) { return source.ReadBatch(batch.input, kRecordsPerBatch); },
-        [&](Batch& batch) { KeepRecordRows(source, batch); },
+        [&](Batch& batch) { KeepRecordRows(source, transform, batch); },
         [&](Batch& batch) {
             if (!batch.error.empty())
                 return;
@@ -96,6 +109,24 @@ ConversionResult Failed(common::Error error) {
     return result;
 }
 
+// Counts the batch's rows that lie outside the coordinate system's area of use.
+void CountOutsideArea(const exchange::GridToWgs84& transform, const exchange::GeoBox& area,
+                      Batch& batch) {
+    batch.outside_area = 0;
+    batch.first_outside.clear();
+    const exchange::GridToWgs84* own = exchange::ThreadCopy(transform);
+    std::string unused;
+    for (std::size_t row = 0; own && row < batch.RowCount(); ++row) {
+        const auto point = exchange::ReadPointCoordinates(batch.Row(row), unused);
+        const auto geographic = point ? own->Transform(point->e, point->n, point->z) : std::nullopt;
+        // A point PROJ cannot take is the writer's error, not counted here.
+        if (!geographic || exchange::InsideArea(area, geographic->longitude, geographic->latitude))
+            continue;
+        if (batch.outside_area++ == 0)
+            batch.first_outside = pointbook::GetPointName(batch.Row(row));
+    }
+}
+
 void TakeReadersNotes(const exchange::RecordSource& source, ConversionResult& result) {
     result.stopped_at_limit = source.StoppedAtLimit();
     result.notices.Add(pointbook::NoticeKind::nkPastLimit, source.FirstLinePastLimit(),
@@ -125,8 +156,8 @@ ConversionResult ConvertIntoGisLayer(const ConversionRequest& request,
     };
     std::size_t written = 0;
     exchange::EncodingEvidence unused;
-    if (auto error =
-            RunPass(source, check, write, written, result.notices, unused, request.output)) {
+    if (auto error = RunPass(source, request.transform, check, write, written, result.notices,
+                             unused, request.output)) {
         result.error = error;
         return result;
     }
@@ -148,7 +179,11 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     if (const std::string problem = exchange::TransformProblem(to, request.options.epsg);
         !problem.empty())
         return Failed(common::Error{problem, {}, {}});
-    const bool count_first = exchange::NeedsFirstPass(to);
+    const int epsg = request.options.epsg;
+    // A map's datum step is chosen for the area of all points, gathered in a first pass.
+    const bool map = to.needs_coordinate_system;
+    const bool gather_extent = to.needs_drawing_extent || map;
+    const bool count_first = exchange::NeedsFirstPass(to) || map;
     const exchange::InputPasses passes =
         count_first || exchange::RecordSource::ReadsTwice(request.from)
             ? exchange::InputPasses::ipSeveral
@@ -166,43 +201,71 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     if (count_first) {
         pointbook::NoticeTally ignored;
         exchange::EncodingEvidence unused;
-        const bool drawing = to.needs_drawing_extent;
-        const auto gather = [drawing](Batch& batch) {
+        const auto gather = [gather_extent](Batch& batch) {
             batch.extent = {};
-            for (std::size_t row = 0; drawing && row < batch.RowCount(); ++row)
+            for (std::size_t row = 0; gather_extent && row < batch.RowCount(); ++row)
                 if (!batch.extent.Add(batch.Row(row), batch.error))
                     return;
         };
         const auto merge = [&](const Batch& batch) { extent.Merge(batch.extent); };
-        if (auto error = RunPass(source, gather, merge, count, ignored, unused, request.output))
+        if (auto error = RunPass(source, request.transform, gather, merge, count, ignored, unused,
+                                 request.output))
             return Failed(*error);
+        if (!exchange::NeedsFirstPass(to))
+            count = static_cast<std::size_t>(-1);
     }
+
+    ConversionResult result;
+    exchange::OutputOptions options = request.options;
+    std::shared_ptr<const exchange::GridToWgs84> grid;
+    if (epsg != 0) {
+        std::optional<exchange::GeoBox> job_area;
+        if (map && extent.any)
+            job_area = exchange::GridBoxToGeographic(epsg, extent.min_e, extent.min_n, extent.max_e,
+                                                     extent.max_n);
+        auto made = exchange::GridToWgs84::Make(epsg, job_area);
+        if (!made.transform)
+            return Failed(common::Error{made.error, {}, {}});
+        grid = std::move(made.transform);
+        if (map) {
+            options.transform = grid;
+            result.datum_note = exchange::DatumNote(grid->Step());
+        }
+    }
+    const std::optional<exchange::GeoBox> area =
+        epsg != 0 ? exchange::CrsAreaOfUse(epsg) : std::nullopt;
 
     ByteOutput output;
     if (auto error = output.Open(request.output))
         return Failed(*error);
-    const exchange::RecordSink writer(to, request.user_format, count, request.options, extent);
+    const exchange::RecordSink writer(to, request.user_format, count, options, extent);
     output.Append(writer.Head());
     const auto render = [&](Batch& batch) {
+        if (grid && area)
+            CountOutsideArea(*grid, *area, batch);
         batch.bytes.clear();
         for (std::size_t row = 0; row < batch.RowCount(); ++row)
             if (!writer.AppendRecord(batch.bytes, batch.Row(row), batch.first_index + row,
                                      batch.error))
                 return;
     };
-    const auto write = [&](Batch& batch) { output.Take(batch.bytes); };
-    ConversionResult result;
+    const auto write = [&](Batch& batch) {
+        if (batch.outside_area > 0 && result.outside_area == 0)
+            result.first_outside = batch.first_outside;
+        result.outside_area += batch.outside_area;
+        output.Take(batch.bytes);
+    };
     std::size_t written = 0;
     exchange::EncodingEvidence evidence;
-    if (auto error =
-            RunPass(source, render, write, written, result.notices, evidence, request.output)) {
+    if (auto error = RunPass(source, request.transform, render, write, written, result.notices,
+                             evidence, request.output)) {
         output.Discard();
         result.error = error;
         return result;
     }
     TakeReadersNotes(source, result);
     result.looks_like_utf8 = evidence.LooksLikeUtf8();
-    if (request.strict && result.notices.Any()) {
+    if (request.strict && (result.notices.Any() || result.outside_area > 0)) {
         output.Discard();
         result.refused_as_strict = true;
         return result;

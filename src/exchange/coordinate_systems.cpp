@@ -7,10 +7,14 @@
 #include <proj.h>
 #endif
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 namespace exchange {
 namespace {
@@ -82,6 +86,87 @@ PJ_CONTEXT* QuietContext() {
 std::string EpsgName(int epsg) {
     return "EPSG:" + std::to_string(epsg);
 }
+
+// PROJ objects of one context, destroyed with it.
+class ProjScope {
+public:
+    ProjScope() : context_(QuietContext()) {}
+    ~ProjScope() {
+        for (PJ* object : objects_)
+            proj_destroy(object);
+        proj_context_destroy(context_);
+    }
+    ProjScope(const ProjScope&) = delete;
+    ProjScope& operator=(const ProjScope&) = delete;
+    PJ_CONTEXT* Context() const { return context_; }
+    PJ* Keep(PJ* object) {
+        if (object)
+            objects_.push_back(object);
+        return object;
+    }
+    // Gives up ownership of everything but the context and `object`.
+    PJ_CONTEXT* Release() {
+        PJ_CONTEXT* context = context_;
+        context_ = nullptr;
+        return context;
+    }
+
+private:
+    PJ_CONTEXT* context_;
+    std::vector<PJ*> objects_;
+};
+
+std::string CrsLabel(PJ* crs, int epsg) {
+    const char* name = crs ? proj_get_name(crs) : nullptr;
+    return EpsgName(epsg) + (name ? std::string(" (") + name + ")" : std::string());
+}
+
+// What kind of system a PROJ type is, for the usage error.
+const char* KindText(PJ_TYPE type) {
+    switch (type) {
+    case PJ_TYPE_GEOGRAPHIC_2D_CRS:
+    case PJ_TYPE_GEOGRAPHIC_3D_CRS:
+    case PJ_TYPE_GEOGRAPHIC_CRS:
+        return "a geographic system (longitude and latitude)";
+    case PJ_TYPE_GEOCENTRIC_CRS:
+        return "a geocentric system (X, Y, Z from the earth's centre)";
+    case PJ_TYPE_VERTICAL_CRS:
+        return "a vertical system (heights only)";
+    case PJ_TYPE_COMPOUND_CRS:
+        return "a compound system (a grid with heights)";
+    case PJ_TYPE_ENGINEERING_CRS:
+        return "an engineering system";
+    default:
+        return "no coordinate system";
+    }
+}
+
+unsigned NextSerial() {
+    static std::atomic<unsigned> serial{0};
+    return ++serial;
+}
+
+// "+proj=tmerc ... +type=crs" without what a pipeline step must not carry.
+std::string StepOfProjString(const std::string& text) {
+    std::istringstream words(text);
+    std::string word, step;
+    while (words >> word) {
+        if (word == "+type=crs" || word == "+no_defs" || word.starts_with("+towgs84=") ||
+            word.starts_with("+nadgrids=") || word.starts_with("+geoidgrids=") ||
+            word.starts_with("+vunits="))
+            continue;
+        if (!step.empty())
+            step += ' ';
+        step += word;
+    }
+    return step;
+}
+
+std::string NumberText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
 #endif
 
 } // namespace
@@ -103,7 +188,117 @@ std::optional<int> ParseCrs(std::string_view text) {
     return std::nullopt;
 }
 
+bool InsideArea(const GeoBox& area, double longitude, double latitude, double margin) {
+    if (latitude < area.south - margin || latitude > area.north + margin)
+        return false;
+    if (area.west <= area.east)
+        return longitude >= area.west - margin && longitude <= area.east + margin;
+    // An area across the antimeridian.
+    return longitude >= area.west - margin || longitude <= area.east + margin;
+}
+
+std::string DatumNote(const DatumStep& step) {
+    if (step.source_datum.empty())
+        return {};
+    const std::string head = step.source_datum + " → WGS 84: ";
+    const std::string tail = "; use fitted parameters for a real tie";
+    if (step.ballpark)
+        return head + "no datum shift known to PROJ (accuracy unknown)" + tail;
+    if (step.accuracy >= 0 && step.accuracy <= 1)
+        return {};
+    std::string accuracy = "accuracy unknown";
+    if (step.accuracy > 1) {
+        char text[32];
+        std::snprintf(text, sizeof text, "accuracy %g m", step.accuracy);
+        accuracy = text;
+    }
+    return head + "PROJ uses " + step.operation + " (" + accuracy + ")" + tail;
+}
+
 #ifndef STATIONLINK_WITHOUT_PROJ
+std::string ProjectedCrsProblem(int epsg) {
+    ProjScope scope;
+    PJ* crs = scope.Keep(proj_create(scope.Context(), EpsgName(epsg).c_str()));
+    if (!crs)
+        return "PROJ does not know " + EpsgName(epsg);
+    const PJ_TYPE type = proj_get_type(crs);
+    if (type == PJ_TYPE_PROJECTED_CRS)
+        return {};
+    return CrsLabel(crs, epsg) + " is " + KindText(type) +
+           ", not a projected one with grid N and E";
+}
+
+bool CrsKnown(int epsg) {
+    ProjScope scope;
+    return scope.Keep(proj_create(scope.Context(), EpsgName(epsg).c_str())) != nullptr;
+}
+
+std::optional<GeoBox> CrsAreaOfUse(int epsg) {
+    ProjScope scope;
+    PJ* crs = scope.Keep(proj_create(scope.Context(), EpsgName(epsg).c_str()));
+    GeoBox box;
+    if (!crs || !proj_get_area_of_use(scope.Context(), crs, &box.west, &box.south, &box.east,
+                                      &box.north, nullptr))
+        return std::nullopt;
+    if (box.west == -1000 || box.south == -1000) // PROJ's value for an unknown area
+        return std::nullopt;
+    return box;
+}
+
+std::optional<GeoBox> GridBoxToGeographic(int epsg, double min_e, double min_n, double max_e,
+                                          double max_n) {
+    ProjScope scope;
+    PJ_CONTEXT* context = scope.Context();
+    PJ* crs = scope.Keep(proj_create(context, EpsgName(epsg).c_str()));
+    PJ* geodetic = crs ? scope.Keep(proj_crs_get_geodetic_crs(context, crs)) : nullptr;
+    PJ* raw =
+        geodetic
+            ? scope.Keep(proj_create_crs_to_crs_from_pj(context, crs, geodetic, nullptr, nullptr))
+            : nullptr;
+    PJ* inverse = raw ? scope.Keep(proj_normalize_for_visualization(context, raw)) : nullptr;
+    if (!inverse)
+        return std::nullopt;
+    std::optional<GeoBox> box;
+    const double mid_e = (min_e + max_e) / 2, mid_n = (min_n + max_n) / 2;
+    const double corners[][2] = {{min_e, min_n}, {max_e, min_n}, {min_e, max_n}, {max_e, max_n},
+                                 {mid_e, min_n}, {mid_e, max_n}, {min_e, mid_n}, {max_e, mid_n}};
+    for (const auto& corner : corners) {
+        const PJ_COORD out = proj_trans(inverse, PJ_FWD, proj_coord(corner[0], corner[1], 0, 0));
+        if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL)
+            continue;
+        if (!box) {
+            box = GeoBox{out.xy.x, out.xy.y, out.xy.x, out.xy.y};
+            continue;
+        }
+        box->west = std::min(box->west, out.xy.x);
+        box->east = std::max(box->east, out.xy.x);
+        box->south = std::min(box->south, out.xy.y);
+        box->north = std::max(box->north, out.xy.y);
+    }
+    return box;
+}
+
+std::optional<GridDefinition> CrsGridDefinition(int epsg) {
+    ProjScope scope;
+    PJ_CONTEXT* context = scope.Context();
+    PJ* crs = scope.Keep(proj_create(context, EpsgName(epsg).c_str()));
+    if (!crs || proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS)
+        return std::nullopt;
+    const char* text = proj_as_proj_string(context, crs, PJ_PROJ_5, nullptr);
+    PJ* ellipsoid = scope.Keep(proj_get_ellipsoid(context, crs));
+    double a = 0, b = 0, inverse_flattening = 0;
+    int computed = 0;
+    if (!text || !ellipsoid ||
+        !proj_ellipsoid_get_parameters(context, ellipsoid, &a, &b, &computed, &inverse_flattening))
+        return std::nullopt;
+    GridDefinition definition;
+    definition.projection = StepOfProjString(text);
+    definition.ellipsoid = inverse_flattening > 0
+                               ? "+a=" + NumberText(a) + " +rf=" + NumberText(inverse_flattening)
+                               : "+a=" + NumberText(a) + " +b=" + NumberText(b);
+    return definition;
+}
+
 struct GridToWgs84::Proj {
     PJ_CONTEXT* context = nullptr;
     PJ* transform = nullptr;
@@ -132,32 +327,82 @@ double FalseEastingOf(PJ_CONTEXT* context, const PJ* crs) {
     return metres;
 }
 
-GridToWgs84::Made GridToWgs84::Make(int epsg) {
-    PJ_CONTEXT* context = QuietContext();
-    const std::string source = EpsgName(epsg);
-    // PROJ answers a code its database lacks with a generic error number of its own; the
-    // user is better told that the code is the fault.
-    PJ* crs = proj_create(context, source.c_str());
-    if (!crs) {
-        proj_context_destroy(context);
-        return {nullptr, source + " is no coordinate system PROJ's database knows: check the "
-                                  "code (EPSG:nnnn) or give a name such as cgcs2000-3-cm120"};
+namespace {
+
+// PROJ's best instantiable operation from `source` to `target` whose area holds `area`, or null.
+PJ* BestOperationFor(PJ_CONTEXT* context, PJ* source, PJ* target, const GeoBox& area) {
+    PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(context, nullptr);
+    if (!factory)
+        return nullptr;
+    proj_operation_factory_context_set_grid_availability_use(
+        context, factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+    proj_operation_factory_context_set_spatial_criterion(context, factory,
+                                                         PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
+    proj_operation_factory_context_set_area_of_interest(context, factory, area.west, area.south,
+                                                        area.east, area.north);
+    PJ_OBJ_LIST* operations = proj_create_operations(context, source, target, factory);
+    proj_operation_factory_context_destroy(factory);
+    PJ* chosen = nullptr;
+    const int count = operations ? proj_list_get_count(operations) : 0;
+    for (int i = 0; i < count && !chosen; ++i) {
+        PJ* operation = proj_list_get(context, operations, i);
+        if (operation && proj_coordoperation_is_instantiable(context, operation))
+            chosen = operation;
+        else
+            proj_destroy(operation);
     }
-    const double false_easting = FalseEastingOf(context, crs);
-    proj_destroy(crs);
-    PJ* raw = proj_create_crs_to_crs(context, source.c_str(), "EPSG:4326", nullptr);
-    PJ* normalized = raw ? proj_normalize_for_visualization(context, raw) : nullptr;
-    proj_destroy(raw);
-    if (!normalized) {
+    proj_list_destroy(operations);
+    return chosen;
+}
+
+} // namespace
+
+GridToWgs84::Made GridToWgs84::Make(int epsg, const std::optional<GeoBox>& job_area) {
+    ProjScope scope;
+    PJ_CONTEXT* context = scope.Context();
+    const std::string name = EpsgName(epsg);
+    const auto cannot = [&](const std::string& why) {
         const int code = proj_context_errno(context);
-        std::string reason = code ? proj_context_errno_string(context, code) : "unknown system";
-        proj_context_destroy(context);
-        return {nullptr, "PROJ cannot transform " + source + " to WGS 84: " + reason};
-    }
+        const std::string reason = !why.empty() ? why
+                                   : code       ? proj_context_errno_string(context, code)
+                                                : "unknown system";
+        return Made{nullptr, "PROJ cannot transform " + name + " to WGS 84: " + reason};
+    };
+    PJ* source = scope.Keep(proj_create(context, name.c_str()));
+    // PROJ answers a code its database lacks with a generic error number of its own; the user
+    // is better told that the code is the fault.
+    if (!source)
+        return {nullptr, name + " is no coordinate system PROJ's database knows: check the "
+                                "code (EPSG:nnnn) or give a name such as cgcs2000-3-cm120"};
+    PJ* target = scope.Keep(proj_create(context, "EPSG:4326"));
+    if (!target)
+        return cannot({});
+    std::optional<GeoBox> area = job_area ? job_area : CrsAreaOfUse(epsg);
+    PJ* operation = nullptr;
+    if (area)
+        operation = scope.Keep(BestOperationFor(context, source, target, *area));
+    if (!operation)
+        operation =
+            scope.Keep(proj_create_crs_to_crs_from_pj(context, source, target, nullptr, nullptr));
+    PJ* normalized = operation ? proj_normalize_for_visualization(context, operation) : nullptr;
+    if (!normalized)
+        return cannot({});
     std::unique_ptr<GridToWgs84> made(new GridToWgs84);
-    made->proj_ = new Proj{context, normalized};
     made->epsg_ = epsg;
-    made->false_easting_ = false_easting;
+    made->serial_ = NextSerial();
+    made->false_easting_ = FalseEastingOf(context, source);
+    // A system on WGS 84 itself has no datum step to name.
+    PJ* geodetic = scope.Keep(proj_crs_get_geodetic_crs(context, source));
+    PJ* wgs84 = scope.Keep(proj_crs_get_geodetic_crs(context, target));
+    if (geodetic && wgs84 &&
+        !proj_is_equivalent_to(geodetic, wgs84, PJ_COMP_EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS))
+        if (const char* datum = proj_get_name(geodetic))
+            made->step_.source_datum = datum;
+    if (const char* operation_name = proj_get_name(operation))
+        made->step_.operation = operation_name;
+    made->step_.accuracy = proj_coordoperation_get_accuracy(context, operation);
+    made->step_.ballpark = proj_coordoperation_has_ballpark_transformation(context, operation);
+    made->proj_ = new Proj{scope.Release(), normalized};
     return {std::move(made), {}};
 }
 
@@ -172,6 +417,16 @@ std::optional<Geographic> GridToWgs84::Transform(double easting, double northing
     return Geographic{out.xyz.x, out.xyz.y, height};
 }
 
+std::optional<GridToWgs84::Grid> GridToWgs84::Inverse(double longitude, double latitude) const {
+    proj_errno_reset(proj_->transform);
+    const PJ_COORD out =
+        proj_trans(proj_->transform, PJ_INV, proj_coord(longitude, latitude, 0, HUGE_VAL));
+    if (proj_errno(proj_->transform) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
+        out.xy.x == HUGE_VAL)
+        return std::nullopt;
+    return Grid{out.xy.x, out.xy.y};
+}
+
 std::unique_ptr<GridToWgs84> GridToWgs84::Clone() const {
     PJ_CONTEXT* context = QuietContext();
     PJ* copy = proj_clone(context, proj_->transform);
@@ -183,7 +438,17 @@ std::unique_ptr<GridToWgs84> GridToWgs84::Clone() const {
     clone->proj_ = new Proj{context, copy};
     clone->epsg_ = epsg_;
     clone->false_easting_ = false_easting_;
+    clone->step_ = step_;
+    clone->serial_ = serial_;
     return clone;
+}
+
+const GridToWgs84* ThreadCopy(const GridToWgs84& transform) {
+    thread_local std::map<unsigned, std::unique_ptr<GridToWgs84>> copies;
+    auto found = copies.find(transform.serial_);
+    if (found == copies.end())
+        found = copies.emplace(transform.serial_, transform.Clone()).first;
+    return found->second.get();
 }
 
 // Making a transformation looks its operations up in PROJ's database, which costs far more than
@@ -239,13 +504,45 @@ struct GridToWgs84::Proj {};
 
 GridToWgs84::~GridToWgs84() = default;
 
-GridToWgs84::Made GridToWgs84::Make(int epsg) {
+std::string ProjectedCrsProblem(int epsg) {
+    return "this build has no PROJ: EPSG:" + std::to_string(epsg) + " cannot be checked";
+}
+
+bool CrsKnown(int) {
+    return false;
+}
+
+std::optional<GeoBox> CrsAreaOfUse(int) {
+    return std::nullopt;
+}
+
+std::optional<GeoBox> GridBoxToGeographic(int, double, double, double, double) {
+    return std::nullopt;
+}
+
+std::optional<GridDefinition> CrsGridDefinition(int) {
+    return std::nullopt;
+}
+
+GridToWgs84::Made GridToWgs84::Make(int epsg, const std::optional<GeoBox>&) {
     return {nullptr, "this build has no PROJ: EPSG:" + std::to_string(epsg) +
                          " cannot be transformed to WGS 84"};
 }
 
 std::optional<Geographic> GridToWgs84::Transform(double, double, double) const {
     return std::nullopt;
+}
+
+std::optional<GridToWgs84::Grid> GridToWgs84::Inverse(double, double) const {
+    return std::nullopt;
+}
+
+std::unique_ptr<GridToWgs84> GridToWgs84::Clone() const {
+    return nullptr;
+}
+
+const GridToWgs84* ThreadCopy(const GridToWgs84&) {
+    return nullptr;
 }
 
 const GridToWgs84* ThreadTransform(int) {

@@ -47,7 +47,8 @@ bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, s
     case RecordWriter::rwKml:
         break;
     }
-    const GridToWgs84* transform = ThreadTransform(options_.epsg);
+    const GridToWgs84* transform =
+        options_.transform ? ThreadCopy(*options_.transform) : ThreadTransform(options_.epsg);
     if (!transform) {
         error = GridToWgs84::Make(options_.epsg).error;
         return false;

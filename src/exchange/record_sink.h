@@ -11,6 +11,7 @@
 #include "exchange/user_format.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ namespace exchange {
 struct OutputOptions {
     TextEncoding encoding = TextEncoding::teGb2312;
     int epsg = 0; // the points' coordinate system, 0 for none
+    // The way to WGS 84 chosen for the job's area; without it, the one for the system's area.
+    std::shared_ptr<const GridToWgs84> transform;
     DxfDrawingOptions drawing;
 };
 

@@ -25,7 +25,7 @@ expect() {
     [ "$got" = "$wanted" ] || fail "$what: wanted [$wanted], got [$got]"
 }
 
-expect "commands" "$(printf '%s\n' convert ports receive recover send simulate | sort)" \
+expect "commands" "$(printf '%s\n' convert fit ports receive recover send simulate | sort)" \
     "$(offers "" | grep -v '^--')"
 expect "a command's start" "simulate" "$(offers sim)"
 expect "help's command" "receive" "$(offers help rece)"

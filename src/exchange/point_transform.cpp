@@ -1,0 +1,164 @@
+// Running fitted transformations through PROJ.
+#include "exchange/point_transform.h"
+
+#include "exchange/gis_writers.h"
+#include "exchange/survey_values.h"
+#include "exchange/text_encoding.h"
+#include "pointbook/point_line.h"
+
+#ifndef STATIONLINK_WITHOUT_PROJ
+#include <proj.h>
+#endif
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace exchange {
+
+#ifndef STATIONLINK_WITHOUT_PROJ
+struct PointTransform::Proj {
+    PJ_CONTEXT* context = nullptr;
+    PJ* pipeline = nullptr;
+};
+
+namespace {
+
+unsigned NextSerial() {
+    static std::atomic<unsigned> serial{0};
+    return ++serial;
+}
+
+} // namespace
+
+PointTransform::~PointTransform() {
+    if (!proj_)
+        return;
+    proj_destroy(proj_->pipeline);
+    proj_context_destroy(proj_->context);
+    delete proj_;
+}
+
+PointTransform::Made PointTransform::FromPipeline(const std::string& pipeline) {
+    PJ_CONTEXT* context = proj_context_create();
+    proj_log_level(context, PJ_LOG_NONE);
+    PJ* made = proj_create(context, pipeline.c_str());
+    if (!made) {
+        const int code = proj_context_errno(context);
+        const std::string reason = code ? proj_context_errno_string(context, code) : "not known";
+        proj_context_destroy(context);
+        return {nullptr, "PROJ cannot make the transformation " + pipeline + ": " + reason};
+    }
+    std::unique_ptr<PointTransform> transform(new PointTransform);
+    transform->proj_ = new Proj{context, made};
+    transform->serial_ = NextSerial();
+    return {std::move(transform), {}};
+}
+
+PointTransform::Made PointTransform::FromParams(const TransformParams& params) {
+    const PipelineText pipeline = MakeTransformPipeline(params);
+    if (!pipeline.error.empty())
+        return {nullptr, pipeline.error};
+    Made made = FromPipeline(pipeline.text);
+    if (made.transform)
+        made.transform->moves_heights_ = params.model == TransformModel::tmSeven;
+    return made;
+}
+
+std::optional<std::array<double, 3>> PointTransform::Apply(double x, double y, double z) const {
+    proj_errno_reset(proj_->pipeline);
+    const PJ_COORD out = proj_trans(proj_->pipeline, PJ_FWD, proj_coord(x, y, z, HUGE_VAL));
+    if (proj_errno(proj_->pipeline) != 0 || !std::isfinite(out.xyz.x) ||
+        !std::isfinite(out.xyz.y) || !std::isfinite(out.xyz.z) || out.xyz.x == HUGE_VAL)
+        return std::nullopt;
+    return std::array<double, 3>{out.xyz.x, out.xyz.y, out.xyz.z};
+}
+
+std::unique_ptr<PointTransform> PointTransform::Clone() const {
+    PJ_CONTEXT* context = proj_context_create();
+    proj_log_level(context, PJ_LOG_NONE);
+    PJ* copy = proj_clone(context, proj_->pipeline);
+    if (!copy) {
+        proj_context_destroy(context);
+        return nullptr;
+    }
+    std::unique_ptr<PointTransform> clone(new PointTransform);
+    clone->proj_ = new Proj{context, copy};
+    clone->moves_heights_ = moves_heights_;
+    clone->serial_ = serial_;
+    return clone;
+}
+
+const PointTransform* ThreadCopy(const PointTransform& transform) {
+    thread_local std::map<unsigned, std::unique_ptr<PointTransform>> copies;
+    auto found = copies.find(transform.serial_);
+    if (found == copies.end())
+        found = copies.emplace(transform.serial_, transform.Clone()).first;
+    return found->second.get();
+}
+#else
+// A build without PROJ: no transformation can be made.
+struct PointTransform::Proj {};
+
+PointTransform::~PointTransform() = default;
+
+PointTransform::Made PointTransform::FromPipeline(const std::string&) {
+    return {nullptr, "this build has no PROJ: no transformation can be made"};
+}
+
+PointTransform::Made PointTransform::FromParams(const TransformParams&) {
+    return FromPipeline({});
+}
+
+std::optional<std::array<double, 3>> PointTransform::Apply(double, double, double) const {
+    return std::nullopt;
+}
+
+std::unique_ptr<PointTransform> PointTransform::Clone() const {
+    return nullptr;
+}
+
+const PointTransform* ThreadCopy(const PointTransform&) {
+    return nullptr;
+}
+#endif
+
+namespace {
+
+std::string Millimetres(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> TransformPointLine(std::string_view point_line,
+                                              const PointTransform& transform, std::size_t line,
+                                              pointbook::NoticeTally& notes, std::string& error) {
+    const auto point = ReadPointCoordinates(point_line, error);
+    if (!point)
+        return std::nullopt;
+    const auto moved = transform.Apply(point->e, point->n, point->z);
+    if (!moved) {
+        error = "point '" + ContentToUtf8(pointbook::GetPointName(point_line)) + "' (N " +
+                pointbook::GetPointN(point_line) + ", E " + pointbook::GetPointE(point_line) +
+                ") cannot be transformed";
+        return std::nullopt;
+    }
+    const auto n = MakeSurveyCoordinate(Millimetres((*moved)[1]), LengthUnit::luMetre, line, notes);
+    const auto e = MakeSurveyCoordinate(Millimetres((*moved)[0]), LengthUnit::luMetre, line, notes);
+    const auto z = transform.MovesHeights() ? MakeSurveyCoordinate(Millimetres((*moved)[2]),
+                                                                   LengthUnit::luMetre, line, notes)
+                                            : std::optional(pointbook::GetPointZ(point_line));
+    if (!n || !e || !z) {
+        error = "point '" + ContentToUtf8(pointbook::GetPointName(point_line)) +
+                "' is transformed to a value that is no number";
+        return std::nullopt;
+    }
+    return pointbook::MakePointLine(pointbook::GetPointName(point_line),
+                                    pointbook::GetPointCode(point_line), *n, *e, *z);
+}
+
+} // namespace exchange
