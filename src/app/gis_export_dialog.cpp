@@ -141,6 +141,12 @@ void GisExportDialog::Confirm() {
         problem_label_->setText(QString::fromUtf8("坐标系不明：请输入EPSG代码，例如 EPSG:4549"));
         return;
     }
+    // A map or a .prj needs grid coordinates: a geographic or geocentric system cannot hold them.
+    if (!ShownFormat().needs_drawing_extent && exchange::CrsKnown(*epsg))
+        if (const std::string problem = exchange::ProjectedCrsProblem(*epsg); !problem.empty()) {
+            problem_label_->setText(QString::fromUtf8(problem.c_str()));
+            return;
+        }
     const QString file = file_edit_->text().trimmed();
     if (file.isEmpty()) {
         problem_label_->setText(QString::fromUtf8("请输入文件名"));

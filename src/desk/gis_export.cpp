@@ -5,8 +5,12 @@
 #include "common/text.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/export_file.h"
+#include "exchange/gis_writers.h"
+#include "exchange/text_encoding.h"
+#include "pointbook/point_line.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace desk {
 namespace {
@@ -82,10 +86,69 @@ common::Status SaveGisExportChoice(const GisExportChoice& choice,
 
 common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
                                   const GisExportChoice& choice) {
+    return WriteGisExportFile(point_lines, choice, nullptr);
+}
+
+GisExportCheck CheckGisExport(const std::vector<std::string>& point_lines,
+                              const GisExportChoice& choice) {
+    GisExportCheck check;
+    const exchange::ExportFormat& format = *choice.format;
+    // A drawing is written in the grid as it is.
+    if (format.needs_drawing_extent)
+        return check;
+    exchange::DxfDrawingSummary extent;
+    std::string unused;
+    for (const std::string& line : point_lines)
+        extent.Add(line, unused);
+    std::optional<exchange::GeoBox> job_area;
+    if (extent.any)
+        job_area = exchange::GridBoxToGeographic(choice.epsg, extent.min_e, extent.min_n,
+                                                 extent.max_e, extent.max_n);
+    auto made = exchange::GridToWgs84::Make(choice.epsg, job_area);
+    if (!made.transform) {
+        check.error =
+            common::Error{common::kCannotWrite, common::PathFromUtf8(choice.file), made.error};
+        return check;
+    }
+    std::shared_ptr<const exchange::GridToWgs84> transform = std::move(made.transform);
+    if (const auto area = exchange::CrsAreaOfUse(choice.epsg)) {
+        std::size_t outside = 0;
+        std::string first;
+        for (const std::string& line : point_lines) {
+            const auto point = exchange::ReadPointCoordinates(line, unused);
+            const auto geographic =
+                point ? transform->Transform(point->e, point->n, point->z) : std::nullopt;
+            if (!geographic ||
+                exchange::InsideArea(*area, geographic->longitude, geographic->latitude))
+                continue;
+            if (outside++ == 0)
+                first = exchange::ContentToUtf8(pointbook::GetPointName(line));
+        }
+        if (outside > 0) {
+            char degrees[32];
+            std::snprintf(degrees, sizeof degrees, "%g", exchange::kAreaMarginDegrees);
+            check.notes.push_back(std::to_string(outside) + (outside == 1 ? " point" : " points") +
+                                  " more than " + degrees +
+                                  " degrees outside the area of use of EPSG:" +
+                                  std::to_string(choice.epsg) + ", first '" + first + "'");
+        }
+    }
+    if (format.needs_coordinate_system) {
+        if (std::string note = exchange::DatumNote(transform->Step()); !note.empty())
+            check.notes.push_back(std::move(note));
+        check.transform = std::move(transform);
+    }
+    return check;
+}
+
+common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
+                                  const GisExportChoice& choice,
+                                  std::shared_ptr<const exchange::GridToWgs84> transform) {
     const exchange::ExportFormat& format = *choice.format;
     exchange::OutputOptions options;
     options.encoding = format.encoding;
     options.epsg = choice.epsg;
+    options.transform = std::move(transform);
     options.drawing.text_height = choice.text_height;
     return exchange::WriteExportFile(common::PathFromUtf8(choice.file), format, point_lines,
                                      exchange::DefaultUserFormat(), options);
@@ -99,7 +162,18 @@ CommandResult ExportToGis(PointBook& book, const GisExportChooser& choose,
         choose(LoadGisExportChoice(current_directory, program_directory));
     if (!choice)
         return {Outcome::ocCancelled, std::nullopt};
-    if (common::Status error = WriteGisExportFile(book.table.Lines(), *choice))
+    GisExportCheck check = CheckGisExport(book.table.Lines(), *choice);
+    if (check.error)
+        return {Outcome::ocFailed, std::move(check.error)};
+    if (!check.notes.empty()) {
+        std::string text;
+        for (const std::string& note : check.notes)
+            text += (text.empty() ? "" : "\n") + note;
+        book.prompts.ShowMessage(
+            {text, kTitleInformation, MessageIcon::miInformation, MessageButtons::mbOk});
+    }
+    if (common::Status error =
+            WriteGisExportFile(book.table.Lines(), *choice, std::move(check.transform)))
         return {Outcome::ocFailed, std::move(error)};
     if (common::Status error = SaveGisExportChoice(*choice, current_directory, program_directory))
         return {Outcome::ocFailed, std::move(error)};

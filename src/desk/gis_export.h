@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,13 +50,31 @@ common::Status SaveGisExportChoice(const GisExportChoice& choice,
 common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
                                   const GisExportChoice& choice);
 
+// For a map in WGS 84: the way there chosen for the area of all points, with what the user
+// should hear before the file is written (the datum step when it is weak, the points outside the
+// system's area of use with the first one's name); for every export with a system, the notes of
+// the area alone. The error when PROJ cannot make the transformation.
+struct GisExportCheck {
+    std::shared_ptr<const exchange::GridToWgs84> transform; // null for a file that needs none
+    std::vector<std::string> notes;                         // UTF-8, one line each
+    common::Status error;
+};
+GisExportCheck CheckGisExport(const std::vector<std::string>& point_lines,
+                              const GisExportChoice& choice);
+
+// The same export through the transformation CheckGisExport chose.
+common::Status WriteGisExportFile(const std::vector<std::string>& point_lines,
+                                  const GisExportChoice& choice,
+                                  std::shared_ptr<const exchange::GridToWgs84> transform);
+
 // The GIS export dialog: the choice the user made from `shown`, or nothing when cancelled.
 using GisExportChooser =
     std::function<std::optional<GisExportChoice>(const GisExportChoice& shown)>;
 
 // The export to GIS and CAD formats: the grid's edits written back to the lines, the dialog
 // over the stored choice, the file written (WriteGisExportFile), then the choice remembered
-// (SaveGisExportChoice). Cancelled when the dialog is; Failed with the error of the write or
+// (SaveGisExportChoice). Before the file is written the notes of CheckGisExport are shown in one
+// 提示 box. Cancelled when the dialog is; Failed with the error of the write or
 // of the settings file, and a file that could not be written leaves the choice unremembered.
 CommandResult ExportToGis(PointBook& book, const GisExportChooser& choose,
                           const std::filesystem::path& current_directory,

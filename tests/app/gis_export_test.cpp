@@ -86,9 +86,15 @@ TEST_F(GisExportTest, WritesTheChosenFormatAndRemembersTheChoiceBesideTheOtherSe
     WriteBytes(current / "Commpara", others);
     const fs::path map = folder / "site.geojson";
     Choose(1, "EPSG:4549", map);
+    // Before the map is written, the datum step PROJ has for CGCS2000 is named.
+    script.Press(QMessageBox::Ok);
     Item()->trigger();
     EXPECT_TRUE(script.Exhausted());
-    EXPECT_TRUE(script.boxes.empty());
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "提示");
+    EXPECT_EQ(script.boxes[0].text,
+              "China Geodetic Coordinate System 2000 → WGS 84: no datum shift known to PROJ "
+              "(accuracy unknown); use fitted parameters for a real tie");
     const std::string json = ReadBytes(map);
     EXPECT_NE(json.find("\"name\":\"控制点3\""), std::string::npos) << json;
     EXPECT_NE(json.find("[120.12830221,30.27065233,45.6]"), std::string::npos) << json;
@@ -162,6 +168,49 @@ TEST_F(GisExportTest, AnUnknownSystemKeepsTheDialogOpenAndCancelWritesNothing) {
     EXPECT_FALSE(fs::exists(current / "x.kml"));
     EXPECT_FALSE(fs::exists(current / "Commpara"));
     EXPECT_FALSE(fs::exists(folder / "Commpara"));
+}
+
+TEST_F(GisExportTest, NamesTheMissingDatumShiftAndPointsOutsideTheZoneBeforeItWrites) {
+    // Beijing 1954, 3° zone of central meridian 120E, where the job's points lie; one point typed
+    // 2 000 km east of them.
+    form.reset();
+    ASSERT_FALSE(common::WriteLineFile(
+        folder / "Far.JPT",
+        {pointbook::MakePointLine("P1", "TREE", "3350123.456", "512345.678", "45.600"),
+         pointbook::MakePointLine("FAR", "", "3350000", "2500000", "1")}));
+    Start({folder / "Far.JPT"});
+    const fs::path map = folder / "site.kml";
+    Choose(2, "beijing1954-3-cm120", map);
+    script.Press(QMessageBox::Ok, [&] { EXPECT_FALSE(fs::exists(map)); });
+    Item()->trigger();
+    EXPECT_TRUE(script.Exhausted());
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text,
+              "1 point more than 0.5 degrees outside the area of use of EPSG:2437, first 'FAR'\n"
+              "Beijing 1954 → WGS 84: no datum shift known to PROJ (accuracy unknown); use "
+              "fitted parameters for a real tie");
+    EXPECT_TRUE(fs::exists(map));
+}
+
+TEST_F(GisExportTest, AGeographicOrGeocentricSystemKeepsTheDialogOpen) {
+    for (const char* code : {"EPSG:4326", "EPSG:4978"}) {
+        script.Then([code](QDialog& dialog) {
+            auto* gis = dynamic_cast<app::GisExportDialog*>(&dialog);
+            gis->FormatBox()->setCurrentIndex(1);
+            gis->EpsgEdit()->setText(QString::fromUtf8(code));
+            gis->FileEdit()->setText(QStringLiteral("x.geojson"));
+            gis->Confirm();
+            EXPECT_EQ(gis->result(), int(QDialog::Rejected));
+            EXPECT_NE(gis->ProblemLabel()->text().toStdString().find(
+                          "not a projected one with grid N and E"),
+                      std::string::npos)
+                << gis->ProblemLabel()->text().toStdString();
+            return int(QDialog::Rejected);
+        });
+        Item()->trigger();
+        EXPECT_TRUE(script.Exhausted());
+    }
+    EXPECT_FALSE(fs::exists(current / "x.geojson"));
 }
 
 TEST_F(GisExportTest, AFailedWriteIsShownInTheErrorBoxAndNothingIsRemembered) {
