@@ -211,8 +211,10 @@ std::string MakeConvertHelp() {
         "                      themselves (to_crs).\n"
         "  --columns LIST      the columns of a csv-header file in order, e.g.\n"
         "                      name,code,N,E,Z (\"-\" passes a column over); without it\n"
-        "                      the header names them (name/point/点号/点名, code/编码/\n"
-        "                      特征码, N/Northing/北, E/Easting/东, Z/H/Elevation/高程)\n"
+        "                      the header names them (name/ptname/point/id/点号/点名,\n"
+        "                      code/desc/编码/代码/特征码, N/Northing/北/北坐标,\n"
+        "                      E/Easting/东/东坐标, Z/H/Height/Elev/Elevation/Alt/高程/\n"
+        "                      高度); a column not read is named in a note\n"
         "  --text-height H     dxf-r12: label height in drawing units (default 1.0, 2 mm\n"
         "                      at 1:500)\n"
         "  --label-offset D    dxf-r12: from a point to its label (default 0.5); a dxf\n"
@@ -303,6 +305,10 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
                      "replaced by 0 on %s, first on line %zu\n",
                      input.c_str(), Counted(out_of_range.count, "line").c_str(),
                      out_of_range.first_line);
+    const auto& unused = result.notices.Of(NoticeKind::nkUnusedColumn);
+    if (unused.count > 0)
+        std::fprintf(context.err, "stationlink-cli convert: %s: %s not read: %s\n", input.c_str(),
+                     Counted(unused.count, "column").c_str(), unused.example.c_str());
     const auto& zoned = result.notices.Of(NoticeKind::nkZonedEasting);
     if (zoned.count > 0)
         std::fprintf(context.err,

@@ -4,6 +4,8 @@
 #include "common/text.h"
 #include "pointbook/point_line.h"
 
+#include "exchange/survey_values.h"
+
 #include <algorithm>
 
 namespace exchange {
@@ -12,16 +14,61 @@ namespace {
 struct RoleWord {
     std::string_view word; // lower case, UTF-8
     FieldRole role;
+    // Read only when no column has a plain word of the role: a GIS layer's "description" is
+    // its own field, which headed text names a code by.
+    bool secondary = false;
 };
 
+// The names GIS programs, spreadsheets and field controllers give the columns.
 constexpr RoleWord kRoleWords[] = {
-    {"name", FieldRole::frName},   {"point", FieldRole::frName}, {"点号", FieldRole::frName},
-    {"点名", FieldRole::frName},   {"code", FieldRole::frCode},  {"编码", FieldRole::frCode},
-    {"特征码", FieldRole::frCode}, {"n", FieldRole::frN},        {"northing", FieldRole::frN},
-    {"北", FieldRole::frN},        {"e", FieldRole::frE},        {"easting", FieldRole::frE},
-    {"东", FieldRole::frE},        {"z", FieldRole::frZ},        {"h", FieldRole::frZ},
-    {"elevation", FieldRole::frZ}, {"高程", FieldRole::frZ},
+    {"name", FieldRole::frName},
+    {"ptname", FieldRole::frName},
+    {"point", FieldRole::frName},
+    {"id", FieldRole::frName},
+    {"点号", FieldRole::frName},
+    {"点名", FieldRole::frName},
+    {"code", FieldRole::frCode},
+    {"desc", FieldRole::frCode, true},
+    {"description", FieldRole::frCode, true},
+    {"编码", FieldRole::frCode},
+    {"代码", FieldRole::frCode},
+    {"特征码", FieldRole::frCode},
+    {"n", FieldRole::frN},
+    {"northing", FieldRole::frN},
+    {"北", FieldRole::frN},
+    {"北坐标", FieldRole::frN},
+    {"e", FieldRole::frE},
+    {"easting", FieldRole::frE},
+    {"东", FieldRole::frE},
+    {"东坐标", FieldRole::frE},
+    {"z", FieldRole::frZ},
+    {"h", FieldRole::frZ},
+    {"height", FieldRole::frZ},
+    {"elev", FieldRole::frZ},
+    {"elevation", FieldRole::frZ},
+    {"alt", FieldRole::frZ},
+    {"altitude", FieldRole::frZ},
+    {"高程", FieldRole::frZ},
+    {"高度", FieldRole::frZ},
 };
+
+const RoleWord* FindRoleWord(std::string_view name) {
+    const std::string lower = common::LowerAscii(common::Trim(name));
+    for (const RoleWord& entry : kRoleWords)
+        if (entry.word == lower)
+            return &entry;
+    return nullptr;
+}
+
+// Columns named X and Y, which surveyors and GIS programs read the other way round.
+enum class GridAxis { gaNone, gaX, gaY };
+GridAxis GridAxisOf(std::string_view lower) {
+    if (lower == "x" || lower == "x坐标")
+        return GridAxis::gaX;
+    if (lower == "y" || lower == "y坐标")
+        return GridAxis::gaY;
+    return GridAxis::gaNone;
+}
 
 std::string_view WithoutByteOrderMark(std::string_view line) {
     if (line.starts_with(kUtf8ByteOrderMark))
@@ -30,8 +77,9 @@ std::string_view WithoutByteOrderMark(std::string_view line) {
 }
 
 // A coordinate in the 11 characters a point line holds: trailing zeros of the decimals go
-// first (the value stays), then the text is cut.
-std::string FitCoordinate(std::string_view text, bool& cut) {
+// first (the value stays), then a decimal number is rounded (to the millimetre, or to fewer
+// places when the whole metres need them); any other text is cut.
+std::string FitCoordinate(std::string_view text, bool& cut, std::size_t& rounded) {
     std::string fitted(text);
     const bool decimals =
         fitted.find('.') != std::string::npos && fitted.find_first_of("eE") == std::string::npos;
@@ -39,6 +87,12 @@ std::string FitCoordinate(std::string_view text, bool& cut) {
         fitted.pop_back();
     if (decimals && fitted.size() > pointbook::kCoordinateLimit && fitted.back() == '.')
         fitted.pop_back();
+    if (fitted.size() > pointbook::kCoordinateLimit) {
+        if (std::optional<std::string> near = RoundToLineWidth(fitted)) {
+            ++rounded;
+            return *near;
+        }
+    }
     if (fitted.size() > pointbook::kCoordinateLimit) {
         fitted.resize(pointbook::kCoordinateLimit);
         cut = true;
@@ -69,14 +123,19 @@ const char* RoleWordFor(FieldRole role) {
     return "";
 }
 
+CsvColumnsResult Refused(std::string error) {
+    CsvColumnsResult result;
+    result.error = std::move(error);
+    return result;
+}
+
 } // namespace
 
 std::optional<FieldRole> RoleOfColumnName(std::string_view name) {
-    const std::string lower = common::LowerAscii(common::Trim(name));
-    for (const RoleWord& entry : kRoleWords)
-        if (entry.word == lower)
-            return entry.role;
-    return std::nullopt;
+    const RoleWord* found = FindRoleWord(name);
+    if (!found || found->secondary)
+        return std::nullopt;
+    return found->role;
 }
 
 std::optional<std::vector<std::string>> SplitCsvFields(std::string_view line) {
@@ -115,35 +174,101 @@ std::optional<std::vector<std::string>> SplitCsvFields(std::string_view line) {
     return fields;
 }
 
+namespace {
+
+// The --columns list that reads the header's columns with X and Y as `x` and `y`.
+std::string ColumnsReading(const std::vector<std::string>& words, const CsvColumns& columns,
+                           std::optional<FieldRole> x, std::optional<FieldRole> y) {
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string role = "-";
+        for (std::size_t r = 0; r < kFieldCount; ++r)
+            if (columns.column_of[r] == static_cast<int>(i))
+                role = RoleWordFor(static_cast<FieldRole>(r));
+        const GridAxis axis = GridAxisOf(words[i]);
+        const std::optional<FieldRole> read = axis == GridAxis::gaX ? x : y;
+        if (axis != GridAxis::gaNone)
+            role = read ? RoleWordFor(*read) : "-";
+        list += (i > 0 ? "," : "") + role;
+    }
+    return "--columns " + list;
+}
+
+} // namespace
+
 CsvColumnsResult ReadCsvHeader(std::string_view line, TextEncoding encoding) {
     line = WithoutByteOrderMark(line);
+    if (encoding == TextEncoding::teUtf8 && !IsValidUtf8(line))
+        return Refused("the header line is no UTF-8 text; a spreadsheet on a Chinese system saves "
+                       "GB2312 (GBK, GB18030) text: give --encoding gb2312");
     const std::string text =
         encoding == TextEncoding::teGb2312 ? ContentToUtf8(line) : std::string(line);
     const auto fields = SplitCsvFields(text);
     if (!fields)
-        return {std::nullopt, "the header line has a quote that is not closed"};
+        return Refused("the header line has a quote that is not closed");
+    CsvColumnsResult result;
     CsvColumns columns;
+    std::array<bool, kFieldCount> secondary{}; // the role's column is of a secondary word
+    std::vector<const RoleWord*> found;
     bool x = false, y = false;
+    std::vector<std::string> words;
     for (std::size_t i = 0; i < fields->size(); ++i) {
         const std::string word = common::LowerAscii(common::Trim((*fields)[i]));
-        x = x || word == "x";
-        y = y || word == "y";
-        if (const auto role = RoleOfColumnName(word)) {
-            int& column = columns.column_of[static_cast<std::size_t>(*role)];
-            if (column < 0)
-                column = static_cast<int>(i);
+        words.push_back(word);
+        x = x || GridAxisOf(word) == GridAxis::gaX;
+        y = y || GridAxisOf(word) == GridAxis::gaY;
+        found.push_back(FindRoleWord(word));
+        if (!found.back())
+            continue;
+        const auto role = static_cast<std::size_t>(found.back()->role);
+        int& column = columns.column_of[role];
+        if (column < 0 || (secondary[role] && !found.back()->secondary)) {
+            column = static_cast<int>(i);
+            secondary[role] = found.back()->secondary;
         }
     }
-    if (columns.Of(FieldRole::frN) >= 0 && columns.Of(FieldRole::frE) >= 0)
-        return {columns, {}};
-    if (x && y)
-        return {std::nullopt,
-                "the header names its columns X and Y, which mean north and east to a "
-                "surveyor but east and north to a GIS; say which is which with --columns "
-                "(e.g. --columns name,code,E,N,Z)"};
-    return {std::nullopt, "the header line names no N and E columns (N, Northing or 北; E, "
-                          "Easting or 东); give them with --columns (e.g. --columns "
-                          "name,code,N,E,Z)"};
+    // Every column no role reads is named, and why when it names a role.
+    for (std::size_t i = 0; i < fields->size(); ++i) {
+        const std::string shown(common::Trim((*fields)[i]));
+        std::string unused;
+        if (!found[i]) {
+            unused = "'" + shown + "'";
+        } else if (const int read = columns.Of(found[i]->role); read != static_cast<int>(i)) {
+            unused = "'" + shown + "' (a second " + RoleWordFor(found[i]->role) + " column; '" +
+                     std::string(common::Trim((*fields)[static_cast<std::size_t>(read)])) +
+                     "' is read)";
+        }
+        if (!unused.empty()) {
+            result.unused += (result.unused.empty() ? "" : ", ") + unused;
+            ++result.unused_count;
+        }
+    }
+    const std::string quoted = "the header '" + std::string(common::Trim(text)) + "'";
+    const bool north_east = columns.Of(FieldRole::frN) >= 0 && columns.Of(FieldRole::frE) >= 0;
+    if (x && y && north_east)
+        return Refused(quoted +
+                       " names both X and Y and N and E columns; say which to "
+                       "read with --columns (e.g. " +
+                       ColumnsReading(words, columns, std::nullopt, std::nullopt) +
+                       " reads N and E)");
+    if (!north_east && x && y)
+        return Refused(quoted +
+                       " names its columns X and Y: in Chinese survey practice X is north "
+                       "and Y east (" +
+                       ColumnsReading(words, columns, FieldRole::frN, FieldRole::frE) +
+                       "), in a GIS X is east and Y north (" +
+                       ColumnsReading(words, columns, FieldRole::frE, FieldRole::frN) +
+                       "); say which with --columns");
+    if (!north_east)
+        return Refused(quoted + " names no N and E columns (N, Northing, 北 or 北坐标; E, "
+                                "Easting, 东 or 东坐标); give them with --columns (e.g. "
+                                "--columns name,code,N,E,Z)");
+    if (columns.Of(FieldRole::frName) < 0)
+        return Refused(quoted + " names no name column (Name, PtName, Point, ID, 点名 or "
+                                "点号); give the columns with --columns (e.g. --columns "
+                                "name,code,N,E,Z)");
+    result.columns = columns;
+    return result;
 }
 
 CsvColumnsResult ParseCsvColumns(std::string_view text) {
@@ -155,16 +280,46 @@ CsvColumnsResult ParseCsvColumns(std::string_view text) {
             continue;
         const auto role = RoleOfColumnName(word);
         if (!role)
-            return {std::nullopt, "--columns: unknown column '" + std::string(word) +
-                                      "' (name, code, N, E, Z or -)"};
+            return Refused("--columns: unknown column '" + std::string(word) +
+                           "' (name, code, N, E, Z or -)");
         int& column = columns.column_of[static_cast<std::size_t>(*role)];
         if (column >= 0)
-            return {std::nullopt, std::string("--columns names ") + RoleWordFor(*role) + " twice"};
+            return Refused(std::string("--columns names ") + RoleWordFor(*role) + " twice");
         column = static_cast<int>(i);
     }
     if (columns.Of(FieldRole::frN) < 0 || columns.Of(FieldRole::frE) < 0)
-        return {std::nullopt, "--columns must name N and E"};
-    return {columns, {}};
+        return Refused("--columns must name N and E");
+    CsvColumnsResult result;
+    result.columns = columns;
+    return result;
+}
+
+bool EndsInsideQuotes(std::string_view line) {
+    // The states of SplitCsvFields, without the fields: a quote opens a quoted field while
+    // the field holds only bytes that trimming removes.
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    bool quoted = false, field_blank = true;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field_blank = false;
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else if (!blank(c)) {
+                field_blank = false;
+            }
+            continue;
+        }
+        if (c == ',')
+            field_blank = true;
+        else if (c == '"' && field_blank)
+            quoted = true;
+        else if (!blank(c))
+            field_blank = false;
+    }
+    return quoted;
 }
 
 bool IsCsvRecordLine(std::string_view line, const CsvColumns& columns) {
@@ -200,8 +355,21 @@ CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
             by_role[role] = common::Trim((*fields)[static_cast<std::size_t>(column)]);
     }
     bool cut = false;
+    std::size_t rounded = 0;
+    const std::string where = "line " + std::to_string(line_number) + ": the ";
     for (const FieldRole role : {FieldRole::frName, FieldRole::frCode}) {
         std::string& text = by_role[static_cast<std::size_t>(role)];
+        if (text.find_first_of("\r\n") != std::string::npos) {
+            record.error = where + RoleWordFor(role) +
+                           " holds a line break, which a point's name or code cannot hold";
+            return record;
+        }
+        if (encoding == TextEncoding::teUtf8 && !IsValidUtf8(text)) {
+            record.error = where + RoleWordFor(role) + " '" + ContentToUtf8(text) +
+                           "' is no UTF-8 text; a spreadsheet on a Chinese system saves GB2312 "
+                           "(GBK, GB18030) text: give --encoding gb2312";
+            return record;
+        }
         if (encoding == TextEncoding::teUtf8) {
             auto content = Utf8ToContent(text);
             if (!content) {
@@ -218,9 +386,10 @@ CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
     }
     for (const FieldRole role : {FieldRole::frN, FieldRole::frE, FieldRole::frZ}) {
         std::string& text = by_role[static_cast<std::size_t>(role)];
-        text = std::string(common::Trim(FitCoordinate(text, cut)));
+        text = std::string(common::Trim(FitCoordinate(text, cut, rounded)));
     }
     record.notes.field_cut = cut;
+    record.notes.rounded = rounded;
     const auto field = [&](FieldRole role) {
         return std::string_view(by_role[static_cast<std::size_t>(role)]);
     };

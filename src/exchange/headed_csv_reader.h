@@ -32,6 +32,10 @@ struct CsvColumns {
 struct CsvColumnsResult {
     std::optional<CsvColumns> columns;
     std::string error; // UTF-8, when there are no columns
+    // The header's columns that give no role, by their names (UTF-8), with why when it is not
+    // plain: a second column of a role that is already read.
+    std::string unused;
+    std::size_t unused_count = 0;
 };
 
 // The role a column's name stands for, case and blanks around it ignored (the words below),
@@ -39,14 +43,21 @@ struct CsvColumnsResult {
 std::optional<FieldRole> RoleOfColumnName(std::string_view name);
 
 // The columns of a header line, found by name in any order, case and a byte-order mark
-// ignored: name/point/点号/点名, code/编码/特征码, N/Northing/北, E/Easting/东,
-// Z/H/Elevation/高程. N and E must be found; a header that names only X and Y is refused,
-// as surveyors and GIS programs read them the other way round.
+// ignored: name/ptname/point/id/点号/点名, code/desc/description/编码/代码/特征码,
+// N/Northing/北/北坐标, E/Easting/东/东坐标, Z/H/Height/Elev/Elevation/Alt/Altitude/高程/高度;
+// of two columns of one role the first is read. A name, N and E must be found. A header that
+// names X and Y (X坐标, Y坐标) is refused, as surveyors (in Chinese practice X is north) and GIS
+// programs read them the other way round, and so is one that names both X/Y and N/E; the
+// error gives the --columns of each reading. UTF-8 text that is not valid UTF-8 is refused
+// with a word on --encoding.
 CsvColumnsResult ReadCsvHeader(std::string_view line, TextEncoding encoding);
 
 // The columns as the user lists them, one role a column: "name,code,N,E,Z" (role names as in
 // the header, "-" for a column to pass over).
 CsvColumnsResult ParseCsvColumns(std::string_view text);
+
+// Whether a line ends inside a quoted field, so the record goes on on the next line.
+bool EndsInsideQuotes(std::string_view line);
 
 // Whether a first line is a record rather than a header: its N and E fields are numbers.
 bool IsCsvRecordLine(std::string_view line, const CsvColumns& columns);
@@ -57,9 +68,11 @@ struct CsvRecord {
     std::string error; // UTF-8, naming the line, when it cannot be read
 };
 
-// The point line of one record line (`line_number` from 1, for the error). Fields are
-// trimmed; names and codes keep at most 8 bytes and coordinates 11 characters (trailing zeros
-// of the decimals go first), and a cut is noted.
+// The point line of one record line (`line_number` from 1, for the error); a record whose
+// quoted field spans lines comes as its lines joined by LF. Fields are trimmed; names and codes
+// keep at most 8 bytes and coordinates 11 characters (trailing zeros of the decimals go first,
+// then a decimal number is rounded), and a cut or a rounding is noted. A name or code with a
+// line break, or one that is no UTF-8 text when the file is read as UTF-8, is an error.
 CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
                               TextEncoding encoding, std::size_t line_number);
 

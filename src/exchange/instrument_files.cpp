@@ -16,6 +16,7 @@ enum class NoteForm {
     nfCounted,  // the count, then the line
     nfLineOnly, // the line alone
     nfExample,  // the first value, its zone, the count, then the line
+    nfListed,   // the count, then what is counted by name
 };
 struct NoteText {
     const char* text;
@@ -43,6 +44,7 @@ constexpr std::array<NoteText, kNoticeKinds> kNoteTexts = {{
     {"东坐标 %s 像是带有带号 %d 的东坐标，点簿只存放小于 10000000 的东坐标（共 %zu 个，第一个在第 "
      "%zu 行）",
      NoteForm::nfExample},
+    {"%zu 列未读入：%s", NoteForm::nfListed},
 }};
 static_assert(kNoteTexts.back().text != nullptr, "a text for every kind of note");
 
@@ -75,6 +77,10 @@ std::string DescribeReadNotes(const ReadNotes& notes) {
             break;
         case NoteForm::nfLineOnly:
             std::snprintf(text, sizeof text, words.text, note.first_line);
+            break;
+        case NoteForm::nfListed:
+            std::snprintf(text, sizeof text, words.text, note.count,
+                          note.example.substr(0, 160).c_str());
             break;
         case NoteForm::nfExample:
             std::snprintf(text, sizeof text, words.text, note.example.substr(0, 32).c_str(),

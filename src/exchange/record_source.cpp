@@ -119,6 +119,9 @@ common::Status RecordSource::ReadCsvHeader() {
         if (!found.columns)
             return common::Error{common::kCannotRead, input_.Name(), "line 1: " + found.error};
         csv_columns_ = *found.columns;
+        instrument_notes_ = {};
+        instrument_notes_.Add(pointbook::NoticeKind::nkUnusedColumn, 1, found.unused_count,
+                              found.unused);
     }
     next_line_ = 2;
     return {};
@@ -170,16 +173,24 @@ bool RecordSource::ReadBatch(RecordBatch& batch, std::size_t most) {
         batch.lines.resize(records * per_record);
     batch.records = 0;
     batch.first_line = next_line_;
+    batch.record_lines.clear();
+    const bool headed = format_.format->reader == RecordReader::rrHeadedCsv;
     for (std::size_t record = 0; record < records; ++record) {
+        if (headed)
+            batch.record_lines.push_back(next_line_);
         for (std::size_t i = 0; i < per_record; ++i) {
             std::string& line = batch.lines[record * per_record + i];
             if (!NextLine(line)) {
                 // Only a file that changed since its shape was checked ends inside a record.
                 truncated_ = i > 0 || Framed();
                 left_ = 0;
+                if (headed)
+                    batch.record_lines.pop_back();
                 return batch.records > 0;
             }
             ++next_line_;
+            if (headed)
+                JoinQuotedLines(line);
         }
         ++batch.records;
     }
@@ -189,12 +200,30 @@ bool RecordSource::ReadBatch(RecordBatch& batch, std::size_t most) {
     return batch.records > 0;
 }
 
+// A quoted field of headed text may span lines (RFC 4180): its record takes the lines up to
+// the closing quote, joined by LF, up to kMostRecordBytes; a quote still open then is the
+// record's error.
+void RecordSource::JoinQuotedLines(std::string& line) {
+    std::string more;
+    while (line.size() < kMostRecordBytes && EndsInsideQuotes(line) && NextLine(more)) {
+        ++next_line_;
+        line += '\n';
+        line += more;
+    }
+}
+
 // The lines after the limit are read only to be counted.
 void RecordSource::CountPastLimit() {
     std::string more;
-    first_line_past_limit_ = next_line_;
-    while (NextLine(more))
+    if (left_past_limit_ == 0)
+        first_line_past_limit_ = next_line_;
+    const bool headed = format_.format->reader == RecordReader::rrHeadedCsv;
+    while (NextLine(more)) {
+        ++next_line_;
+        if (headed)
+            JoinQuotedLines(more);
         ++left_past_limit_;
+    }
     stopped_at_limit_ = left_past_limit_ > 0;
 }
 

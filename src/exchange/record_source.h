@@ -40,6 +40,9 @@ InputFormat InputFormatOf(const ImportFormat& format);
 inline constexpr std::size_t kPointBookLimit = kImportLimit;
 inline constexpr std::size_t kNoRecordLimit = static_cast<std::size_t>(-1);
 
+// The most bytes one record of headed text may take over several lines.
+inline constexpr std::size_t kMostRecordBytes = 1 << 20;
+
 // The message of the import for an SCS2002 file whose shape does not match.
 inline constexpr const char* kScsMismatch = "数据格式不符，无法导入！";
 
@@ -49,8 +52,13 @@ struct RecordBatch {
     std::vector<std::string> lines;
     std::size_t records = 0;
     std::size_t first_line = 1; // the file's line number of the first record's first line
+    // Each record's first line, when a record may take more lines than the format's (a quoted
+    // field of headed text that spans lines); empty otherwise.
+    std::vector<std::size_t> record_lines;
 
     std::size_t LineOf(std::size_t record, std::size_t lines_per_record) const {
+        if (!record_lines.empty())
+            return record_lines[record];
         return first_line + record * lines_per_record;
     }
 };
@@ -113,6 +121,7 @@ private:
     common::Status ReadCsvHeader();
     bool NextLine(std::string& line);
     void CountPastLimit();
+    void JoinQuotedLines(std::string& line);
     bool ReadInstrumentBatch(RecordBatch& batch, std::size_t most);
     bool TakeAsContent(std::string& line, std::size_t number);
     std::optional<std::string> ReadInstrumentLine(std::string& line, std::size_t number);

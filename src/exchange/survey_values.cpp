@@ -119,6 +119,17 @@ Decimal MetresOf(double metres) {
 
 } // namespace
 
+std::optional<std::string> RoundToLineWidth(std::string_view text) {
+    std::optional<Decimal> decimal = ParseDecimal(text);
+    if (!decimal)
+        return std::nullopt;
+    ReadNotes ignored;
+    const std::string fitted = FitLineWidth(*decimal, 0, ignored);
+    if (fitted.size() > pointbook::kCoordinateLimit)
+        return std::nullopt;
+    return fitted;
+}
+
 double MetresPerUnit(LengthUnit unit) {
     switch (unit) {
     case LengthUnit::luMetre:

@@ -51,6 +51,11 @@ std::optional<std::string> MakeSurveyPointLine(const SurveyPoint& point, LengthU
 // character (and trimmed again); a cut is noted.
 std::string MakeSurveyName(std::string_view text, std::size_t line, ReadNotes& notes);
 
+// A decimal number's text rounded (half away from zero) to the fewest places it must lose to
+// fit the point line's 11 characters; nothing for a text that is no plain decimal number or
+// whose whole part alone is too long.
+std::optional<std::string> RoundToLineWidth(std::string_view text);
+
 // A length unit's factor to metres.
 double MetresPerUnit(LengthUnit unit);
 

@@ -31,6 +31,7 @@ void NoticeTally::AddLine(const LineNotes& notes, std::size_t line) {
         Add(NoticeKind::nkOutOfRange, line);
     if (notes.field_cut)
         Add(NoticeKind::nkFieldCut, line);
+    Add(NoticeKind::nkRounded, line, notes.rounded);
     if (!notes.zoned_easting.empty())
         Add(NoticeKind::nkZonedEasting, line, 1, notes.zoned_easting);
 }

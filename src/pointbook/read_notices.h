@@ -31,8 +31,9 @@ enum class NoticeKind {
     // What the readers of GIS files and drawings pass over:
     nkOtherGeometry, // a line, polygon or other feature that is no point (or an unused label)
     nkZonedEasting,  // of the coordinates out of range, an easting with its zone number
+    nkUnusedColumn,  // a column of headed text that no role reads (its names: the example)
 };
-inline constexpr std::size_t kNoticeKinds = 17;
+inline constexpr std::size_t kNoticeKinds = 18;
 
 // The zone number of an easting written with it, as Gauss-Krüger grids do (40500000.12: zone
 // 40, 500000.12 in the zone): eight digits before the point, the first two a zone 1 to 60 and
@@ -43,6 +44,7 @@ std::optional<int> EastingZone(double easting);
 struct LineNotes {
     bool out_of_range = false;
     bool field_cut = false;
+    std::size_t rounded = 0;   // coordinates rounded to the width the point line holds
     std::string zoned_easting; // an easting replaced by 0 that carries a zone number, as read
 };
 

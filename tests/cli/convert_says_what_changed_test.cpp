@@ -423,4 +423,111 @@ TEST(EastingsWithZoneNumber, AMapNamesTheSystemThatReadsThem) {
         ExpectCase(c);
 }
 
+TEST(HeadedTextIn, ReadsTheColumnsAsGisAndSpreadsheetUsersNameThem) {
+    const struct {
+        const char* name;
+        std::string input;
+        Arguments options;
+        int exit_code;
+        std::string written; // out.csv
+        std::vector<std::string> err_holds;
+    } cases[] = {
+        {"a height column",
+         "Name,N,E,Height\r\nP1,1,2,3\r\n",
+         {"--strict"},
+         0,
+         "P1,,1,2,3\r\n",
+         {}},
+        {"Chinese names",
+         "点号,代码,北坐标,东坐标,高度\r\nP1,T,1,2,3\r\n",
+         {"--strict"},
+         0,
+         "P1,T,1,2,3\r\n",
+         {}},
+        {"a column not read",
+         "name,N,E,Z,Remarks\r\nP1,1,2,3,old\r\n",
+         {},
+         0,
+         "P1,,1,2,3\r\n",
+         {"in: 1 column not read: 'Remarks'"}},
+        {"a column not read, strict",
+         "name,N,E,Z,Remarks\r\nP1,1,2,3,old\r\n",
+         {"--strict"},
+         1,
+         "",
+         {"--strict"}},
+        {"a quoted field over two lines in a column not read",
+         "name,N,E,Z,Remarks\r\nP1,1,2,3,\"two\r\nlines\"\r\nP2,4,5,6,x\r\nP3,,5,6,x\r\n",
+         {},
+         0,
+         "P1,,1,2,3\r\nP2,,4,5,6\r\n",
+         {"1 line dropped as empty or without a name, N or E, first on line 5"}},
+        {"more decimals than a millimetre",
+         "name,N,E,Z\r\nP1,3380000.9999,512345.67891,1\r\n",
+         {},
+         0,
+         "P1,,3380001.000,512345.6789,1\r\n",
+         {"2 coordinates rounded to the 11 characters a point line holds, first on line 2"}},
+        {"X and Y",
+         "点名,编码,X,Y,H\r\nP1,,1,2,3\r\n",
+         {},
+         1,
+         "",
+         {"X is north and Y east (--columns name,code,N,E,Z)",
+          "X is east and Y north (--columns name,code,E,N,Z)"}},
+        {"X and Y settled by --columns",
+         "点名,编码,X,Y,H\r\nP1,,1,2,3\r\n",
+         {"--columns", "name,code,N,E,Z"},
+         0,
+         "P1,,1,2,3\r\n",
+         {}},
+        {"both X/Y and N/E",
+         "name,X,Y,N,E\r\nP1,1,2,3,4\r\n",
+         {},
+         1,
+         "",
+         {"names both X and Y and N and E columns"}},
+        {"no name column", "code,N,E\r\nT,1,2\r\n", {}, 1, "", {"names no name column"}},
+        {"a spreadsheet's GB18030 text",
+         "\xB5\xE3\xC3\xFB,N,E\r\n\xBF\xD8\xD6\xC6,1,2\r\n",
+         {},
+         1,
+         "",
+         {"no UTF-8 text", "--encoding gb2312"}},
+        {"a GB18030 name under a UTF-8 header",
+         "name,N,E\r\n\xBF\xD8\xD6\xC6,1,2\r\n",
+         {},
+         1,
+         "",
+         {"line 2: the name '控制' is no UTF-8 text", "--encoding gb2312"}},
+        {"a spreadsheet's GB18030 text read as told",
+         "\xB5\xE3\xC3\xFB,N,E\r\nP1,1,2\r\n",
+         {"--encoding", "gb2312"},
+         0,
+         "P1,,1,2,0.000\r\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        WriteBytes(folder / "in", c.input);
+        Arguments arguments = {"--from", "csv-header", "--to", "csv"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("in");
+        arguments.push_back("out.csv");
+        const ToolRun run = RunConvert(folder, arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+        if (c.exit_code == 0) {
+            EXPECT_EQ(ReadBytes(folder / "out.csv"), c.written);
+        } else {
+            EXPECT_FALSE(fs::exists(folder / "out.csv"));
+        }
+        for (const std::string& text : c.err_holds)
+            EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+        if (c.err_holds.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
 } // namespace

@@ -66,7 +66,10 @@ TEST(HeadedCsv, FindsItsColumnsByHeaderNameInAnyOrder) {
         {"点号,东,北,高程,特征码", {0, 4, 2, 1, 3}},
         {"点名, 编码 ,北,东,H", {0, 1, 2, 3, 4}},
         {"\"E\",\"N\",\"NAME\",\"extra\"", {2, -1, 1, 0, -1}},
-        {"x,y,n,e", {-1, -1, 2, 3, -1}}, // N and E named: X and Y are passed over
+        {"PtName,Desc,北坐标,东坐标,Height", {0, 1, 2, 3, 4}},
+        {"ID,Description,N,E,Alt,code", {0, 5, 2, 3, 4}}, // a plain "code" before "description"
+        {"点名,代码,N,E,高度", {0, 1, 2, 3, 4}},
+        {"Name,N,E,Elev,Altitude", {0, -1, 1, 2, 3}},
     };
     for (const auto& c : cases) {
         const auto result = exchange::ReadCsvHeader(c.header, TextEncoding::teUtf8);
@@ -96,12 +99,50 @@ TEST(HeadedCsv, RefusesColumnsNamedOnlyXAndYUntilTheyAreGiven) {
     EXPECT_FALSE(exchange::ParseCsvColumns("name,X,Y").columns);
 }
 
+TEST(HeadedCsv, NamesEveryColumnItDoesNotReadAndRefusesAHeaderItCannotRead) {
+    const struct {
+        std::string header;
+        std::size_t unused_count;
+        std::string unused;
+    } read[] = {
+        {"name,code,N,E,Z", 0, ""},
+        {"name,N,E,Remarks,Height,H", 2, "'Remarks', 'H' (a second Z column; 'Height' is read)"},
+        {"Point,Description,N,E,Code", 1, "'Description' (a second code column; 'Code' is read)"},
+    };
+    for (const auto& c : read) {
+        const auto result = exchange::ReadCsvHeader(c.header, TextEncoding::teUtf8);
+        ASSERT_TRUE(result.columns) << c.header << ": " << result.error;
+        EXPECT_EQ(result.unused_count, c.unused_count) << c.header;
+        EXPECT_EQ(result.unused, c.unused) << c.header;
+    }
+    const struct {
+        std::string header;
+        std::vector<std::string> says;
+    } refused[] = {
+        {"点名,编码,X,Y,H",
+         {"in Chinese survey practice X is north and Y east (--columns name,code,N,E,Z)",
+          "in a GIS X is east and Y north (--columns name,code,E,N,Z)"}},
+        {"点号,X坐标,Y坐标", {"(--columns name,N,E)", "(--columns name,E,N)"}},
+        {"name,x,y,n,e", {"names both X and Y and N and E", "--columns name,-,-,N,E"}},
+        {"code,N,E,Z", {"the header 'code,N,E,Z' names no name column"}},
+        {"name,code,Z", {"the header 'name,code,Z' names no N and E columns"}},
+        {"\xB5\xE3\xC3\xFB,N,E", {"no UTF-8 text", "--encoding gb2312"}},
+    };
+    for (const auto& c : refused) {
+        const auto result = exchange::ReadCsvHeader(c.header, TextEncoding::teUtf8);
+        EXPECT_FALSE(result.columns) << c.header;
+        for (const std::string& text : c.says)
+            EXPECT_NE(result.error.find(text), std::string::npos) << result.error;
+    }
+}
+
 TEST(HeadedCsv, ReadsQuotedFieldsAndReencodesNames) {
     const auto columns = *exchange::ParseCsvColumns("name,code,N,E,Z").columns;
     const struct {
         std::string line;
         std::string point_line;
         bool cut;
+        std::size_t rounded = 0;
     } cases[] = {
         {"\"P,1\",\"a \"\"b\"\"\",1,2,3", MakePointLine("P,1", "a \"b\"", "1", "2", "3"), false},
         {"控制点3,道路,3350200.000,512400.000,46.1",
@@ -109,7 +150,9 @@ TEST(HeadedCsv, ReadsQuotedFieldsAndReencodesNames) {
         // A zone-prefixed easting loses only trailing zeros to fit 11 characters.
         {"P2,,3350123.456,39512873.460,1",
          MakePointLine("P2", "", "3350123.456", "39512873.46", "1"), false},
-        {"P3,,1,123456789.12345,2", MakePointLine("P3", "", "1", "123456789.1", "2"), true},
+        {"P3,,1,123456789.12345,2", MakePointLine("P3", "", "1", "123456789.1", "2"), false, 1},
+        {"P6,,3380000.9999,1,2", MakePointLine("P6", "", "3380001.000", "1", "2"), false, 1},
+        {"P7,,1,-512345.67891,2", MakePointLine("P7", "", "1", "-512345.679", "2"), false, 1},
         {"控制点三号点,,1,2,3",
          MakePointLine("\xBF\xD8\xD6\xC6\xB5\xE3\xC8\xFD", "", "1", "2", "3"), true},
         // What a cut leaves at the end is trimmed as the point line's readers trim it.
@@ -123,6 +166,7 @@ TEST(HeadedCsv, ReadsQuotedFieldsAndReencodesNames) {
         EXPECT_EQ(record.error, "") << c.line;
         EXPECT_EQ(record.point_line, c.point_line) << c.line;
         EXPECT_EQ(record.notes.field_cut, c.cut) << c.line;
+        EXPECT_EQ(record.notes.rounded, c.rounded) << c.line;
     }
     EXPECT_EQ(exchange::ReadHeadedCsvRecord("Ö1,,1,2,3", columns, TextEncoding::teUtf8, 7).error,
               "line 7: the name 'Ö1' holds a character that GB2312 cannot hold");
