@@ -1,5 +1,6 @@
 // The command table and the program's top level.
 #include "cli/command_table.h"
+#include "common/messages.h"
 
 #include "cli/convert_command.h"
 #include "cli/convert_formats.h"
@@ -63,15 +64,16 @@ std::string MakeVersionText() {
 namespace {
 
 int ReportUnknownCommand(std::string_view name, std::FILE* err) {
-    std::fprintf(err, "stationlink-cli: unknown command '%.*s'\nTry 'stationlink-cli --help'.\n",
-                 static_cast<int>(name.size()), name.data());
+    std::fprintf(
+        err, common::Tr("stationlink-cli: unknown command '%.*s'\nTry 'stationlink-cli --help'.\n"),
+        static_cast<int>(name.size()), name.data());
     return kExitUsage;
 }
 
 // The format names of one direction, one a line; not in the help: the shell completion asks.
 int ListFormats(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err) {
     if (arguments.size() != 1 || (arguments[0] != "input" && arguments[0] != "output")) {
-        std::fputs("stationlink-cli: --list-formats takes input or output\n", err);
+        std::fputs(common::Tr("stationlink-cli: --list-formats takes input or output\n"), err);
         return kExitUsage;
     }
     std::string names =
@@ -119,7 +121,8 @@ int RunProgram(std::span<const std::string_view> command_line, std::FILE* out, s
 
 int ReportUsageError(const CommandContext& context, const char* command,
                      const std::string& message) {
-    std::fprintf(context.err, "stationlink-cli %s: %s\nTry 'stationlink-cli %s --help'.\n", command,
+    std::fprintf(context.err,
+                 common::Tr("stationlink-cli %s: %s\nTry 'stationlink-cli %s --help'.\n"), command,
                  message.c_str(), command);
     return kExitUsage;
 }

@@ -3,10 +3,12 @@
 
 #include "cli/convert_formats.h"
 #include "cli/convert_options.h"
+#include "cli/error_text.h"
 #include "cli/format_options.h"
 #include "cli/point_conversion.h"
 #include "cli/user_format_choice.h"
 #include "common/line_file.h"
+#include "common/messages.h"
 #include "common/number.h"
 #include "common/open_file.h"
 #include "common/text.h"
@@ -23,6 +25,10 @@
 #include <memory>
 
 namespace cli {
+
+using common::FormatMessage;
+using common::Tr;
+using common::TrCount;
 namespace {
 
 constexpr const char* kCommand = "convert";
@@ -139,9 +145,9 @@ std::string FormatHelp(const ConvertFormat& format) {
 std::string MakeConvertHelp() {
     std::string help =
         "Usage: stationlink-cli convert [--from FMT] [--to FMT] [--user-format FILE]\n"
-        "                               [--no-limit] [--strict] [--encoding ENC]\n"
-        "                               [--crs CRS] [--transform PARAMS] [--columns LIST]\n"
-        "                               INPUT OUTPUT\n"
+        "                               [--no-limit] [--strict] [--quiet]\n"
+        "                               [--encoding ENC] [--crs CRS] [--transform PARAMS]\n"
+        "                               [--columns LIST] INPUT OUTPUT\n"
         "\n"
         "Converts a point file. The records come out exactly as the desktop program\n"
         "writes them after opening INPUT (a job file) or importing it, then saving the\n"
@@ -182,6 +188,8 @@ std::string MakeConvertHelp() {
         "                      cut, a line dropped, records past the limit. Without it\n"
         "                      each kind is told once on standard error and the output\n"
         "                      is written.\n"
+        "  --quiet             no notes on standard error, errors only (with --strict the\n"
+        "                      notes that made it refuse are still told)\n"
         "  --encoding ENC      gb2312 (GBK read alike) or utf-8, for the input and the\n"
         "                      output where their format allows it; --from-encoding and\n"
         "                      --to-encoding set one side. Default gb2312, except\n"
@@ -237,46 +245,65 @@ std::string MakeConvertHelp() {
 
 namespace {
 
-std::string Counted(std::size_t count, const char* thing) {
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
-}
-
-// What only the readers of other instruments' files note: the kind, what is counted (none: the
-// text takes the line alone) and the text after the input's name.
+// What only the readers of other instruments' files note: the kind and the text after the
+// input's name, in its forms for one and for more (the count first, then the first line).
 struct InstrumentNotice {
     pointbook::NoticeKind kind;
-    const char* counted;
-    const char* text;
+    common::CountedMessage text; // `more` null: the text takes the first line alone
 };
 constexpr std::array<InstrumentNotice, 12> kInstrumentNotices = {{
-    {pointbook::NoticeKind::nkWithoutCoordinates, "record",
-     "%s of measurements only skipped, first on line %zu"},
-    {pointbook::NoticeKind::nkMalformed, "record",
-     "%s truncated or holding a field that is no number skipped, first on line %zu"},
-    {pointbook::NoticeKind::nkUnknownWord, "word",
-     "%s of an unknown word index ignored, first on line %zu"},
-    {pointbook::NoticeKind::nkBadUnit, "record",
-     "%s naming a unit that is not known skipped, first on line %zu"},
-    {pointbook::NoticeKind::nkUnitsAssumed, nullptr,
-     "no length unit declared; coordinates read as metres from line %zu"},
-    {pointbook::NoticeKind::nkRounded, "coordinate",
-     "%s rounded to the 11 characters a point line holds, first on line %zu"},
-    {pointbook::NoticeKind::nkComputed, "point",
-     "%s computed from their station and observations, first on line %zu"},
-    {pointbook::NoticeKind::nkUnknownRecord, "record",
-     "%s of a kind the format does not have skipped, first on line %zu"},
-    {pointbook::NoticeKind::nkStationConflict, "station",
-     "%s naming a point read before at other coordinates skipped (the point read first is "
-     "kept), first on line %zu"},
-    {pointbook::NoticeKind::nkRepeatedWord, "record",
-     "%s giving a word index twice (the last one read is kept), first on line %zu"},
-    {pointbook::NoticeKind::nkStationUnchecked, "station",
-     "%s kept without the check for a point of the same name read before (only the latest "
-     "65536 names are remembered), first on line %zu"},
-    {pointbook::NoticeKind::nkOtherGeometry, "feature",
-     "%s other than points (lines, polygons, labels naming no point) not read, first the "
-     "feature numbered %zu"},
+    {pointbook::NoticeKind::nkWithoutCoordinates,
+     common::MarkCount("%zu record of measurements only skipped, first on line %zu",
+                       "%zu records of measurements only skipped, first on line %zu")},
+    {pointbook::NoticeKind::nkMalformed,
+     common::MarkCount(
+         "%zu record truncated or holding a field that is no number skipped, first on line %zu",
+         "%zu records truncated or holding a field that is no number skipped, first on line %zu")},
+    {pointbook::NoticeKind::nkUnknownWord,
+     common::MarkCount("%zu word of an unknown word index ignored, first on line %zu",
+                       "%zu words of an unknown word index ignored, first on line %zu")},
+    {pointbook::NoticeKind::nkBadUnit,
+     common::MarkCount("%zu record naming a unit that is not known skipped, first on line %zu",
+                       "%zu records naming a unit that is not known skipped, first on line %zu")},
+    {pointbook::NoticeKind::nkUnitsAssumed,
+     {common::Mark("no length unit declared; coordinates read as metres from line %zu"), nullptr}},
+    {pointbook::NoticeKind::nkRounded,
+     common::MarkCount(
+         "%zu coordinate rounded to the 11 characters a point line holds, first on line %zu",
+         "%zu coordinates rounded to the 11 characters a point line holds, first on line %zu")},
+    {pointbook::NoticeKind::nkComputed,
+     common::MarkCount(
+         "%zu point computed from their station and observations, first on line %zu",
+         "%zu points computed from their station and observations, first on line %zu")},
+    {pointbook::NoticeKind::nkUnknownRecord,
+     common::MarkCount("%zu record of a kind the format does not have skipped, first on line %zu",
+                       "%zu records of a kind the format does not have skipped, first on line "
+                       "%zu")},
+    {pointbook::NoticeKind::nkStationConflict,
+     common::MarkCount("%zu station naming a point read before at other coordinates skipped (the "
+                       "point read first is kept), first on line %zu",
+                       "%zu stations naming a point read before at other coordinates skipped (the "
+                       "point read first is kept), first on line %zu")},
+    {pointbook::NoticeKind::nkRepeatedWord,
+     common::MarkCount("%zu record giving a word index twice (the last one read is kept), first "
+                       "on line %zu",
+                       "%zu records giving a word index twice (the last one read is kept), first "
+                       "on line %zu")},
+    {pointbook::NoticeKind::nkStationUnchecked,
+     common::MarkCount("%zu station kept without the check for a point of the same name read "
+                       "before (only the latest 65536 names are remembered), first on line %zu",
+                       "%zu stations kept without the check for a point of the same name read "
+                       "before (only the latest 65536 names are remembered), first on line %zu")},
+    {pointbook::NoticeKind::nkOtherGeometry,
+     common::MarkCount("%zu feature other than points (lines, polygons, labels naming no point) "
+                       "not read, first the feature numbered %zu",
+                       "%zu features other than points (lines, polygons, labels naming no point) "
+                       "not read, first the feature numbered %zu")},
 }};
+
+void ReportNote(const CommandContext& context, const std::string& input, const std::string& text) {
+    std::fprintf(context.err, "stationlink-cli convert: %s: %s\n", input.c_str(), text.c_str());
+}
 
 void ReportInstrumentNotices(const CommandContext& context, const ConversionResult& result,
                              const std::string& input) {
@@ -284,13 +311,12 @@ void ReportInstrumentNotices(const CommandContext& context, const ConversionResu
         const auto& entry = result.notices.Of(notice.kind);
         if (entry.count == 0)
             continue;
-        std::fprintf(context.err, "stationlink-cli convert: %s: ", input.c_str());
-        if (notice.counted)
-            std::fprintf(context.err, notice.text, Counted(entry.count, notice.counted).c_str(),
-                         entry.first_line);
+        if (notice.text.more)
+            ReportNote(context, input,
+                       FormatMessage(TrCount(notice.text.one, notice.text.more, entry.count),
+                                     entry.count, entry.first_line));
         else
-            std::fprintf(context.err, notice.text, entry.first_line);
-        std::fputc('\n', context.err);
+            ReportNote(context, input, FormatMessage(Tr(notice.text.one), entry.first_line));
     }
 }
 
@@ -300,46 +326,71 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
     using pointbook::NoticeKind;
     const auto& out_of_range = result.notices.Of(NoticeKind::nkOutOfRange);
     if (out_of_range.count > 0)
-        std::fprintf(context.err,
-                     "stationlink-cli convert: %s: coordinates outside -1000000..10000000 "
-                     "replaced by 0 on %s, first on line %zu\n",
-                     input.c_str(), Counted(out_of_range.count, "line").c_str(),
-                     out_of_range.first_line);
+        ReportNote(context, input,
+                   FormatMessage(TrCount("coordinates outside -1000000..10000000 replaced by 0 "
+                                         "on %zu line, first on line %zu",
+                                         "coordinates outside -1000000..10000000 replaced by 0 "
+                                         "on %zu lines, first on line %zu",
+                                         out_of_range.count),
+                                 out_of_range.count, out_of_range.first_line));
     const auto& unused = result.notices.Of(NoticeKind::nkUnusedColumn);
     if (unused.count > 0)
-        std::fprintf(context.err, "stationlink-cli convert: %s: %s not read: %s\n", input.c_str(),
-                     Counted(unused.count, "column").c_str(), unused.example.c_str());
+        ReportNote(context, input,
+                   FormatMessage(
+                       TrCount("%zu column not read: %s", "%zu columns not read: %s", unused.count),
+                       unused.count, unused.example.c_str()));
     const auto& zoned = result.notices.Of(NoticeKind::nkZonedEasting);
     if (zoned.count > 0)
-        std::fprintf(context.err,
-                     "stationlink-cli convert: %s: E %s looks like an easting with zone number "
-                     "%d; the point book holds eastings below 10000000 (%s like it, first on "
-                     "line %zu)\n",
-                     input.c_str(), zoned.example.c_str(),
-                     pointbook::EastingZone(common::ParseNumber(zoned.example)).value_or(0),
-                     Counted(zoned.count, "easting").c_str(), zoned.first_line);
+        ReportNote(
+            context, input,
+            FormatMessage(TrCount("E %s looks like an easting with zone number %d; the "
+                                  "point book holds eastings below 10000000 (%zu easting "
+                                  "like it, first on line %zu)",
+                                  "E %s looks like an easting with zone number %d; the "
+                                  "point book holds eastings below 10000000 (%zu eastings "
+                                  "like it, first on line %zu)",
+                                  zoned.count),
+                          zoned.example.c_str(),
+                          pointbook::EastingZone(common::ParseNumber(zoned.example)).value_or(0),
+                          zoned.count, zoned.first_line));
     const auto& cut = result.notices.Of(NoticeKind::nkFieldCut);
     if (cut.count > 0)
-        std::fprintf(context.err,
-                     "stationlink-cli convert: %s: fields cut to what a point line holds (8 "
-                     "bytes of a name or code, 11 characters of a coordinate) on %s, first on "
-                     "line %zu\n",
-                     input.c_str(), Counted(cut.count, "line").c_str(), cut.first_line);
+        ReportNote(context, input,
+                   FormatMessage(TrCount("fields cut to what a point line holds (8 bytes of a "
+                                         "name or code, 11 characters of a coordinate) on %zu "
+                                         "line, first on line %zu",
+                                         "fields cut to what a point line holds (8 bytes of a "
+                                         "name or code, 11 characters of a coordinate) on %zu "
+                                         "lines, first on line %zu",
+                                         cut.count),
+                                 cut.count, cut.first_line));
     const auto& dropped = result.notices.Of(NoticeKind::nkLineDropped);
     if (dropped.count > 0)
-        std::fprintf(context.err,
-                     "stationlink-cli convert: %s: %s dropped as empty or without a name, N or "
-                     "E, first on line %zu\n",
-                     input.c_str(), Counted(dropped.count, records ? "record" : "line").c_str(),
-                     dropped.first_line);
+        ReportNote(context, input,
+                   FormatMessage(records ? TrCount("%zu record dropped as empty or without a "
+                                                   "name, N or E, first on line %zu",
+                                                   "%zu records dropped as empty or without a "
+                                                   "name, N or E, first on line %zu",
+                                                   dropped.count)
+                                         : TrCount("%zu line dropped as empty or without a "
+                                                   "name, N or E, first on line %zu",
+                                                   "%zu lines dropped as empty or without a "
+                                                   "name, N or E, first on line %zu",
+                                                   dropped.count),
+                                 dropped.count, dropped.first_line));
     // The point book drops the rest without a word; a batch run should not lose it unseen.
     const auto& past = result.notices.Of(NoticeKind::nkPastLimit);
     if (past.count > 0)
-        std::fprintf(context.err,
-                     "stationlink-cli convert: only the first %zu %s of %s were kept, as in the "
-                     "point book (%s left out, first on line %zu); --no-limit keeps them all\n",
-                     exchange::kPointBookLimit, records ? "records" : "lines", input.c_str(),
-                     std::to_string(past.count).c_str(), past.first_line);
+        std::fprintf(
+            context.err, "stationlink-cli convert: %s\n",
+            FormatMessage(records ? Tr("only the first %zu records of %s were kept, as in the "
+                                       "point book (%zu left out, first on line %zu); "
+                                       "--no-limit keeps them all")
+                                  : Tr("only the first %zu lines of %s were kept, as in the "
+                                       "point book (%zu left out, first on line %zu); "
+                                       "--no-limit keeps them all"),
+                          exchange::kPointBookLimit, input.c_str(), past.count, past.first_line)
+                .c_str());
     ReportInstrumentNotices(context, result, input);
 }
 
@@ -370,7 +421,8 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
                                 std::string& error) -> std::optional<TextEncoding> {
         auto encoding = exchange::ParseTextEncoding(text);
         if (!encoding)
-            error = std::string(option) + ": unknown encoding '" + text + "' (gb2312 or utf-8)";
+            error = FormatMessage(Tr("%s: unknown encoding '%s' (gb2312 or utf-8)"), option,
+                                  text.c_str());
         return encoding;
     };
     std::string error;
@@ -379,7 +431,7 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
         if (!encoding)
             return error;
         if (!input_chooses && !output_chooses)
-            return "--encoding: neither format has a choice (job files are GB2312)";
+            return Tr("--encoding: neither format has a choice (job files are GB2312)");
         if (input_chooses)
             input.encoding = *encoding;
         if (output_chooses)
@@ -390,7 +442,7 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
         if (!encoding)
             return error;
         if (!input_chooses && *encoding == TextEncoding::teUtf8)
-            return "--from-encoding: job files are GB2312";
+            return Tr("--from-encoding: job files are GB2312");
         input.encoding = *encoding;
     }
     if (!options.to_encoding.empty()) {
@@ -398,8 +450,8 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
         if (!encoding)
             return error;
         if (!output_chooses && *encoding != out.encoding)
-            return "--to-encoding: " + to_name + " is always " +
-                   (out.encoding == TextEncoding::teUtf8 ? "utf-8" : "gb2312");
+            return FormatMessage(Tr("--to-encoding: %s is always %s"), to_name.c_str(),
+                                 out.encoding == TextEncoding::teUtf8 ? "utf-8" : "gb2312");
         out.encoding = *encoding;
     }
     FormatSettings settings{input, output, to_name, out, params ? &*params : nullptr};
@@ -465,22 +517,27 @@ int RunConvert(const CommandContext& context) {
     }
     const ConversionResult result = ConvertPointFile(request);
     if (result.error)
-        return ReportFailure(context, kCommand, result.error->Message());
-    if (result.looks_like_utf8)
-        std::fprintf(context.err,
-                     "stationlink-cli convert: warning: %s was read as GB2312 but looks like "
-                     "UTF-8 (a byte-order mark, or text that is valid UTF-8 and no valid "
-                     "GB2312); --encoding utf-8 reads it as UTF-8\n",
-                     options.input.c_str());
+        return ReportFailure(context, kCommand, ErrorText(*result.error));
+    if (result.looks_like_utf8 && !options.quiet)
+        std::fprintf(context.err, "stationlink-cli convert: %s\n",
+                     FormatMessage(Tr("warning: %s was read as GB2312 but looks like UTF-8 (a "
+                                      "byte-order mark, or text that is valid UTF-8 and no valid "
+                                      "GB2312); --encoding utf-8 reads it as UTF-8"),
+                                   options.input.c_str())
+                         .c_str());
     const exchange::RecordReader reader = request.from.format->reader;
-    ReportNotices(context, result, options.input,
-                  exchange::RecordSource::IsFramedByCount(request.from) ||
-                      reader == exchange::RecordReader::rrSurvey ||
-                      reader == exchange::RecordReader::rrGisLayer ||
-                      reader == exchange::RecordReader::rrDrawing);
+    // --strict refuses what the notes tell, so they are told even with --quiet: they are why.
+    if (!options.quiet || result.refused_as_strict)
+        ReportNotices(context, result, options.input,
+                      exchange::RecordSource::IsFramedByCount(request.from) ||
+                          reader == exchange::RecordReader::rrSurvey ||
+                          reader == exchange::RecordReader::rrGisLayer ||
+                          reader == exchange::RecordReader::rrDrawing);
     ReportCoordinateNotes(context, result, request.options.epsg);
     if (result.refused_as_strict) {
-        return ReportFailure(context, kCommand, "--strict: " + options.output + " was not written");
+        return ReportFailure(
+            context, kCommand,
+            FormatMessage(Tr("--strict: %s was not written"), options.output.c_str()));
     }
     return kExitSuccess;
 }

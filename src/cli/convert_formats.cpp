@@ -1,5 +1,6 @@
 // The convert command's formats and how a name or an extension picks one.
 #include "cli/convert_formats.h"
+#include "common/messages.h"
 
 #include "common/text.h"
 #include "exchange/export_formats.h"
@@ -8,6 +9,9 @@
 #include <algorithm>
 
 namespace cli {
+
+using common::FormatMessage;
+using common::Tr;
 namespace {
 
 ConvertFormat FormatOfTable(const exchange::FileFormat& file) {
@@ -44,10 +48,6 @@ bool Serves(const ConvertFormat& format, Direction direction) {
     return direction == Direction::drInput ? format.input != nullptr : format.output != nullptr;
 }
 
-const char* DirectionWord(Direction direction) {
-    return direction == Direction::drInput ? "input" : "output";
-}
-
 const char* OptionFor(Direction direction) {
     return direction == Direction::drInput ? "--from" : "--to";
 }
@@ -57,7 +57,7 @@ std::string ListOfNames(const std::vector<const ConvertFormat*>& formats) {
     std::string names;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (i > 0)
-            names += i + 1 == formats.size() ? " or " : ", ";
+            names += i + 1 == formats.size() ? Tr(" or ") : ", ";
         names += formats[i]->name;
     }
     return names;
@@ -69,19 +69,23 @@ FormatChoice ChooseByName(Direction direction, std::string_view name) {
         if (format.name == name && Serves(format, direction))
             choice.format = &format;
     if (!choice.format)
-        choice.usage_error = std::string("unknown ") + DirectionWord(direction) + " format '" +
-                             std::string(name) + "' (" + DirectionWord(direction) +
-                             " formats: " + FormatNames(direction) + ")";
+        choice.usage_error = FormatMessage(
+            direction == Direction::drInput ? Tr("unknown input format '%s' (input formats: %s)")
+                                            : Tr("unknown output format '%s' (output formats: "
+                                                 "%s)"),
+            std::string(name).c_str(), FormatNames(direction).c_str());
     return choice;
 }
 
 FormatChoice ChooseByExtension(Direction direction, std::string_view file) {
     FormatChoice choice;
-    const std::string which = DirectionWord(direction);
+    const bool input = direction == Direction::drInput;
     const std::string hint =
-        std::string("give ") + OptionFor(direction) + " (" + FormatNames(direction) + ")";
+        FormatMessage(Tr("give %s (%s)"), OptionFor(direction), FormatNames(direction).c_str());
     if (file == "-") {
-        choice.usage_error = "standard " + which + " has no extension; " + hint;
+        choice.usage_error = FormatMessage(input ? Tr("standard input has no extension; %s")
+                                                 : Tr("standard output has no extension; %s"),
+                                           hint.c_str());
         return choice;
     }
     const std::string extension = exchange::FileExtension(file);
@@ -92,12 +96,17 @@ FormatChoice ChooseByExtension(Direction direction, std::string_view file) {
     if (candidates.size() == 1)
         choice.format = candidates.front();
     else if (candidates.empty())
-        choice.usage_error = "cannot tell the " + which + " format of '" + std::string(file) +
-                             "' from its extension; " + hint;
+        choice.usage_error =
+            FormatMessage(input ? Tr("cannot tell the input format of '%s' from its extension; %s")
+                                : Tr("cannot tell the output format of '%s' from its extension; "
+                                     "%s"),
+                          std::string(file).c_str(), hint.c_str());
     else
-        choice.usage_error = "the extension ." + extension + " of '" + std::string(file) +
-                             "' stands for several " + which + " formats; give " +
-                             OptionFor(direction) + " " + ListOfNames(candidates);
+        choice.usage_error = FormatMessage(
+            input ? Tr("the extension .%s of '%s' stands for several input formats; give %s %s")
+                  : Tr("the extension .%s of '%s' stands for several output formats; give %s %s"),
+            extension.c_str(), std::string(file).c_str(), OptionFor(direction),
+            ListOfNames(candidates).c_str());
     return choice;
 }
 

@@ -1,5 +1,6 @@
 // Reading the convert command's arguments.
 #include "cli/convert_options.h"
+#include "common/messages.h"
 
 #include "cli/option_scan.h"
 
@@ -24,6 +25,7 @@ enum class OptionKind {
     okLabelOffset,
     okHeightLabel,
     okStrict,
+    okQuiet,
 };
 
 struct OptionRow {
@@ -47,6 +49,7 @@ constexpr OptionRow kOptions[] = {
     {"--label-offset", OptionKind::okLabelOffset, OptionTakes::otValue},
     {"--height-label", OptionKind::okHeightLabel, OptionTakes::otNothing},
     {"--strict", OptionKind::okStrict, OptionTakes::otNothing},
+    {"--quiet", OptionKind::okQuiet, OptionTakes::otNothing},
     {"--help", OptionKind::okHelp, OptionTakes::otNothing},
     {"-h", OptionKind::okHelp, OptionTakes::otNothing},
 };
@@ -105,6 +108,9 @@ void StoreOption(ConvertOptions& options, OptionKind kind, std::string_view valu
     case OptionKind::okStrict:
         options.strict = true;
         break;
+    case OptionKind::okQuiet:
+        options.quiet = true;
+        break;
     }
 }
 
@@ -121,7 +127,8 @@ ParsedConvertOptions ParseConvertOptions(std::span<const std::string_view> argum
     if (parsed.options.help)
         return parsed;
     if (error.empty() && files.size() != 2)
-        error = files.size() < 2 ? "INPUT and OUTPUT are needed" : "too many arguments";
+        error = files.size() < 2 ? common::Tr("INPUT and OUTPUT are needed")
+                                 : common::Tr("too many arguments");
     if (error.empty()) {
         parsed.options.input = files[0];
         parsed.options.output = files[1];

@@ -24,6 +24,7 @@ struct ConvertOptions {
     std::string label_offset;               // --label-offset: from a point to its label
     bool height_label = false;              // --height-label: Z beside the point too
     bool strict = false;                    // --strict: nothing written if a value changed
+    bool quiet = false;                     // --quiet: no notes, errors only
     bool help = false;                      // --help or -h
     std::string input;                      // "-" is standard input
     std::string output;                     // "-" is standard output

@@ -1,6 +1,7 @@
 // The table of the format options.
 #include "cli/format_options.h"
 
+#include "common/messages.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/headed_csv_reader.h"
 #include "exchange/survey_values.h"
@@ -9,6 +10,10 @@
 
 namespace cli {
 namespace {
+
+using common::FormatMessage;
+using common::Mark;
+using common::Tr;
 
 using exchange::FormatOption;
 
@@ -34,15 +39,17 @@ std::string ApplyCrs(const ConvertOptions& options, FormatSettings& settings) {
     if (!options.crs.empty()) {
         const auto epsg = exchange::ParseCrs(options.crs);
         if (!epsg)
-            return "unknown coordinate system '" + options.crs +
-                   "' (EPSG:nnnn or a name such as cgcs2000-3-cm120; see --help)";
+            return FormatMessage(Tr("unknown coordinate system '%s' (EPSG:nnnn or a name such as "
+                                    "cgcs2000-3-cm120; see --help)"),
+                                 options.crs.c_str());
         // A code PROJ does not know is the conversion's failure, as before.
         if (exchange::CrsKnown(*epsg))
             if (const std::string problem = exchange::ProjectedCrsProblem(*epsg); !problem.empty())
                 return "--crs: " + problem;
         if (seven_to != 0 && *epsg != seven_to)
-            return "--crs: after --transform the points are in EPSG:" + std::to_string(seven_to) +
-                   ", the to_crs of " + options.transform;
+            return FormatMessage(Tr("--crs: after --transform the points are in EPSG:%d, the "
+                                    "to_crs of %s"),
+                                 seven_to, options.transform.c_str());
         settings.out.epsg = *epsg;
         // Points read in another system come to the grid the transformation starts from.
         settings.input.gis.grid_epsg = seven_to != 0 ? params->from_epsg : *epsg;
@@ -50,10 +57,10 @@ std::string ApplyCrs(const ConvertOptions& options, FormatSettings& settings) {
         settings.out.epsg = seven_to;
         settings.input.gis.grid_epsg = params->from_epsg;
     } else if (settings.output.needs_coordinate_system) {
-        return settings.output_name +
-               " is in WGS 84 longitude and latitude: give --crs with the coordinate "
-               "system the points are in (e.g. --crs EPSG:4549 or --crs "
-               "cgcs2000-3-cm120)";
+        return FormatMessage(Tr("%s is in WGS 84 longitude and latitude: give --crs with the "
+                                "coordinate system the points are in (e.g. --crs EPSG:4549 or "
+                                "--crs cgcs2000-3-cm120)"),
+                             settings.output_name.c_str());
     }
     return {};
 }
@@ -73,7 +80,7 @@ std::string ApplyTextHeight(const ConvertOptions& options, FormatSettings& setti
         return {};
     const auto height = exchange::ReadCoordinate(options.text_height);
     if (!height || *height <= 0)
-        return "--text-height needs a positive number";
+        return Tr("--text-height needs a positive number");
     settings.out.drawing.text_height = *height;
     return {};
 }
@@ -83,7 +90,7 @@ std::string ApplyLabelOffset(const ConvertOptions& options, FormatSettings& sett
         return {};
     const auto offset = exchange::ReadCoordinate(options.label_offset);
     if (!offset)
-        return "--label-offset needs a number";
+        return Tr("--label-offset needs a number");
     settings.out.drawing.label_offset = *offset;
     settings.input.gis.label_offset = *offset;
     return {};
@@ -94,7 +101,7 @@ std::string ApplyHeightLabel(const ConvertOptions& options, FormatSettings& sett
     return {};
 }
 
-constexpr const char* kDrawingOnly = "--text-height and --height-label are for --to dxf-r12";
+constexpr const char* kDrawingOnly = Mark("--text-height and --height-label are for --to dxf-r12");
 
 // In the order their usage errors are told.
 constexpr FormatOptionRule kFormatOptionRules[] = {
@@ -102,14 +109,14 @@ constexpr FormatOptionRule kFormatOptionRules[] = {
      nullptr, ApplyCrs},
     {FormatOption::foColumns, Side::sdInput,
      [](const ConvertOptions& o) { return !o.columns.empty(); },
-     "--columns is for --from csv-header", ApplyColumns},
+     Mark("--columns is for --from csv-header"), ApplyColumns},
     {FormatOption::foTextHeight, Side::sdOutput,
      [](const ConvertOptions& o) { return !o.text_height.empty(); }, kDrawingOnly, ApplyTextHeight},
     {FormatOption::foHeightLabel, Side::sdOutput,
      [](const ConvertOptions& o) { return o.height_label; }, kDrawingOnly, ApplyHeightLabel},
     {FormatOption::foLabelOffset, Side::sdEither,
      [](const ConvertOptions& o) { return !o.label_offset.empty(); },
-     "--label-offset is for --from dxf and --to dxf-r12", ApplyLabelOffset},
+     Mark("--label-offset is for --from dxf and --to dxf-r12"), ApplyLabelOffset},
 };
 
 bool Takes(const FormatOptionRule& rule, const FormatSettings& settings) {
@@ -133,7 +140,7 @@ std::string ApplyFormatOptions(const ConvertOptions& options, FormatSettings& se
         const bool takes = Takes(rule, settings);
         const bool given = rule.given(options);
         if (given && !takes && rule.elsewhere)
-            return rule.elsewhere;
+            return Tr(rule.elsewhere);
         if (given || takes)
             if (std::string error = rule.apply(options, settings); !error.empty())
                 return error;

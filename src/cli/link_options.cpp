@@ -12,7 +12,7 @@ struct OptionRow {
     std::string_view name;
     LinkOption option;
     OptionTakes takes;
-    std::optional<std::string> LinkOptions::*value; // null for --help
+    std::optional<std::string> LinkOptions::*value; // null for the flags
 };
 
 const OptionRow kOptions[] = {
@@ -24,6 +24,7 @@ const OptionRow kOptions[] = {
     {"--kind", LinkOption::loKind, OptionTakes::otValue, &LinkOptions::kind},
     {"--answer", LinkOption::loAnswer, OptionTakes::otValue, &LinkOptions::answer},
     {"--answer-delay", LinkOption::loAnswerDelay, OptionTakes::otValue, &LinkOptions::answer_delay},
+    {"--quiet", LinkOption::loQuiet, OptionTakes::otNothing, nullptr},
     {"--help", LinkOption::loHelp, OptionTakes::otNothing, nullptr},
     {"-h", LinkOption::loHelp, OptionTakes::otNothing, nullptr},
 };
@@ -47,6 +48,8 @@ ParsedLinkOptions ParseLinkOptions(std::span<const std::string_view> arguments,
         [&options](const OptionRow& row, std::string_view value) {
             if (row.value)
                 options.*(row.value) = std::string(value);
+            else if (row.option == LinkOption::loQuiet)
+                options.quiet = true;
             else
                 options.help = true;
         });

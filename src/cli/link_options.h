@@ -22,6 +22,7 @@ enum class LinkOption {
     loKind,        // --kind coord|text
     loAnswer,      // --answer coord|text
     loAnswerDelay, // --answer-delay MS
+    loQuiet,       // --quiet
     loHelp,        // --help, -h
 };
 
@@ -35,6 +36,7 @@ struct LinkOptions {
     std::optional<std::string> answer;
     std::optional<std::string> answer_delay;
     bool help = false;
+    bool quiet = false;
     std::vector<std::string> files; // the arguments that are no options, in order
 };
 

@@ -1,6 +1,8 @@
 // stationlink-cli: the command-line companion; the command table does the work.
 #include "cli/command_table.h"
+#include "cli/user_format_choice.h"
 #include "common/atomic_file.h"
+#include "common/messages.h"
 
 #include <csignal>
 #include <cstdio>
@@ -30,13 +32,18 @@ void RemoveTemporariesOnSignals() {
 
 int main(int argc, char* argv[]) {
     RemoveTemporariesOnSignals();
+    // Every message from here on is in the user's language (English unless it is Chinese).
+    common::UseMessageLanguage(
+        common::LanguageOfEnvironment(),
+        common::CatalogFolders(cli::ProgramDirectory(argc > 0 ? argv[0] : "")));
     const std::vector<std::string_view> command_line(argv, argv + argc);
     try {
         return cli::RunProgram(command_line, stdout, stderr);
     } catch (const std::bad_alloc&) {
         // By now every temporary file the command had open has been removed on the way here.
-        std::fputs("stationlink-cli: not enough memory for this input; nothing was written\n",
-                   stderr);
+        std::fputs(
+            common::Tr("stationlink-cli: not enough memory for this input; nothing was written\n"),
+            stderr);
         return 1;
     }
 }

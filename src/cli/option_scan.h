@@ -3,6 +3,8 @@
 // a file. Each command keeps its own table of options and where their values go.
 #pragma once
 
+#include "common/messages.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -46,12 +48,13 @@ OptionScan ScanOptions(std::span<const std::string_view> arguments, Find find, S
         const std::string_view name = argument.substr(0, equals);
         const auto* row = find(name);
         if (!row) {
-            fail("unknown option " + std::string(name));
+            fail(common::FormatMessage(common::Tr("unknown option %s"), std::string(name).c_str()));
             continue;
         }
         if (row->takes != OptionTakes::otValue) {
             if (equals != std::string_view::npos) {
-                fail(std::string(name) + " takes no value");
+                fail(common::FormatMessage(common::Tr("%s takes no value"),
+                                           std::string(name).c_str()));
                 continue;
             }
             store(*row, std::string_view());
@@ -63,7 +66,7 @@ OptionScan ScanOptions(std::span<const std::string_view> arguments, Find find, S
         else if (i + 1 < arguments.size())
             value = arguments[++i];
         if (value.empty()) {
-            fail(std::string(name) + " needs a value");
+            fail(common::FormatMessage(common::Tr("%s needs a value"), std::string(name).c_str()));
             continue;
         }
         store(*row, value);

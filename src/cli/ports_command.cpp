@@ -1,5 +1,6 @@
 // The ports command: one line per port the system reports.
 #include "cli/ports_command.h"
+#include "common/messages.h"
 
 #include "cli/link_options.h"
 #include "cli/transfer_run.h"
@@ -35,7 +36,8 @@ int RunPorts(const CommandContext& context) {
         return ReportUsageError(context, kCommand, parsed.usage_error);
     if (!parsed.options.files.empty())
         return ReportUsageError(context, kCommand,
-                                "unexpected argument " + parsed.options.files.front());
+                                common::FormatMessage(common::Tr("unexpected argument %s"),
+                                                      parsed.options.files.front().c_str()));
     EnsureCoreApplication();
     for (const instrument_link::ListedPort& port : instrument_link::ListSerialPorts())
         std::fprintf(context.out, "%s\t%s\t%s\t%s\t%s\n", port.name.c_str(), port.location.c_str(),

@@ -2,11 +2,13 @@
 #include "cli/receive_command.h"
 
 #include "cli/byte_output.h"
+#include "cli/error_text.h"
 #include "cli/link_options.h"
 #include "cli/transfer_run.h"
 #include "common/file_lock.h"
 #include "common/line_file.h"
 #include "common/line_journal.h"
+#include "common/messages.h"
 #include "common/open_file.h"
 #include "desk/download_journal.h"
 #include "link/receive_session.h"
@@ -14,18 +16,28 @@
 namespace cli {
 namespace {
 
+using common::FormatMessage;
+using common::Tr;
+using common::TrCount;
+
 constexpr const char* kCommand = "receive";
 // The lock file beside OUTPUT while a receive writes it.
 constexpr const char* kOutputLockSuffix = ".lock";
 
 std::string MakeSummary(const instrument_link::TransferFields& fields, std::size_t lines,
                         const std::string& output) {
-    return "received " + CountOf(fields.RecordCount, "record", "records") + ": " +
-           (fields.CoordinateFlag
-                ? CountOf(static_cast<long long>(lines), "point line", "point lines")
-                : CountOf(static_cast<long long>(lines), "line of measurement text",
-                          "lines of measurement text")) +
-           " written to " + (output == "-" ? std::string("standard output") : output);
+    const std::string received =
+        FormatMessage(TrCount("received %d record", "received %d records", fields.RecordCount),
+                      fields.RecordCount);
+    const std::string written =
+        fields.CoordinateFlag
+            ? FormatMessage(TrCount("%zu point line", "%zu point lines", lines), lines)
+            : FormatMessage(
+                  TrCount("%zu line of measurement text", "%zu lines of measurement text", lines),
+                  lines);
+    const std::string target = output == "-" ? std::string(Tr("standard output")) : output;
+    return FormatMessage(Tr("%s: %s written to %s"), received.c_str(), written.c_str(),
+                         target.c_str());
 }
 
 struct JournalName {
@@ -57,10 +69,14 @@ std::string KeepRecords(desk::DownloadJournal& journal, const JournalName& name,
         kept = saved.path;
         error = saved.error;
     }
-    const std::string what = "the " + CountOf(records, "record", "records") + " received";
     if (kept.empty())
-        return what + " could not be saved anywhere: " + (error ? error->Message() : "");
-    return what + (records == 1 ? " is" : " are") + " saved in " + kept.string();
+        return FormatMessage(TrCount("the %d record received could not be saved anywhere: %s",
+                                     "the %d records received could not be saved anywhere: %s",
+                                     records),
+                             records, error ? ErrorText(*error).c_str() : "");
+    return FormatMessage(TrCount("the %d record received is saved in %s",
+                                 "the %d records received are saved in %s", records),
+                         records, kept.string().c_str());
 }
 
 // Journals of receives (or windows) that did not live to finish are named, so their records are
@@ -68,15 +84,17 @@ std::string KeepRecords(desk::DownloadJournal& journal, const JournalName& name,
 void NameLeftJournals(const CommandContext& context) {
     for (const std::filesystem::path& left : desk::FindLeftJournals(JournalFolders()))
         ReportFailure(context, kCommand,
-                      "records of an earlier download that was not saved are kept in " +
-                          common::Utf8FromPath(left) +
-                          "; \"stationlink-cli recover\" lists them and writes them to a file");
+                      FormatMessage(Tr("records of an earlier download that was not saved are "
+                                       "kept in %s; \"stationlink-cli recover\" lists them and "
+                                       "writes them to a file"),
+                                    common::Utf8FromPath(left).c_str()));
 }
 
 } // namespace
 
 std::string MakeReceiveHelp() {
-    return "Usage: stationlink-cli receive --port PORT [--baud RATE] [--trace FILE] OUTPUT\n"
+    return "Usage: stationlink-cli receive --port PORT [--baud RATE] [--trace FILE]\n"
+           "                               [--quiet] OUTPUT\n"
            "\n"
            "Takes records from the instrument over a serial port, as the desktop program's\n"
            "Receive does: each record's header is answered, its checksum checked, the record\n"
@@ -134,10 +152,11 @@ int RunReceive(const CommandContext& context) {
         if (common::Status error = output_lock.Take(lock_file)) {
             if (error->reason == common::kFileHeld)
                 return ReportFailure(context, kCommand,
-                                     "another receive is writing " + output_name + " (" +
-                                         common::Utf8FromPath(lock_file) +
-                                         " is held); nothing was started");
-            return ReportFailure(context, kCommand, error->Message());
+                                     FormatMessage(Tr("another receive is writing %s (%s is "
+                                                      "held); nothing was started"),
+                                                   output_name.c_str(),
+                                                   common::Utf8FromPath(lock_file).c_str()));
+            return ReportFailure(context, kCommand, ErrorText(*error));
         }
     }
 
@@ -145,7 +164,7 @@ int RunReceive(const CommandContext& context) {
     const bool output_existed = output_name != "-" && std::filesystem::exists(output_name, code);
     ByteOutput output;
     if (common::Status error = output.Open(output_name))
-        return ReportFailure(context, kCommand, error->Message());
+        return ReportFailure(context, kCommand, ErrorText(*error));
 
     // What is stored is journalled before the instrument hears LINK_ACK for it.
     EnsureCoreApplication();
@@ -155,7 +174,8 @@ int RunReceive(const CommandContext& context) {
     if (common::Status error =
             journal.Start(JournalFolders(), journal_name.stem, journal_name.extension))
         ReportFailure(context, kCommand,
-                      "received records are not journalled: " + error->Message());
+                      FormatMessage(Tr("received records are not journalled: %s"),
+                                    ErrorText(*error).c_str()));
 
     instrument_link::TransferUnit unit;
     measure::RawUnits units;
@@ -166,15 +186,15 @@ int RunReceive(const CommandContext& context) {
         // Said the moment it happens; the journal is then not whole (see KeepRecords).
         if (common::Status failed = journal.Store(record_lines))
             ReportFailure(context, kCommand,
-                          "received records are no longer journalled: " + failed->Message());
+                          FormatMessage(Tr("received records are no longer journalled: %s"),
+                                        ErrorText(*failed).c_str()));
     };
     instrument_link::ReceiveSession session(unit, units, sink, true);
     const TransferOutcome outcome = RunTransfer(
-        context, {kCommand, line.settings, line.options.trace},
+        context, {kCommand, line.settings, line.options.trace, line.options.quiet},
         [&session](instrument_link::SerialDriver& driver) { driver.Run(session); },
-        "listening on " + line.settings.Port + " at " +
-            std::to_string(instrument_link::BitsPerSecond(line.settings)) +
-            " baud; waiting for the instrument to send");
+        FormatMessage(Tr("listening on %s at %d baud; waiting for the instrument to send"),
+                      line.settings.Port.c_str(), instrument_link::BitsPerSecond(line.settings)));
     if (outcome.exit_code != kExitSuccess) {
         journal.LetGo();
         return outcome.exit_code;
@@ -187,7 +207,7 @@ int RunReceive(const CommandContext& context) {
     else
         output.Append(common::JoinLines(lines));
     if (common::Status error = keep_output ? common::Status{} : output.Commit()) {
-        ReportFailure(context, kCommand, error->Message());
+        ReportFailure(context, kCommand, ErrorText(*error));
         ReportFailure(context, kCommand,
                       KeepRecords(journal, journal_name, lines, session.Fields().RecordCount));
         if (!outcome.trace_failure.empty())
@@ -196,10 +216,14 @@ int RunReceive(const CommandContext& context) {
     }
     journal.LetGo();
     const std::string summary =
-        keep_output ? "received " + CountOf(session.Fields().RecordCount, "record", "records") +
-                          ": nothing written; " + output_name + " left as it was"
-                    : MakeSummary(session.Fields(), lines.size(), output_name);
-    std::fprintf(output_name == "-" ? context.err : context.out, "%s\n", summary.c_str());
+        keep_output
+            ? FormatMessage(TrCount("received %d record: nothing written; %s left as it was",
+                                    "received %d records: nothing written; %s left as it was",
+                                    session.Fields().RecordCount),
+                            session.Fields().RecordCount, output_name.c_str())
+            : MakeSummary(session.Fields(), lines.size(), output_name);
+    if (!line.options.quiet)
+        std::fprintf(output_name == "-" ? context.err : context.out, "%s\n", summary.c_str());
     // The records are safe: a lost trace is told, and does not change the exit status.
     if (!outcome.trace_failure.empty())
         ReportFailure(context, kCommand, outcome.trace_failure);

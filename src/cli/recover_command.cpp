@@ -2,11 +2,13 @@
 #include "cli/recover_command.h"
 
 #include "cli/byte_output.h"
+#include "cli/error_text.h"
 #include "cli/link_options.h"
 #include "cli/transfer_run.h"
 #include "common/file_lock.h"
 #include "common/line_file.h"
 #include "common/line_journal.h"
+#include "common/messages.h"
 #include "common/open_file.h"
 #include "desk/download_journal.h"
 
@@ -14,6 +16,14 @@ namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
+using common::FormatMessage;
+using common::Tr;
+using common::TrCount;
+
+// "12 lines" in the message language.
+std::string LineCount(std::size_t lines) {
+    return FormatMessage(TrCount("%zu line", "%zu lines", lines), lines);
+}
 
 constexpr const char* kCommand = "recover";
 constexpr LinkOption kAccepted[] = {LinkOption::loHelp};
@@ -21,15 +31,15 @@ constexpr LinkOption kAccepted[] = {LinkOption::loHelp};
 int ListJournals(const CommandContext& context) {
     const std::vector<fs::path> journals = desk::FindLeftJournals(JournalFolders());
     if (journals.empty())
-        std::fputs("no download was left unsaved\n", context.err);
+        std::fprintf(context.err, "%s\n", Tr("no download was left unsaved"));
     for (const fs::path& journal : journals) {
         const common::ReadLinesResult read = common::ReadLineFile(journal);
         if (read.error) {
-            ReportFailure(context, kCommand, read.error->Message());
+            ReportFailure(context, kCommand, ErrorText(*read.error));
             continue;
         }
         std::fprintf(context.out, "%s\t%s\n", common::Utf8FromPath(journal).c_str(),
-                     CountOf(static_cast<long long>(read.lines.size()), "line", "lines").c_str());
+                     LineCount(read.lines.size()).c_str());
     }
     return kExitSuccess;
 }
@@ -54,35 +64,43 @@ int WriteJournal(const CommandContext& context, const std::string& journal_name,
     if (common::Status error = journal.Adopt(journal_file))
         return ReportFailure(context, kCommand,
                              error->reason == common::kFileHeld
-                                 ? common::Utf8FromPath(journal_file) +
-                                       " belongs to a download that is still running"
-                                 : error->Message());
+                                 ? FormatMessage(Tr("%s belongs to a download that is still "
+                                                    "running"),
+                                                 common::Utf8FromPath(journal_file).c_str())
+                                 : ErrorText(*error));
     const common::ReadLinesResult read = common::ReadLineFile(journal_file);
     if (read.error) {
         (void)journal.Keep();
-        return ReportFailure(context, kCommand, read.error->Message());
+        return ReportFailure(context, kCommand, ErrorText(*read.error));
     }
     ByteOutput output;
     if (common::Status error = output.Open(output_name)) {
         (void)journal.Keep();
-        return ReportFailure(context, kCommand, error->Message());
+        return ReportFailure(context, kCommand, ErrorText(*error));
     }
     output.Append(common::JoinLines(read.lines));
     if (common::Status error = output.Commit()) {
         (void)journal.Keep();
-        return ReportFailure(context, kCommand, error->Message());
+        return ReportFailure(context, kCommand, ErrorText(*error));
     }
-    const std::string lines = CountOf(static_cast<long long>(read.lines.size()), "line", "lines");
+    const std::size_t lines = read.lines.size();
     // Standard output is no place the records are known to be safe in: the journal stays.
     if (output_name == "-") {
         (void)journal.Keep();
-        std::fprintf(context.err, "%s written to standard output; %s kept\n", lines.c_str(),
-                     common::Utf8FromPath(journal_file).c_str());
+        std::fprintf(context.err, "%s\n",
+                     FormatMessage(TrCount("%zu line written to standard output; %s kept",
+                                           "%zu lines written to standard output; %s kept", lines),
+                                   lines, common::Utf8FromPath(journal_file).c_str())
+                         .c_str());
         return kExitSuccess;
     }
     journal.Remove();
-    std::fprintf(context.out, "%s written to %s; %s removed\n", lines.c_str(), output_name.c_str(),
-                 common::Utf8FromPath(journal_file).c_str());
+    std::fprintf(context.out, "%s\n",
+                 FormatMessage(TrCount("%zu line written to %s; %s removed",
+                                       "%zu lines written to %s; %s removed", lines),
+                               lines, output_name.c_str(),
+                               common::Utf8FromPath(journal_file).c_str())
+                     .c_str());
     return kExitSuccess;
 }
 
@@ -119,9 +137,9 @@ int RunRecover(const CommandContext& context) {
     if (files.empty())
         return ListJournals(context);
     if (files.size() == 1)
-        return ReportUsageError(context, kCommand, "OUTPUT is needed");
+        return ReportUsageError(context, kCommand, Tr("OUTPUT is needed"));
     if (files.size() > 2)
-        return ReportUsageError(context, kCommand, "too many arguments");
+        return ReportUsageError(context, kCommand, Tr("too many arguments"));
     return WriteJournal(context, files[0], files[1]);
 }
 

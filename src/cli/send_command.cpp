@@ -1,22 +1,28 @@
 // The send command: options, the job's lines through the point table, the session on the port.
 #include "cli/send_command.h"
 
+#include "cli/error_text.h"
 #include "cli/link_options.h"
 #include "cli/row_round_trip.h"
 #include "cli/transfer_run.h"
 #include "common/line_file.h"
+#include "common/messages.h"
 #include "exchange/byte_input.h"
 #include "exchange/record_source.h"
 #include "link/send_session.h"
 
 namespace cli {
+
+using common::FormatMessage;
+using common::Tr;
+using common::TrCount;
 namespace {
 
 constexpr const char* kCommand = "send";
 
 // The job as the summary names it.
 std::string DescribeJob(const std::string& name) {
-    return name == "-" ? "standard input" : name;
+    return name == "-" ? std::string(Tr("standard input")) : name;
 }
 
 // The job's lines from the file, or from standard input for "-".
@@ -50,7 +56,8 @@ std::vector<std::string> SendableLines(std::vector<std::string> job_lines) {
 }
 
 std::string MakeSendHelp() {
-    return "Usage: stationlink-cli send --port PORT [--baud RATE] [--trace FILE] JOB\n"
+    return "Usage: stationlink-cli send --port PORT [--baud RATE] [--trace FILE]\n"
+           "                            [--quiet] JOB\n"
            "\n"
            "Sends the point records of the job file JOB to the instrument over a serial\n"
            "port, as the desktop program's Send does: the lines pass through the point\n"
@@ -82,11 +89,14 @@ int RunSend(const CommandContext& context) {
 
     common::ReadLinesResult job = ReadJob(line.file);
     if (job.error)
-        return ReportFailure(context, kCommand, job.error->Message());
+        return ReportFailure(context, kCommand, ErrorText(*job.error));
     std::vector<std::string> lines = SendableLines(std::move(job.lines));
     if (lines.empty()) {
-        std::fprintf(context.out, "sent 0 records: %s holds no point records\n",
-                     DescribeJob(line.file).c_str());
+        if (!line.options.quiet)
+            std::fprintf(context.out, "%s\n",
+                         FormatMessage(Tr("sent 0 records: %s holds no point records"),
+                                       DescribeJob(line.file).c_str())
+                             .c_str());
         return kExitSuccess;
     }
 
@@ -94,17 +104,21 @@ int RunSend(const CommandContext& context) {
     const std::size_t total = lines.size();
     instrument_link::SendSession session(unit, std::move(lines), true);
     const TransferOutcome outcome = RunTransfer(
-        context, {kCommand, line.settings, line.options.trace},
+        context, {kCommand, line.settings, line.options.trace, line.options.quiet},
         [&session](instrument_link::SerialDriver& driver) { driver.Run(session); },
-        "sending " + CountOf(static_cast<long long>(total), "record", "records") + " on " +
-            line.settings.Port + " at " +
-            std::to_string(instrument_link::BitsPerSecond(line.settings)) +
-            " baud; polling the instrument");
+        FormatMessage(
+            TrCount("sending %zu record on %s at %d baud; polling the instrument",
+                    "sending %zu records on %s at %d baud; polling the instrument", total),
+            total, line.settings.Port.c_str(), instrument_link::BitsPerSecond(line.settings)));
     if (outcome.exit_code != kExitSuccess)
         return outcome.exit_code;
-    std::fprintf(context.out, "sent %d of %s from %s\n", session.Fields().RecordCount,
-                 CountOf(static_cast<long long>(total), "record", "records").c_str(),
-                 DescribeJob(line.file).c_str());
+    if (!line.options.quiet)
+        std::fprintf(context.out, "%s\n",
+                     FormatMessage(TrCount("sent %d of %zu record from %s",
+                                           "sent %d of %zu records from %s", total),
+                                   session.Fields().RecordCount, total,
+                                   DescribeJob(line.file).c_str())
+                         .c_str());
     const TransferVerdict verdict =
         JudgeTransfer(outcome, instrument_link::CloseReason::crSendComplete);
     if (!verdict.message.empty())

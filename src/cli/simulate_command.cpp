@@ -1,11 +1,13 @@
 // The simulate command: the instrument simulator, its line, and the files it serves or keeps.
 #include "cli/simulate_command.h"
 
+#include "cli/error_text.h"
 #include "cli/link_options.h"
 #include "cli/trace_log.h"
 #include "cli/transfer_run.h"
 #include "common/atomic_file.h"
 #include "common/line_file.h"
+#include "common/messages.h"
 #include "common/text.h"
 #include "link/instrument_simulator.h"
 #include "link/serial/instrument_runner.h"
@@ -20,6 +22,10 @@
 #include <memory>
 
 namespace cli {
+
+using common::FormatMessage;
+using common::Tr;
+using common::TrCount;
 namespace {
 
 using instrument_link::InstrumentSimulator;
@@ -43,17 +49,17 @@ bool IsKind(const std::optional<std::string>& word) {
 // The usage error of the options, or "".
 std::string CheckOptions(const LinkOptions& options) {
     if (!options.files.empty())
-        return "unexpected argument " + options.files.front();
+        return FormatMessage(Tr("unexpected argument %s"), options.files.front().c_str());
     if (options.serve.has_value() == options.accept.has_value())
-        return "one of --serve FILE and --accept OUTPUT is needed";
+        return Tr("one of --serve FILE and --accept OUTPUT is needed");
     if (options.kind && !options.serve)
-        return "--kind goes with --serve";
+        return Tr("--kind goes with --serve");
     if (options.answer && !options.accept)
-        return "--answer goes with --accept";
+        return Tr("--answer goes with --accept");
     if (!IsKind(options.kind))
-        return "--kind takes coord or text";
+        return Tr("--kind takes coord or text");
     if (!IsKind(options.answer))
-        return "--answer takes coord or text";
+        return Tr("--answer takes coord or text");
     return "";
 }
 
@@ -72,7 +78,7 @@ SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOp
                                      instrument_link::SimulatorOptions simulator_options) {
     common::ReadLinesResult file = common::ReadLineFile(*options.serve);
     if (file.error)
-        return {std::nullopt, ReportFailure(context, kCommand, file.error->Message())};
+        return {std::nullopt, ReportFailure(context, kCommand, ErrorText(*file.error))};
     const bool text = options.kind && *options.kind == "text";
     std::vector<instrument_link::ServedRecord> records;
     for (const std::string& line : file.lines) {
@@ -88,10 +94,13 @@ SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOp
         std::optional<instrument_link::ServedRecord> record =
             instrument_link::MakeCoordinateRecord(line);
         if (!record)
-            return {std::nullopt, ReportFailure(context, kCommand,
-                                                "point " + pointbook::GetPointName(line) +
-                                                    " cannot be served as a coordinate record: its "
-                                                    "coordinates have no BCD encoding")};
+            return {std::nullopt,
+                    ReportFailure(context, kCommand,
+                                  FormatMessage(Tr("point %s cannot be served as a "
+                                                   "coordinate record: its "
+                                                   "coordinates have no BCD "
+                                                   "encoding"),
+                                                pointbook::GetPointName(line).c_str()))};
         records.push_back(std::move(*record));
     }
     return {InstrumentSimulator::Serving(std::move(records), simulator_options), kExitSuccess};
@@ -107,7 +116,7 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
              const instrument_link::PortSettings& settings, TraceLog& trace, SimulatorLine& line) {
     if (!options.port) {
         if (common::Status error = line.terminal.Open())
-            return ReportFailure(context, kCommand, error->Message());
+            return ReportFailure(context, kCommand, ErrorText(*error));
         std::fprintf(context.out, "%s\n", line.terminal.SlavePath().c_str());
         std::fflush(context.out);
         trace.Note("pseudo-terminal " + line.terminal.SlavePath());
@@ -120,23 +129,26 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
         trace.Note(note);
     if (error)
         return ReportFailure(context, kCommand,
-                             "cannot open serial port " + error->file.string() + ": " +
-                                 error->reason);
-    std::fprintf(context.err, "playing the instrument on %s at %d baud\n", settings.Port.c_str(),
-                 instrument_link::BitsPerSecond(settings));
+                             FormatMessage(Tr("cannot open serial port %s: %s"),
+                                           error->file.string().c_str(), error->reason.c_str()));
+    std::fprintf(context.err, "%s\n",
+                 FormatMessage(Tr("playing the instrument on %s at %d baud"), settings.Port.c_str(),
+                               instrument_link::BitsPerSecond(settings))
+                     .c_str());
     std::fflush(context.err);
     return kExitSuccess;
 }
 
 std::string MakeSummary(const InstrumentSimulator& simulator, const LinkOptions& options) {
     if (options.serve)
-        return "served " +
-               CountOf(simulator.AcknowledgedRecords(), "acknowledged record",
-                       "acknowledged records") +
-               " from " + *options.serve;
-    return "accepted " +
-           CountOf(static_cast<long long>(simulator.Accepted().size()), "record", "records") +
-           " into " + *options.accept;
+        return FormatMessage(TrCount("served %d acknowledged record from %s",
+                                     "served %d acknowledged records from %s",
+                                     simulator.AcknowledgedRecords()),
+                             simulator.AcknowledgedRecords(), options.serve->c_str());
+    const std::size_t accepted = simulator.Accepted().size();
+    return FormatMessage(
+        TrCount("accepted %zu record into %s", "accepted %zu records into %s", accepted), accepted,
+        options.accept->c_str());
 }
 
 // The options' usage error (empty when there is none), the port, and what the simulator is
@@ -158,7 +170,7 @@ SimulateSetup CheckSimulateSetup(const ParsedLinkOptions& parsed) {
         if (std::optional<int> delay = ParseAnswerDelay(*options.answer_delay))
             setup.simulator_options.answer_delay = instrument_link::LinkTime{*delay};
         else if (setup.usage_error.empty())
-            setup.usage_error = "--answer-delay takes milliseconds from 0 to 60000";
+            setup.usage_error = Tr("--answer-delay takes milliseconds from 0 to 60000");
     }
     if (setup.usage_error.empty() && !options.port && options.baud)
         setup.simulator_options.baud = instrument_link::BitsPerSecond(setup.port.settings);
@@ -172,7 +184,7 @@ SimulatorChoice MakeSimulator(const CommandContext& context, const LinkOptions& 
     if (options.serve)
         return MakeServingSimulator(context, options, simulator_options);
     if (common::Status error = output.Open(*options.accept))
-        return {std::nullopt, ReportFailure(context, kCommand, error->Message())};
+        return {std::nullopt, ReportFailure(context, kCommand, ErrorText(*error))};
     const auto answer = options.answer && *options.answer == "text"
                             ? instrument_link::FrameAnswer::faText
                             : instrument_link::FrameAnswer::faCoordinate;
@@ -194,12 +206,13 @@ int PlayOnLine(const CommandContext& context, const LinkOptions& options,
     QEventLoop loop;
     QObject::connect(&runner, &instrument_link::InstrumentRunner::ExchangeEnded, &loop,
                      &QEventLoop::quit);
-    QObject::connect(
-        &runner, &instrument_link::InstrumentRunner::LineFailed, [&](const QString& reason) {
-            exit_code =
-                ReportFailure(context, kCommand, "the line failed: " + reason.toStdString());
-            loop.quit();
-        });
+    QObject::connect(&runner, &instrument_link::InstrumentRunner::LineFailed,
+                     [&](const QString& reason) {
+                         exit_code = ReportFailure(context, kCommand,
+                                                   FormatMessage(Tr("the line failed: %s"),
+                                                                 reason.toStdString().c_str()));
+                         loop.quit();
+                     });
     QObject::connect(&termination, &instrument_link::TerminationSignals::Received, [&](int) {
         exit_code = kExitInterrupted;
         runner.Stop();
@@ -293,7 +306,7 @@ int RunSimulate(const CommandContext& context) {
     TraceLog trace;
     if (options.trace) {
         if (common::Status error = trace.Open(*options.trace))
-            return ReportFailure(context, kCommand, error->Message());
+            return ReportFailure(context, kCommand, ErrorText(*error));
     }
     instrument_link::TerminationSignals termination;
     SimulatorLine line;
@@ -301,10 +314,10 @@ int RunSimulate(const CommandContext& context) {
         PlayOnLine(context, options, setup.port.settings, simulator, trace, termination, line);
     if (options.accept && exit_code != kExitFailure) {
         if (common::Status error = WriteAccepted(simulator, output))
-            exit_code = ReportFailure(context, kCommand, error->Message());
+            exit_code = ReportFailure(context, kCommand, ErrorText(*error));
     }
     if (common::Status error = trace.Commit())
-        exit_code = ReportFailure(context, kCommand, error->Message());
+        exit_code = ReportFailure(context, kCommand, ErrorText(*error));
     return exit_code;
 }
 

@@ -1,6 +1,8 @@
 // Running a session on the port from the command line.
 #include "cli/transfer_run.h"
+#include "common/messages.h"
 
+#include "cli/error_text.h"
 #include "cli/trace_log.h"
 #include "link/serial/termination_signals.h"
 
@@ -35,21 +37,18 @@ std::vector<std::filesystem::path> JournalFolders() {
                                                           "stationlink");
 }
 
-std::string CountOf(long long count, const char* singular, const char* plural) {
-    return std::to_string(count) + " " + (count == 1 ? singular : plural);
-}
-
 PortChoice ChoosePort(const LinkOptions& options, bool port_required) {
     PortChoice choice;
     if (options.port)
         choice.settings.Port = *options.port;
     else if (port_required)
-        choice.usage_error = "--port PORT is needed";
+        choice.usage_error = common::Tr("--port PORT is needed");
     if (options.baud) {
         if (std::optional<instrument_link::BaudRate> rate = ParseListedBaudRate(*options.baud))
             choice.settings.Baud = *rate;
         else if (choice.usage_error.empty())
-            choice.usage_error = "--baud takes one of " + ListedBaudRates();
+            choice.usage_error = common::FormatMessage(common::Tr("--baud takes one of %s"),
+                                                       ListedBaudRates().c_str());
     }
     return choice;
 }
@@ -57,7 +56,8 @@ PortChoice ChoosePort(const LinkOptions& options, bool port_required) {
 TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const char* command,
                                             const char* file_word, const std::string& help) {
     static constexpr LinkOption kAccepted[] = {LinkOption::loPort, LinkOption::loBaud,
-                                               LinkOption::loTrace, LinkOption::loHelp};
+                                               LinkOption::loTrace, LinkOption::loQuiet,
+                                               LinkOption::loHelp};
     ParsedLinkOptions parsed = ParseLinkOptions(context.arguments, kAccepted);
     TransferCommandLine line;
     line.options = std::move(parsed.options);
@@ -68,8 +68,9 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
     }
     std::string usage_error = parsed.usage_error;
     if (usage_error.empty() && line.options.files.size() != 1)
-        usage_error = line.options.files.empty() ? std::string(file_word) + " is needed"
-                                                 : "too many arguments";
+        usage_error = line.options.files.empty()
+                          ? common::FormatMessage(common::Tr("%s is needed"), file_word)
+                          : common::Tr("too many arguments");
     const PortChoice port = ChoosePort(line.options, true);
     if (usage_error.empty())
         usage_error = port.usage_error;
@@ -93,6 +94,7 @@ std::string TransferOptionsHelp() {
            "                 (always 8 data bits, no parity, 1 stop bit, no flow control)\n"
            "  --trace FILE   a log of every byte in each direction, every purge and every\n"
            "                 state change, with times\n"
+           "  --quiet        no progress line and no summary, errors only\n"
            "  -h, --help     show this text\n";
 }
 
@@ -104,7 +106,7 @@ TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& 
     TraceLog trace;
     if (setup.trace) {
         if (common::Status error = trace.Open(*setup.trace)) {
-            outcome.exit_code = ReportFailure(context, setup.command, error->Message());
+            outcome.exit_code = ReportFailure(context, setup.command, ErrorText(*error));
             return outcome;
         }
     }
@@ -129,19 +131,23 @@ TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& 
     });
 
     if (common::Status error = driver.Open(setup.settings)) {
-        outcome.exit_code =
-            ReportFailure(context, setup.command,
-                          "cannot open serial port " + error->file.string() + ": " + error->reason);
+        outcome.exit_code = ReportFailure(
+            context, setup.command,
+            common::FormatMessage(common::Tr("cannot open serial port %s: %s"),
+                                  error->file.string().c_str(), error->reason.c_str()));
     } else {
         start(driver);
         if (!outcome.close && driver.Running()) {
-            std::fprintf(context.err, "%s\n", started.c_str());
-            std::fflush(context.err);
+            if (!setup.quiet) {
+                std::fprintf(context.err, "%s\n", started.c_str());
+                std::fflush(context.err);
+            }
             loop.exec();
         }
     }
     if (common::Status error = trace.Commit())
-        outcome.trace_failure = "the trace was not saved: " + error->Message();
+        outcome.trace_failure = common::FormatMessage(common::Tr("the trace was not saved: %s"),
+                                                      ErrorText(*error).c_str());
     return outcome;
 }
 
@@ -155,19 +161,22 @@ TransferVerdict JudgeTransfer(const TransferOutcome& outcome, CloseReason succes
     case CloseReason::crCancelled:
         return {kExitInterrupted, ""};
     case CloseReason::crLineError:
-        return {kExitFailure, "the port reported a line error; the transfer was stopped"};
+        return {kExitFailure,
+                common::Tr("the port reported a line error; the transfer was stopped")};
     case CloseReason::crPortFailure:
-        return {kExitFailure, "the port failed (device gone, or a write failed); the transfer "
-                              "was stopped"};
+        return {kExitFailure, common::Tr("the port failed (device gone, or a write failed); the "
+                                         "transfer was stopped")};
     case CloseReason::crPointNotSendable:
-        return {kExitFailure, "point " + close.point_name + " cannot be sent: its coordinate " +
-                                  close.refused_text + " has no frame encoding"};
+        return {kExitFailure,
+                common::FormatMessage(
+                    common::Tr("point %s cannot be sent: its coordinate %s has no frame encoding"),
+                    close.point_name.c_str(), close.refused_text.c_str())};
     case CloseReason::crEndByte:
     case CloseReason::crSendComplete:
         break;
     }
-    return {kExitFailure, std::string("the transfer ended early (") +
-                              instrument_link::CloseReasonName(close.reason) + ")"};
+    return {kExitFailure, common::FormatMessage(common::Tr("the transfer ended early (%s)"),
+                                                instrument_link::CloseReasonName(close.reason))};
 }
 
 } // namespace cli

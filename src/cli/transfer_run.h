@@ -24,6 +24,7 @@ struct TransferSetup {
     const char* command = ""; // "receive" or "send", for messages
     instrument_link::PortSettings settings;
     std::optional<std::string> trace; // --trace FILE
+    bool quiet = false;               // --quiet: no line that the transfer started
 };
 
 struct TransferOutcome {
@@ -73,9 +74,6 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
 
 // The options part of receive's and send's help.
 std::string TransferOptionsHelp();
-
-// "1 record", "2 records": a count with its word for summaries.
-std::string CountOf(long long count, const char* singular, const char* plural);
 
 // The process's QCoreApplication, made on first use when there is none.
 void EnsureCoreApplication();

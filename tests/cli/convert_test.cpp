@@ -243,7 +243,9 @@ TEST(Convert, AMismatchedScsFileLeavesTheOutputAsItWas) {
         WriteBytes(dir / "out.csv", "old contents");
         ToolRun run = RunConvert(dir, {"--from", "scs2002", "in.dat", "out.csv"});
         EXPECT_EQ(run.exit_code, 1) << c.why;
-        EXPECT_NE(run.err.find("数据格式不符，无法导入！"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the data does not have the format's layout; nothing was read"),
+                  std::string::npos)
+            << run.err;
         EXPECT_EQ(ReadBytes(dir / "out.csv"), "old contents") << c.why;
         EXPECT_EQ(CountEntries(dir.path()), 2) << c.why;
 
@@ -263,10 +265,10 @@ TEST(Convert, AFailedReadOrWriteExitsWithOneAndKeepsTheOutput) {
         Arguments arguments;
         std::string message;
     } cases[] = {
-        {{"missing.jpt", "out.csv"}, "无法读取文件“missing.jpt”"},
-        {{"folder.jpt", "out.csv"}, "无法读取文件“folder.jpt”"},
-        {{"in.jpt", "plain/out.csv"}, "无法写入文件“plain/out.csv”"},
-        {{"--to", "csv", "in.jpt", "folder.jpt"}, "无法写入文件“folder.jpt”"},
+        {{"missing.jpt", "out.csv"}, "cannot read file 'missing.jpt': "},
+        {{"folder.jpt", "out.csv"}, "cannot read file 'folder.jpt': "},
+        {{"in.jpt", "plain/out.csv"}, "cannot write file 'plain/out.csv': "},
+        {{"--to", "csv", "in.jpt", "folder.jpt"}, "cannot write file 'folder.jpt': "},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunConvert(dir, c.arguments);
@@ -287,7 +289,7 @@ TEST(Convert, AFullStandardOutputIsAFailure) {
     WriteBytes(dir / "in.jpt", job);
     const ToolRun run = RunConvert(dir, {"--to", "dxf", "in.jpt", "-"}, {}, "/dev/full");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.err.find("无法写入文件“-”"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot write file '-': "), std::string::npos) << run.err;
 }
 
 TEST(Convert, KeepsThePointBooksFirst15999RecordsUnlessTold) {

@@ -99,7 +99,9 @@ TEST_P(ConvertStoppedBySignal, RemovesItsTemporaryFileAndLeavesTheOutputAsItWas)
         argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, STATIONLINK_CLI, &actions, nullptr, argv.data(), environ), 0);
+    testing_support::ToolEnvironment environment;
+    ASSERT_EQ(posix_spawn(&pid, STATIONLINK_CLI, &actions, nullptr, argv.data(), environment.Get()),
+              0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     std::string lines;

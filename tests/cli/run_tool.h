@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/temp_dir.h"
+#include "support/tool_environment.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -22,11 +23,13 @@ struct ToolRun {
 };
 
 // Runs the tool with `arguments` in `folder`. `input` names a file for standard input (none:
-// /dev/null); `output` names a file for standard output (none: captured into out).
+// /dev/null); `output` names a file for standard output (none: captured into out). The tool
+// speaks English unless `environment` chooses its language (ToolEnvironment).
 inline ToolRun RunTool(const std::filesystem::path& folder,
                        const std::vector<std::string>& arguments,
                        const std::filesystem::path& input = {},
-                       const std::filesystem::path& output = {}) {
+                       const std::filesystem::path& output = {},
+                       const std::vector<std::string>& environment = {}) {
     const std::filesystem::path out_file = folder / ".tool-stdout";
     const std::filesystem::path err_file = folder / ".tool-stderr";
     const std::string in_name =
@@ -50,7 +53,9 @@ inline ToolRun RunTool(const std::filesystem::path& folder,
 
     ToolRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, STATIONLINK_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+    ToolEnvironment tool_environment(environment);
+    if (posix_spawn(&pid, STATIONLINK_CLI, &actions, nullptr, argv.data(),
+                    tool_environment.Get()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -107,8 +107,8 @@ TEST_F(ReceivedRecords, ATraceOnAFullDiskIsReportedAndTheRecordsAreWrittenAll) {
     EXPECT_EQ(receiver.RestOfOutput(kToolPatience),
               "received 300 records: 300 point lines written to out.jpt\n");
     const std::string error = receiver.ErrorText();
-    EXPECT_NE(error.find("the trace was not saved: 无法写入文件“" + (full / "trace.txt").string() +
-                         "”：No space left on device"),
+    EXPECT_NE(error.find("the trace was not saved: cannot write file '" +
+                         (full / "trace.txt").string() + "': No space left on device"),
               std::string::npos)
         << error;
     EXPECT_FALSE(std::filesystem::exists(full / "trace.txt"));
@@ -213,8 +213,8 @@ TEST_F(ReceivedRecords, AJournalWriteThatFailsIsSaidAtOnceAndTheRecordsStillReac
     EXPECT_EQ(ReadBytes(folder / "out.jpt"), received_);
     const std::string error = receiver.ErrorText();
     // Said once, when the journal cannot be made or its first write fails.
-    const std::string not_made = "received records are not journalled: 无法写入文件";
-    const std::string failed = "received records are no longer journalled: 无法写入文件";
+    const std::string not_made = "received records are not journalled: cannot write file";
+    const std::string failed = "received records are no longer journalled: cannot write file";
     const std::size_t said =
         error.find(not_made) != std::string::npos ? error.find(not_made) : error.find(failed);
     ASSERT_NE(said, std::string::npos) << error;
@@ -248,7 +248,7 @@ TEST_P(RecordsKeptWhenOutputFails, EveryAcknowledgedRecordIsInTheRecoveryFileThe
     EXPECT_FALSE(std::filesystem::exists(full / "out.jpt"));
 
     const std::string error = receiver.ErrorText();
-    EXPECT_NE(error.find("无法写入文件“" + output + "”：No space left on device\n"),
+    EXPECT_NE(error.find("cannot write file '" + output + "': No space left on device\n"),
               std::string::npos)
         << error;
     const std::string said = "the 300 records received are saved in ";

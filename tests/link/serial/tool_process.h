@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/temp_dir.h"
+#include "support/tool_environment.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -60,8 +61,9 @@ public:
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        testing_support::ToolEnvironment environment;
         const int spawned =
-            posix_spawn(&pid_, STATIONLINK_CLI, &actions, nullptr, argv.data(), environ);
+            posix_spawn(&pid_, STATIONLINK_CLI, &actions, nullptr, argv.data(), environment.Get());
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipe_ends[1]);
         out_ = pipe_ends[0];

@@ -1,0 +1,129 @@
+// The command line's message catalog: GNU gettext where the C library has it.
+#include "common/messages.h"
+
+#include "common/open_file.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#if __has_include(<libintl.h>)
+#include <libintl.h>
+#define STATIONLINK_HAVE_GETTEXT 1
+#endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace common {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kDomain = "stationlink-cli";
+constexpr const char* kCatalogName = "zh_CN/LC_MESSAGES/stationlink-cli.mo";
+
+MessageLanguage chosen_language = MessageLanguage::mlEnglish;
+
+bool IsChinese() {
+    return chosen_language == MessageLanguage::mlChinese;
+}
+
+#ifdef STATIONLINK_HAVE_GETTEXT
+// gettext translates only under a locale other than "C": where the user's Chinese locale is
+// not generated on this system, C.UTF-8 stands in and LANGUAGE names the catalog's language.
+void ChooseChineseLocale() {
+    const char* messages = std::setlocale(LC_MESSAGES, "");
+    const std::string name = messages ? messages : "";
+    if (name.empty() || name == "C" || name == "POSIX")
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    setenv("LANGUAGE", "zh_CN", 1);
+}
+#endif
+
+} // namespace
+
+MessageLanguage LanguageOfLocaleName(std::string_view name) {
+    const bool chinese = name == "zh" || name.starts_with("zh_") || name.starts_with("zh.") ||
+                         name.starts_with("zh@");
+    return chinese ? MessageLanguage::mlChinese : MessageLanguage::mlEnglish;
+}
+
+MessageLanguage LanguageOfEnvironment() {
+#ifdef _WIN32
+    // The primary language of the user's interface; LANG_CHINESE covers every Chinese variant.
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? MessageLanguage::mlChinese
+                                                                     : MessageLanguage::mlEnglish;
+#else
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return LanguageOfLocaleName(value);
+    return MessageLanguage::mlEnglish;
+#endif
+}
+
+std::vector<fs::path> CatalogFolders(const fs::path& program_directory) {
+    std::vector<fs::path> folders = {program_directory / "locale",
+                                     program_directory.parent_path() / "share" / "locale"};
+#ifdef STATIONLINK_LOCALE_DIR
+    folders.push_back(PathFromUtf8(STATIONLINK_LOCALE_DIR));
+#endif
+    return folders;
+}
+
+bool UseMessageLanguage(MessageLanguage language, const std::vector<fs::path>& catalog_folders) {
+    chosen_language = MessageLanguage::mlEnglish;
+    if (language == MessageLanguage::mlEnglish)
+        return true;
+#ifdef STATIONLINK_HAVE_GETTEXT
+    for (const fs::path& folder : catalog_folders) {
+        std::error_code code;
+        if (!fs::is_regular_file(folder / kCatalogName, code))
+            continue;
+        ChooseChineseLocale();
+        bindtextdomain(kDomain, folder.string().c_str());
+        bind_textdomain_codeset(kDomain, "UTF-8");
+        // The C library's own texts (strerror) in UTF-8 too, whatever the character type
+        // locale; without this they are converted to ASCII question marks.
+        bind_textdomain_codeset("libc", "UTF-8");
+        chosen_language = MessageLanguage::mlChinese;
+        return true;
+    }
+#else
+    (void)catalog_folders;
+#endif
+    return false;
+}
+
+const char* Tr(const char* english) {
+#ifdef STATIONLINK_HAVE_GETTEXT
+    if (IsChinese())
+        return dgettext(kDomain, english);
+#endif
+    return english;
+}
+
+const char* TrCount(const char* singular, const char* plural, unsigned long count) {
+#ifdef STATIONLINK_HAVE_GETTEXT
+    if (IsChinese())
+        return dngettext(kDomain, singular, plural, count);
+#endif
+    return count == 1 ? singular : plural;
+}
+
+std::string FormatMessage(const char* pattern, ...) {
+    std::va_list arguments;
+    va_start(arguments, pattern);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, pattern, arguments);
+    va_end(arguments);
+    std::string text(length > 0 ? std::size_t(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, pattern, again);
+    va_end(again);
+    return text;
+}
+
+} // namespace common
