@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QTranslator>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -30,7 +34,11 @@ constexpr char kHelpText[] =
     "The serial port settings and the user-defined export format are kept in the file\n"
     "Commpara beside a portable copy of the program; an installed program, or one whose\n"
     "folder cannot be written, keeps it in the user's configuration folder instead\n"
+#ifdef _WIN32
+    "(%LOCALAPPDATA%\\stationlink).\n";
+#else
     "($XDG_CONFIG_HOME/stationlink, by default ~/.config/stationlink).\n";
+#endif
 
 // Answers --version and --help; true when the program should end.
 bool AnswerInformationOption(int argc, char* argv[]) {
@@ -50,6 +58,10 @@ bool AnswerInformationOption(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    // --help and --version are UTF-8, shown as such in a console that started the program.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     if (AnswerInformationOption(argc, argv))
         return 0;
     QApplication application(argc, argv);

@@ -142,6 +142,33 @@ std::string FormatHelp(const ConvertFormat& format) {
 
 } // namespace
 
+// What the file's extension decides, naming only the formats this build has: the Windows
+// build goes without PROJ (GeoJSON, KML) and GDAL (drawings and GIS layers read, Shapefile,
+// GeoPackage, GPX).
+constexpr const char* kExtensionsHelp =
+    "Without them the file's extension decides, case ignored: .jpt, .pts, .txt or .csv (csv), "
+    ".dxf, .gsi, .sdr, .rw5, .raw (nikon)"
+#ifndef STATIONLINK_WITHOUT_PROJ
+    ", .geojson, .kml"
+#endif
+#ifndef STATIONLINK_WITHOUT_GDAL
+    ", .shp, .gpkg, .gpx"
+#endif
+    "; .dat is scs2002, sv300 and cass alike and needs the option, as dxf-r12 and csv-header do."
+#ifndef STATIONLINK_WITHOUT_GDAL
+    " An input .dxf is a drawing read for its points; shp, gpkg, gpx and dxf input are read "
+    "from a file."
+#endif
+    ;
+
+// Where the user's configuration folder is, by the platform's rule (common::UserConfigFolder).
+constexpr const char* kUserFolderHelp =
+#ifdef _WIN32
+    "%LOCALAPPDATA%\\stationlink";
+#else
+    "$XDG_CONFIG_HOME or ~/.config, then stationlink";
+#endif
+
 std::string MakeConvertHelp() {
     std::string help =
         "Usage: stationlink-cli convert [--from FMT] [--to FMT] [--user-format FILE]\n"
@@ -166,18 +193,16 @@ std::string MakeConvertHelp() {
         "  --to FMT            " +
         WrapWords("format of OUTPUT: " + FormatNames(Direction::drOutput), 22, 22, 80) +
         "\n"
-        "                      Without them the file's extension decides, case ignored:\n"
-        "                      .jpt, .pts, .txt or .csv (csv), .dxf, .gsi, .sdr, .rw5,\n"
-        "                      .raw (nikon), .geojson, .kml, .shp, .gpkg, .gpx; .dat is\n"
-        "                      scs2002, sv300 and cass alike and needs the option, as\n"
-        "                      dxf-r12 and csv-header do. An input .dxf is a drawing read\n"
-        "                      for its points; shp, gpkg, gpx and dxf input are read from\n"
-        "                      a file.\n"
+        "                      " +
+        WrapWords(kExtensionsHelp, 22, 22, 80) +
+        "\n"
         "  --user-format FILE  read the user-defined format from the settings file FILE\n"
         "                      instead of Commpara in the current directory, then beside\n"
         "                      the program (in the user's configuration folder for an\n"
         "                      installed program or when the program's folder cannot be\n"
-        "                      written: $XDG_CONFIG_HOME or ~/.config, then stationlink);\n"
+        "                      written: " +
+        std::string(kUserFolderHelp) +
+        ");\n"
         "                      a missing or invalid definition gives the defaults\n"
         "  --no-limit          keep every record. Without it, as in the point book, only\n"
         "                      the first 15999 lines (SCS2002: records) of INPUT count,\n"
@@ -398,11 +423,16 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
 void ReportCoordinateNotes(const CommandContext& context, const ConversionResult& result,
                            int epsg) {
     if (result.outside_area > 0)
-        std::fprintf(context.err,
-                     "stationlink-cli convert: %s more than %g degrees outside the area of use "
-                     "of EPSG:%d, first '%s'\n",
-                     Counted(result.outside_area, "point").c_str(), exchange::kAreaMarginDegrees,
-                     epsg, exchange::ContentToUtf8(result.first_outside).c_str());
+        std::fprintf(context.err, "stationlink-cli convert: %s\n",
+                     FormatMessage(TrCount("%zu point more than %g degrees outside the area of "
+                                           "use of EPSG:%d, first '%s'",
+                                           "%zu points more than %g degrees outside the area of "
+                                           "use of EPSG:%d, first '%s'",
+                                           result.outside_area),
+                                   static_cast<std::size_t>(result.outside_area),
+                                   exchange::kAreaMarginDegrees, epsg,
+                                   exchange::ContentToUtf8(result.first_outside).c_str())
+                         .c_str());
     if (!result.datum_note.empty())
         std::fprintf(context.err, "stationlink-cli convert: %s\n", result.datum_note.c_str());
 }
@@ -533,7 +563,8 @@ int RunConvert(const CommandContext& context) {
                           reader == exchange::RecordReader::rrSurvey ||
                           reader == exchange::RecordReader::rrGisLayer ||
                           reader == exchange::RecordReader::rrDrawing);
-    ReportCoordinateNotes(context, result, request.options.epsg);
+    if (!options.quiet)
+        ReportCoordinateNotes(context, result, request.options.epsg);
     if (result.refused_as_strict) {
         return ReportFailure(
             context, kCommand,

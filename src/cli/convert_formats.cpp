@@ -37,8 +37,14 @@ ConvertFormat& FormatNamed(std::vector<ConvertFormat>& formats, const exchange::
 // The program's own job file first, then the rows in the tables' order.
 std::vector<ConvertFormat> BuildFormats() {
     std::vector<ConvertFormat> formats{FormatOfTable(exchange::kJobFile)};
-    for (const exchange::ExportFormat& row : exchange::kExportFormats)
+    for (const exchange::ExportFormat& row : exchange::kExportFormats) {
+#ifdef STATIONLINK_WITHOUT_PROJ
+        // Longitude and latitude need PROJ, which this build goes without.
+        if (row.needs_coordinate_system)
+            continue;
+#endif
         FormatNamed(formats, row.file).output = &row;
+    }
     for (const exchange::ImportFormat& row : exchange::kImportFormats)
         FormatNamed(formats, row.file).input = &row;
     return formats;

@@ -4,6 +4,10 @@
 #include "common/atomic_file.h"
 #include "common/messages.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <new>
@@ -32,6 +36,10 @@ void RemoveTemporariesOnSignals() {
 
 int main(int argc, char* argv[]) {
     RemoveTemporariesOnSignals();
+#ifdef _WIN32
+    // Every message is UTF-8; the console shows them as such rather than in its old code page.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     // Every message from here on is in the user's language (English unless it is Chinese).
     common::UseMessageLanguage(
         common::LanguageOfEnvironment(),
