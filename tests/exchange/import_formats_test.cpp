@@ -1,5 +1,6 @@
 // The import side: the SCS2002 acceptance test and record reader, the record limit and the
 // whole-file reader over real files.
+#include "exchange/gis_layer_reader.h"
 #include "exchange/import_file.h"
 #include "exchange/import_formats.h"
 
@@ -194,9 +195,14 @@ TEST(ImportTable, HoldsTheFiveDialogEntriesInOrder) {
     }
     EXPECT_EQ(exchange::ImportFormatAt(0), nullptr);
     EXPECT_EQ(exchange::ImportFormatAt(6), nullptr);
-    // A drawing is read by a row past the dialog's entries, shown in a dialog of its own.
-    ASSERT_NE(exchange::FindImportFormat("dxf"), nullptr);
-    EXPECT_EQ(exchange::FindImportFormat("dxf")->reader, exchange::RecordReader::rrDrawing);
+    // A drawing is read by a row past the dialog's entries, shown in a dialog of its own; a
+    // build without GDAL has no such row.
+    if (exchange::GisLayersAvailable()) {
+        ASSERT_NE(exchange::FindImportFormat("dxf"), nullptr);
+        EXPECT_EQ(exchange::FindImportFormat("dxf")->reader, exchange::RecordReader::rrDrawing);
+    } else {
+        EXPECT_EQ(exchange::FindImportFormat("dxf"), nullptr);
+    }
 }
 
 TEST(ImportTable, EachEntryReadsTheWorkedRecordInItsOwnLayout) {
