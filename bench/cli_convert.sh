@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Whole-process timings of `stationlink-cli convert --no-limit` (csv -> dxf, pts -> csv,
-# jpt -> dxf) for 15999, 100000 and 1000000 points, side by side with ogr2ogr converting the
+# Whole-process timings of `stationlink-cli convert --no-limit` (csv -> dxf, csv -> pts,
+# pts -> csv, jpt -> dxf, jpt -> dxf-r12) for 15999, 100000 and 1000000 points, side by side with ogr2ogr converting the
 # same points from CSV to DXF and with copying a file of the output's size (the floor), plain
 # and with fsync (the converter's atomic writer syncs before it renames). Prints a Markdown
 # table: best wall time of three runs (one for ogr2ogr on a million points) and peak memory.
@@ -27,11 +27,11 @@ for n in $sizes; do
     make_points "$n" > "$work/in.csv"
     "$tool" convert --no-limit "$work/in.csv" "$work/in.pts"
     "$tool" convert --no-limit "$work/in.csv" "$work/in.jpt"
-    for pair in csv:dxf pts:csv jpt:dxf; do
+    for pair in csv:dxf csv:pts pts:csv jpt:dxf jpt:dxf-r12; do
         from=${pair%%:*}
         to=${pair##*:}
-        out=$work/out.$to
-        read -r ours ours_rss < <("$measure" -- "$tool" convert --no-limit "$work/in.$from" "$out")
+        out=$work/out.${to%-r12}
+        read -r ours ours_rss < <("$measure" -- "$tool" convert --no-limit --to "$to" "$work/in.$from" "$out")
         bytes=$(size_of "$out")
         read -r copy _ < <("$measure" -- cp "$out" "$work/copy")
         read -r synced _ < <("$measure" -- dd if="$out" of="$work/copy" bs=1M conv=fsync status=none)
