@@ -537,13 +537,32 @@ int RunConvert(const CommandContext& context) {
         transform = std::move(made.transform);
         request.transform = transform.get();
     }
+    // A system neither side carries is a value the user gave that changes nothing.
+    const bool crs_used =
+        exchange::Takes(from.format->input->options, exchange::FormatOption::foCrs) ||
+        exchange::Takes(output.options, exchange::FormatOption::foCrs) ||
+        !options.transform.empty();
+    if (!options.crs.empty() && !crs_used) {
+        std::fprintf(context.err,
+                     "stationlink-cli convert: --crs %s: neither %s nor %s carries a coordinate "
+                     "system; the points are written as they are\n",
+                     options.crs.c_str(), from.format->name.c_str(), to.format->name.c_str());
+        if (options.strict)
+            return ReportFailure(context, kCommand,
+                                 "--strict: " + options.output + " was not written");
+    }
     if (output.writer == exchange::RecordWriter::rwUserDefined) {
         std::error_code code;
         const std::optional<std::filesystem::path> file =
             options.user_format ? std::optional(common::PathFromUtf8(*options.user_format))
                                 : std::nullopt;
-        request.user_format = ChooseUserFormat(file, std::filesystem::current_path(code),
-                                               SettingsDirectory(context.program));
+        UserFormatChoice choice = ChooseUserFormat(file, std::filesystem::current_path(code),
+                                                   SettingsDirectory(context.program));
+        if (!choice.error.empty())
+            return ReportUsageError(context, kCommand, choice.error);
+        if (!choice.note.empty())
+            std::fprintf(context.err, "stationlink-cli convert: %s\n", choice.note.c_str());
+        request.user_format = std::move(choice.format);
     }
     const ConversionResult result = ConvertPointFile(request);
     if (result.error)

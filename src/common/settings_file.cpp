@@ -109,6 +109,12 @@ ReadSettingsResult ReadSettingsLines(const fs::path& file) {
     std::error_code code;
     if (!fs::is_regular_file(file, code))
         return result;
+    if (const std::uintmax_t size = fs::file_size(file, code); !code && size > kMostSettingsBytes) {
+        result.error = Error{kCannotRead, file,
+                             "it holds " + std::to_string(size) +
+                                 " bytes, more than a settings file (at most 1 MiB)"};
+        return result;
+    }
     std::ifstream stream(file, std::ios::binary);
     std::string bytes;
     if (stream)

@@ -36,7 +36,11 @@ struct ReadSettingsResult {
     SettingsLines lines;
     Status error; // names the file and the system's reason
 };
-// The lines of `file`; a file that does not exist (or is no regular file) has none.
+// The most bytes a settings file holds; a larger one is no settings file and is not read, so
+// memory stays bounded whatever file is given.
+inline constexpr std::uintmax_t kMostSettingsBytes = 1 << 20;
+// The lines of `file`; a file that does not exist (or is no regular file) has none, and one
+// larger than kMostSettingsBytes is an error.
 ReadSettingsResult ReadSettingsLines(const std::filesystem::path& file);
 
 // The lines of the first section of that name: header, then [first, last) up to the next one.

@@ -102,24 +102,34 @@ bool IsControlByte(char c) {
 }
 
 // A control byte ends a DXF group, stops GDAL's reading of a JSON or XML text and breaks a
-// comma line, and replacing it would change the name unseen: a name or code holding one is
-// refused, naming the byte.
-bool CheckNoControlBytes(std::string_view point_line, std::string_view format, std::string& error) {
+// comma line, and a byte that starts no GB2312 character would become U+FFFD in UTF-8 text and
+// not read back; replacing either would change the name unseen, so a name or code holding one
+// is refused, naming the byte.
+bool CheckWritableText(std::string_view point_line, std::string_view format, bool utf8,
+                       std::string& error) {
     const std::pair<const char*, std::string> fields[] = {
         {"name", pointbook::GetPointName(point_line)},
         {"code", pointbook::GetPointCode(point_line)},
     };
+    std::string shown = pointbook::GetPointName(point_line);
+    std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
+    const std::string label = "point '" + ContentToUtf8(shown) + "': the ";
     for (const auto& [what, text] : fields) {
-        const auto found = std::find_if(text.begin(), text.end(), IsControlByte);
-        if (found == text.end())
-            continue;
         char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(*found));
-        std::string shown = pointbook::GetPointName(point_line);
-        std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
-        error = "point '" + ContentToUtf8(shown) + "': the " + what + " holds the control byte " +
-                byte + ", which " + std::string(format) + " cannot hold";
-        return false;
+        const auto found = std::find_if(text.begin(), text.end(), IsControlByte);
+        if (found != text.end()) {
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(*found));
+            error = label + what + " holds the control byte " + byte + ", which " +
+                    std::string(format) + " cannot hold";
+            return false;
+        }
+        if (utf8 && !IsAscii(text) && Utf8ToContent(ContentToUtf8(text)) != text) {
+            error = label + what + " holds bytes that are no GB2312 character, which " +
+                    std::string(format) + " in UTF-8 cannot carry back";
+            if (format == "a comma text")
+                error += "; write it in GB2312 (--to-encoding gb2312)";
+            return false;
+        }
     }
     return true;
 }
@@ -342,7 +352,7 @@ std::string MakeDxfR12Head(const DxfDrawingSummary& summary, const DxfDrawingOpt
 bool AppendDxfR12Point(std::string& out, std::string_view point_line,
                        const DxfDrawingOptions& options, std::string& error) {
     const auto point = ReadPointCoordinates(point_line, error);
-    if (!point || !CheckNoControlBytes(point_line, "a DXF drawing", error))
+    if (!point || !CheckWritableText(point_line, "a DXF drawing", false, error))
         return false;
     const double label_e = point->e + options.label_offset;
     const double height_n = point->n - options.label_offset - options.text_height;
@@ -373,7 +383,7 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
 
 bool AppendGeoJsonFeature(std::string& out, std::string_view point_line, bool first,
                           const GridToWgs84& transform, std::string& error) {
-    if (!CheckNoControlBytes(point_line, "a GeoJSON file", error))
+    if (!CheckWritableText(point_line, "a GeoJSON file", true, error))
         return false;
     const auto geographic = TransformPoint(point_line, transform, error);
     if (!geographic)
@@ -397,7 +407,7 @@ bool AppendGeoJsonFeature(std::string& out, std::string_view point_line, bool fi
 
 bool AppendKmlPlacemark(std::string& out, std::string_view point_line, const GridToWgs84& transform,
                         std::string& error) {
-    if (!CheckNoControlBytes(point_line, "a KML file", error))
+    if (!CheckWritableText(point_line, "a KML file", true, error))
         return false;
     const auto geographic = TransformPoint(point_line, transform, error);
     if (!geographic)
@@ -426,7 +436,7 @@ bool AppendKmlPlacemark(std::string& out, std::string_view point_line, const Gri
 
 bool AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEncoding encoding,
                            std::string& error) {
-    if (!CheckNoControlBytes(point_line, "a comma text", error))
+    if (!CheckWritableText(point_line, "a comma text", encoding == TextEncoding::teUtf8, error))
         return false;
     const auto text = [encoding](std::string content) {
         return encoding == TextEncoding::teUtf8 ? ContentToUtf8(content) : content;
@@ -467,7 +477,7 @@ bool CheckDxfPoint(std::string_view point_line, std::string& error) {
                 "' is no finite decimal number, which a DXF drawing cannot hold";
         return false;
     }
-    return CheckNoControlBytes(point_line, "a DXF drawing", error);
+    return CheckWritableText(point_line, "a DXF drawing", false, error);
 }
 
 common::Status WritePrjFile(const std::filesystem::path& file, int epsg) {

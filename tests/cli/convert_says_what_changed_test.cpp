@@ -530,4 +530,110 @@ TEST(HeadedTextIn, ReadsTheColumnsAsGisAndSpreadsheetUsersNameThem) {
     }
 }
 
+TEST(HeadedTextOut, ReadsBackOrIsRefused) {
+    const struct {
+        const char* name;
+        std::string point_name;
+        Arguments options;
+        int exit_code;
+        std::string says;
+    } cases[] = {
+        {"a GBK character in UTF-8",
+         "P\x81\x40",
+         {},
+         1,
+         "holds bytes that are no GB2312 character, which a comma text in UTF-8 cannot carry "
+         "back; write it in GB2312 (--to-encoding gb2312)"},
+        {"a stray byte in UTF-8", "P\xFF", {}, 1, "holds bytes that are no GB2312 character"},
+        {"a stray byte in GB2312", "P\xFF", {"--to-encoding", "gb2312"}, 0, ""},
+        {"GB2312 text in UTF-8", "\xBF\xD8\xD6\xC6", {}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        WriteBytes(folder / "in.jpt", JobLine(c.point_name, "", "1", "2", "3"));
+        Arguments arguments = {"--to", "csv-header"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {"in.jpt", "out.csv"});
+        const ToolRun written = RunConvert(folder, arguments);
+        EXPECT_EQ(written.exit_code, c.exit_code) << written.err;
+        EXPECT_NE(written.err.find(c.says), std::string::npos) << written.err;
+        if (c.exit_code != 0)
+            continue;
+        // What was written reads back as the same point.
+        Arguments back = {"--from", "csv-header", "--to", "jpt"};
+        if (!c.options.empty())
+            back.insert(back.end(), {"--from-encoding", "gb2312"});
+        back.insert(back.end(), {"out.csv", "back.jpt"});
+        const ToolRun read = RunConvert(folder, back);
+        EXPECT_EQ(read.exit_code, 0) << read.err;
+        EXPECT_EQ(ReadBytes(folder / "back.jpt").substr(0, 9),
+                  JobLine(c.point_name, "", "", "", "").substr(0, 9));
+    }
+}
+
+TEST(ExplicitInputs, AreCheckedAndAnOptionThatChangesNothingIsSaid) {
+    const std::string job = JobLine("P1", "TREE", "1", "2", "3");
+    const std::string no_definition = "[UserDefFormat1]\r\nDefName=Bad\r\nDefFileExt=abc\r\n"
+                                      "DefOrderWord=501231\r\n";
+    const struct {
+        const char* name;
+        Arguments options;
+        int exit_code;
+        std::string says;
+    } cases[] = {
+        {"a user format file that is missing",
+         {"--to", "user", "--user-format", "missing.ini"},
+         2,
+         "--user-format: missing.ini: no such file"},
+        {"a user format file that is a folder",
+         {"--to", "user", "--user-format", "folder"},
+         2,
+         "--user-format: folder is a folder, not a settings file"},
+        {"a user format file without a definition",
+         {"--to", "user", "--user-format", "bad.ini"},
+         2,
+         "--user-format: bad.ini holds no valid [UserDefFormat1] section"},
+        {"a user format file too large",
+         {"--to", "user", "--user-format", "large.ini"},
+         2,
+         "more than a settings file (at most 1 MiB)"},
+        {"--crs for files without a system",
+         {"--to", "csv", "--crs", "EPSG:4549"},
+         0,
+         "--crs EPSG:4549: neither jpt nor csv carries a coordinate system; the points are "
+         "written as they are"},
+        {"--crs for files without a system, strict",
+         {"--to", "csv", "--crs", "EPSG:4549", "--strict"},
+         1,
+         "--strict: out was not written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        WriteBytes(folder / "in.jpt", job);
+        WriteBytes(folder / "bad.ini", no_definition);
+        WriteBytes(folder / "large.ini", std::string(2 << 20, ';'));
+        fs::create_directory(folder / "folder");
+        WriteBytes(folder / "out", kOld);
+        Arguments arguments = c.options;
+        arguments.insert(arguments.end(), {"in.jpt", "out"});
+        const ToolRun run = RunConvert(folder, arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        if (c.exit_code != 0) {
+            EXPECT_EQ(ReadBytes(folder / "out"), kOld);
+        }
+    }
+    // A settings file looked up that is too large to be one is said, and the defaults used.
+    TempDir folder;
+    WriteBytes(folder / "in.jpt", job);
+    WriteBytes(folder / "Commpara", std::string(2 << 20, ';'));
+    const ToolRun looked_up = RunConvert(folder, {"--to", "user", "in.jpt", "out.txt"});
+    EXPECT_EQ(looked_up.exit_code, 0) << looked_up.err;
+    EXPECT_NE(looked_up.err.find("the default user format is used"), std::string::npos)
+        << looked_up.err;
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), "P1,1,2,3,TREE\r\n");
+}
+
 } // namespace

@@ -360,19 +360,14 @@ TEST(Convert, ReadsTheUserFormatFromTheNamedSettingsFile) {
     WriteBytes(dir / "in.jpt", kJob);
     WriteBytes(dir / "mine.ini", "[ComPort1]\r\nPort=COM1\r\n\r\n[UserDefFormat1]\r\n"
                                  "DefName=Mine\r\nDefFileExt=abc\r\nDefOrderWord=401231\r\n");
-    WriteBytes(dir / "bad.ini", "[UserDefFormat1]\r\nDefName=Bad\r\nDefFileExt=abc\r\n"
-                                "DefOrderWord=501231\r\n");
     // The lookup finds Commpara in the current directory when no file is named.
     WriteBytes(dir / "Commpara", "[UserDefFormat1]\r\nDefName=Here\r\nDefFileExt=\r\n"
                                  "DefOrderWord=012301\r\n");
-    const std::string defaults = "P1,350.123,120.456,45.600,TREE\r\nP2,1,2,0.000\r\n";
     struct Case {
         Arguments options;
         std::string expected;
     } cases[] = {
         {{"--user-format", "mine.ini"}, "1,TREE,P1,350.123,120.456,45.600\r\n2,,P2,1,2,0.000\r\n"},
-        {{"--user-format=bad.ini"}, defaults},
-        {{"--user-format", "missing.ini"}, defaults},
         {{}, "1,P1,350.123,120.456,45.600,P1\r\n2,P2,1,2,0.000,P2\r\n"},
     };
     for (const auto& c : cases) {
