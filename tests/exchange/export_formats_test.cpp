@@ -171,8 +171,8 @@ TEST(ExportTable, HoldsTheSevenDialogEntriesInOrder) {
         ASSERT_NE(format, nullptr);
         EXPECT_EQ(exchange::FindExportFormat(names[index - 1]), format);
         if (index < 7) {
-            EXPECT_EQ(format->file.caption, captions[index - 1]);
-            EXPECT_EQ(format->file.pattern, patterns[index - 1]);
+            EXPECT_STREQ(format->file.caption, captions[index - 1]);
+            EXPECT_STREQ(format->file.pattern, patterns[index - 1]);
         }
         EXPECT_EQ(format->needs_record_count, index == 2);
     }
