@@ -178,10 +178,17 @@ std::optional<FileAnswer> ChooseFileWith(QFileDialog& dialog, const FilePrompt& 
 }
 
 MessageAnswer ShowMessageBox(QWidget* owner, const MessagePrompt& prompt) {
+    return ShowMessageBox(owner, prompt, {});
+}
+
+MessageAnswer ShowMessageBox(QWidget* owner, const MessagePrompt& prompt,
+                             const std::string& detail) {
     const BoxButtons buttons = ButtonsFor(prompt.buttons);
     QMessageBox box(BoxIcon(prompt.icon), Utf8(prompt.title), Utf8(prompt.text), buttons.buttons,
                     owner);
     box.setTextFormat(Qt::PlainText);
+    if (!detail.empty())
+        box.setInformativeText(Utf8(detail));
     box.setDefaultButton(buttons.first);
     const auto pressed = static_cast<QMessageBox::StandardButton>(ExecModal(box));
     if (!buttons.buttons.testFlag(pressed))

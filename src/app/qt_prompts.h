@@ -27,6 +27,9 @@ std::optional<desk::FileAnswer> ChooseFileWith(QFileDialog& dialog, const desk::
 
 // Shows the message box and answers the button pressed.
 desk::MessageAnswer ShowMessageBox(QWidget* owner, const desk::MessagePrompt& prompt);
+// The same with `detail` (UTF-8) under the text in smaller type.
+desk::MessageAnswer ShowMessageBox(QWidget* owner, const desk::MessagePrompt& prompt,
+                                   const std::string& detail);
 
 // Prompts over the window's open and save dialogs; all three must outlive the result.
 desk::Prompts MakeQtPrompts(QWidget& owner, QFileDialog& open_dialog, QFileDialog& save_dialog);

@@ -8,7 +8,9 @@
 #include "app/settings_dialog.h"
 #include "app/window_fonts.h"
 #include "app/window_texts.h"
+#include "common/open_file.h"
 #include "desk/recovered_download.h"
+#include "link/serial/port_configuration.h"
 #include "link/serial/serial_port_list.h"
 
 #include <QKeyEvent>
@@ -41,6 +43,15 @@ desk::TransferRequest MakeRequest(desk::PointBook& book,
         return DecodeContent(content).toStdString();
     };
     return request;
+}
+
+// Which port, why, and for missing rights the group to join.
+std::string PortFailureDetail(const common::Error& error) {
+    std::string detail =
+        texts::kPortNamePrefix + common::Utf8FromPath(error.file) + "：" + error.reason;
+    if (error.operation == il::kPortAccessDenied)
+        detail += std::string("\n") + texts::kPortAccessHint;
+    return detail;
 }
 
 } // namespace
@@ -146,8 +157,10 @@ void TransferWindow::BeginTransfer() {
     port_ = ChoosePortSettings(*this, port_, current_directory_, program_directory_,
                                il::ListSerialPorts());
     if (common::Status opened = link_->Open(port_)) {
-        ShowMessageBox(this, {texts::kPortOpenFailure, desk::kTitleWarning,
-                              desk::MessageIcon::miWarning, desk::MessageButtons::mbOk});
+        ShowMessageBox(this,
+                       {texts::kPortOpenFailure, desk::kTitleWarning, desk::MessageIcon::miWarning,
+                        desk::MessageButtons::mbOk},
+                       PortFailureDetail(*opened));
         course_.PortFailed(link_->Now());
     } else {
         course_.PortOpened(link_->Now());

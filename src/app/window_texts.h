@@ -53,6 +53,11 @@ inline constexpr char kTransferCaption[] = "数据传输";
 inline constexpr char kRecordCountCaption[] = "已传输记录数";
 inline constexpr char kCancelCaption[] = "取 消";
 inline constexpr char kPortOpenFailure[] = "无法打开串口！程序无法正常运行！";
+// Under the warning: the port's name and the system's reason, and when the rights are
+// missing, what the user can do.
+inline constexpr char kPortNamePrefix[] = "串口 ";
+inline constexpr char kPortAccessHint[] =
+    "请把当前用户加入拥有该设备的用户组（例如 dialout），重新登录后再试。";
 // The download journal could not be made, or a write to it failed: received records are then
 // not safe from a crash until they are saved.
 inline constexpr char kJournalNotStarted[] =

@@ -4,6 +4,7 @@
 
 #include "cli/error_text.h"
 #include "cli/trace_log.h"
+#include "link/serial/port_configuration.h"
 #include "link/serial/termination_signals.h"
 
 #include "common/line_journal.h"
@@ -131,10 +132,13 @@ TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& 
     });
 
     if (common::Status error = driver.Open(setup.settings)) {
-        outcome.exit_code = ReportFailure(
-            context, setup.command,
+        std::string message =
             common::FormatMessage(common::Tr("cannot open serial port %s: %s"),
-                                  error->file.string().c_str(), error->reason.c_str()));
+                                  error->file.string().c_str(), error->reason.c_str());
+        if (error->operation == instrument_link::kPortAccessDenied)
+            message += common::Tr(
+                " (join the group that owns the device, e.g. dialout, and log in again)");
+        outcome.exit_code = ReportFailure(context, setup.command, message);
     } else {
         start(driver);
         if (!outcome.close && driver.Running()) {

@@ -26,6 +26,7 @@ struct ShownBox {
     std::string text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    std::string detail; // the informative text
 };
 
 struct ShownFileDialog {
@@ -95,7 +96,8 @@ private:
         }
         if (auto* box = qobject_cast<QMessageBox*>(&dialog))
             boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString(),
-                             box->icon(), box->standardButtons()});
+                             box->icon(), box->standardButtons(),
+                             box->informativeText().toStdString()});
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             const auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             file_dialogs.push_back({files->windowTitle().toStdString(), files->nameFilters(),

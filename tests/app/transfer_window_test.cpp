@@ -7,6 +7,7 @@
 #include "desk/job_commands.h"
 #include "desk/recovered_download.h"
 #include "link/instrument_simulator.h"
+#include "link/serial/port_configuration.h"
 #include "modal_script.h"
 #include "pointbook/point_line.h"
 #include "served_records.h"
@@ -193,12 +194,28 @@ TEST_F(TransferWindowTest, APortThatCannotBeOpenedShowsTheWarningAndClosesWithou
     EXPECT_EQ(script.boxes[0].text, "无法打开串口！程序无法正常运行！");
     EXPECT_EQ(script.boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(script.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(script.boxes[0].detail, "串口 /dev/ttyS0：Device or resource busy");
     EXPECT_EQ(State(), app::TransferWindowState::twClosing);
     Run();
     EXPECT_EQ(link->Now(), LinkTime{2000});
     EXPECT_EQ(transfer_window->Fields(), nullptr);
     EXPECT_EQ(link->Line(), nullptr);
     EXPECT_FALSE(book.job.coordinate_view);
+}
+
+TEST_F(TransferWindowTest, APortRefusedForWantOfRightsSaysWhichGroupToJoin) {
+    MakeReceive({Coordinates(kLineA1)});
+    link->open_error =
+        common::Error{instrument_link::kPortAccessDenied, "/dev/ttyUSB0", "Permission denied"};
+    CloseSettingsDialog();
+    script.Press(QMessageBox::Ok);
+    Show();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "无法打开串口！程序无法正常运行！");
+    EXPECT_EQ(script.boxes[0].detail, "串口 /dev/ttyUSB0：Permission denied\n"
+                                      "请把当前用户加入拥有该设备的用户组（例如 dialout），"
+                                      "重新登录后再试。");
+    Run();
 }
 
 TEST_F(TransferWindowTest, TheSettingsDialogWorksOnThePortTheWindowOpens) {

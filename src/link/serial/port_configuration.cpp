@@ -158,7 +158,9 @@ common::Status OpenConfiguredPort(QSerialPort& port, const PortSettings& setting
     const std::string device = SerialDeviceName(settings.Port);
     port.setPortName(QString::fromStdString(device));
     if (!port.open(QIODevice::ReadWrite)) {
-        common::Error error{"无法打开串口", device, port.errorString().toStdString()};
+        common::Error error{port.error() == QSerialPort::PermissionError ? kPortAccessDenied
+                                                                         : "无法打开串口",
+                            device, port.errorString().toStdString()};
         port.clearError();
         return error;
     }

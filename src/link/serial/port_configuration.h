@@ -18,11 +18,16 @@ namespace instrument_link {
 // The write timeout of a write of `count` bytes: 1000 ms plus 100 ms per byte.
 std::chrono::milliseconds WriteTimeout(std::size_t count);
 
+// The operation of a port open refused for want of rights (the reason is the system's): the
+// user can join the group that owns the device.
+inline constexpr const char* kPortAccessDenied = "无权打开串口";
+
 // Opens the device that settings.Port names (SerialDeviceName) for reading and writing, then
 // applies baud rate (or the custom rate), data bits, parity, stop bits, the four flow settings,
 // DTR off and RTS as ControlRTS says, and asks for low-latency mode. Everything the port refuses
 // is appended to `notes` (one line each, UTF-8) and otherwise ignored. Fails only when the
-// device cannot be opened; the port is then closed.
+// device cannot be opened (the error names the device and the system's reason, with
+// kPortAccessDenied as its operation when the rights are missing); the port is then closed.
 common::Status OpenConfiguredPort(QSerialPort& port, const PortSettings& settings,
                                   std::vector<std::string>& notes);
 
