@@ -543,13 +543,17 @@ int RunConvert(const CommandContext& context) {
         exchange::Takes(output.options, exchange::FormatOption::foCrs) ||
         !options.transform.empty();
     if (!options.crs.empty() && !crs_used) {
-        std::fprintf(context.err,
-                     "stationlink-cli convert: --crs %s: neither %s nor %s carries a coordinate "
-                     "system; the points are written as they are\n",
-                     options.crs.c_str(), from.format->name.c_str(), to.format->name.c_str());
+        if (!options.quiet || options.strict)
+            std::fprintf(context.err, "stationlink-cli convert: %s\n",
+                         FormatMessage(Tr("--crs %s: neither %s nor %s carries a coordinate "
+                                          "system; the points are written as they are"),
+                                       options.crs.c_str(), from.format->name.c_str(),
+                                       to.format->name.c_str())
+                             .c_str());
         if (options.strict)
-            return ReportFailure(context, kCommand,
-                                 "--strict: " + options.output + " was not written");
+            return ReportFailure(
+                context, kCommand,
+                FormatMessage(Tr("--strict: %s was not written"), options.output.c_str()));
     }
     if (output.writer == exchange::RecordWriter::rwUserDefined) {
         std::error_code code;
@@ -560,7 +564,7 @@ int RunConvert(const CommandContext& context) {
                                                    SettingsDirectory(context.program));
         if (!choice.error.empty())
             return ReportUsageError(context, kCommand, choice.error);
-        if (!choice.note.empty())
+        if (!choice.note.empty() && !options.quiet)
             std::fprintf(context.err, "stationlink-cli convert: %s\n", choice.note.c_str());
         request.user_format = std::move(choice.format);
     }

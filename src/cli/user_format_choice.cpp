@@ -1,6 +1,8 @@
 // Choosing the user-defined format of an export.
 #include "cli/user_format_choice.h"
 
+#include "cli/error_text.h"
+#include "common/messages.h"
 #include "common/open_file.h"
 #include "common/settings_file.h"
 #include "common/settings_folder.h"
@@ -9,6 +11,7 @@
 
 namespace cli {
 namespace fs = std::filesystem;
+using common::Tr;
 
 UserFormatChoice ChooseUserFormat(const std::optional<fs::path>& file,
                                   const fs::path& current_directory,
@@ -22,27 +25,30 @@ UserFormatChoice ChooseUserFormat(const std::optional<fs::path>& file,
     const std::string shown = common::Utf8FromPath(*settings);
     std::error_code code;
     if (file && !fs::exists(*file, code)) {
-        choice.error = "--user-format: " + shown + ": no such file";
+        choice.error = common::FormatMessage(Tr("--user-format: %s: no such file"), shown.c_str());
         return choice;
     }
     if (file && fs::is_directory(*file, code)) {
-        choice.error = "--user-format: " + shown + " is a folder, not a settings file";
+        choice.error = common::FormatMessage(
+            Tr("--user-format: %s is a folder, not a settings file"), shown.c_str());
         return choice;
     }
     if (const common::Status unread = common::ReadSettingsLines(*settings).error) {
         if (file)
-            choice.error = "--user-format: " + unread->Message();
+            choice.error = "--user-format: " + ErrorText(*unread);
         else
-            choice.note = unread->Message() + "; the default user format is used";
+            choice.note = common::FormatMessage(Tr("%s; the default user format is used"),
+                                                ErrorText(*unread).c_str());
         return choice;
     }
     exchange::UserFormat loaded;
     if (exchange::LoadUserFormatFile(loaded, *settings))
         choice.format = loaded;
     else if (file)
-        choice.error = "--user-format: " + shown +
-                       " holds no valid [UserDefFormat1] section (FormatName, FileExt and "
-                       "FieldOrder)";
+        choice.error = common::FormatMessage(Tr("--user-format: %s holds no valid "
+                                                "[UserDefFormat1] section (DefName, DefFileExt "
+                                                "and DefOrderWord)"),
+                                             shown.c_str());
     // A failed read may have filled some fields: only a whole definition replaces the defaults.
     return choice;
 }
