@@ -60,6 +60,9 @@ const MenuItemInfo kMenuItems[] = {
     {mnComm, "Menu_Send", t::kMenuSend, QKeyCombination(Qt::Key_F10), wcSendToInstrument,
      avCoordinateViewOnly},
     {mnTools, "MenuDefDataForm", t::kMenuDefDataForm, kNone, wcEditUserFormat, avAlways},
+    // After the described item.
+    {mnTools, "MenuCoordinateTransform", t::kMenuCoordinateTransform, kNone, wcTransformCoordinates,
+     avCoordinateViewOnly},
     {mnHelp, "HelpAbout", t::kHelpAbout, kNone, wcShowAbout, avAlways},
 };
 

@@ -36,6 +36,7 @@ enum class WindowCommand {
     wcReceiveFromInstrument,
     wcSendToInstrument,
     wcEditUserFormat,
+    wcTransformCoordinates,
     wcShowAbout,
 };
 

@@ -4,6 +4,7 @@
 #include "app/about_box.h"
 #include "app/command_table.h"
 #include "app/content_text.h"
+#include "app/coordinate_transform_dialog.h"
 #include "app/edit_menu.h"
 #include "app/error_box.h"
 #include "app/file_drop.h"
@@ -621,9 +622,20 @@ void MainWindow::RunWindowCommand(WindowCommand command) {
         return SendToInstrument();
     case WindowCommand::wcEditUserFormat:
         return EditUserFormat();
+    case WindowCommand::wcTransformCoordinates:
+        return TransformCoordinates();
     case WindowCommand::wcShowAbout:
         return ShowAbout();
     }
+}
+
+void MainWindow::TransformCoordinates() {
+    Run([&] {
+        desk::RunCommand(*book_, [this](desk::PointBook& book) {
+            CoordinateTransformDialog dialog(this, book);
+            ExecModal(dialog);
+        });
+    });
 }
 
 void MainWindow::EditUserFormat() {

@@ -108,6 +108,7 @@ public:
     void ImportInstrumentFile();
     // The user-defined export format dialog (UserFormatDialog).
     void EditUserFormat();
+    void TransformCoordinates();
     // The plan view beside the window (F8, its toolbar button).
     void ShowPlanView();
     // A menu item's or speed button's command (command_table.h).

@@ -31,6 +31,8 @@ inline constexpr char kMenuReceive[] = "接 收 ";
 inline constexpr char kMenuSend[] = "发 送 ";
 inline constexpr char kMenuTools[] = "工  具";
 inline constexpr char kMenuDefDataForm[] = "自定义导出数据格式";
+// Beside the described items of the tools menu.
+inline constexpr char kMenuCoordinateTransform[] = "坐标转换…";
 inline constexpr char kMenuHelp[] = "帮  助";
 inline constexpr char kHelpAbout[] = "关    于";
 

@@ -15,6 +15,8 @@ const char* EditName(EditKind kind) {
         return "整理";
     case EditKind::ekImport:
         return "导入";
+    case EditKind::ekTransform:
+        return "转换";
     }
     return "";
 }

@@ -11,9 +11,10 @@
 namespace desk {
 
 // The changes that can be taken back.
-enum class EditKind { ekCellEdit, ekDelete, ekClear, ekSort, ekImport };
+enum class EditKind { ekCellEdit, ekDelete, ekClear, ekSort, ekImport, ekTransform };
 
-// The change's name in the undo and redo items (UTF-8): "输入", "删除", "清空", "整理", "导入".
+// The change's name in the undo and redo items (UTF-8): "输入", "删除", "清空", "整理", "导入",
+// and "转换" for a coordinate transformation.
 const char* EditName(EditKind kind);
 
 // Where two sequences differ: from index `first`, `before_count` items (packed in `before`)

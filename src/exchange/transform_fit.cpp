@@ -3,6 +3,7 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -90,10 +91,12 @@ FourFit FitFourParameters(const std::vector<PlanePair>& pairs) {
                     (count == 1 ? " is given" : " are given");
         return fit;
     }
-    Eigen::MatrixXd source(count, 2);
-    for (Eigen::Index i = 0; i < count; ++i)
+    Eigen::MatrixXd source(count, 2), target(count, 2);
+    for (Eigen::Index i = 0; i < count; ++i) {
         source.row(i) << pairs[i].source_n, pairs[i].source_e;
-    if (SpreadOf(source) == Spread::spSpot) {
+        target.row(i) << pairs[i].target_n, pairs[i].target_e;
+    }
+    if (SpreadOf(source) == Spread::spSpot || SpreadOf(target) == Spread::spSpot) {
         fit.error = "the common points are all on one spot: they do not determine a rotation "
                     "and scale";
         return fit;
@@ -145,10 +148,12 @@ SevenFit FitSevenParameters(const std::vector<SpacePair>& pairs) {
                     (count == 1 ? " is given" : " are given");
         return fit;
     }
-    Eigen::MatrixXd source(count, 3);
-    for (Eigen::Index i = 0; i < count; ++i)
+    Eigen::MatrixXd source(count, 3), target(count, 3);
+    for (Eigen::Index i = 0; i < count; ++i) {
         source.row(i) << pairs[i].source[0], pairs[i].source[1], pairs[i].source[2];
-    switch (SpreadOf(source)) {
+        target.row(i) << pairs[i].target[0], pairs[i].target[1], pairs[i].target[2];
+    }
+    switch (std::min(SpreadOf(source), SpreadOf(target))) {
     case Spread::spSpot:
         fit.error = "the common points are all on one spot: they do not determine the rotations";
         return fit;

@@ -34,10 +34,10 @@ struct SevenFit {
     std::string error; // too few points, all on one spot or one line
 };
 
-// Two or more pairs not all on one spot.
+// Two or more pairs, neither side all on one spot.
 FourFit FitFourParameters(const std::vector<PlanePair>& pairs);
-// Three or more pairs not all on one spot or one line; the full model of PROJ's Helmert step
-// (scale times rotation included) by Gauss-Newton iterations.
+// Three or more pairs, neither side all on one spot or one line; the full model of PROJ's Helmert
+// step (scale times rotation included) by Gauss-Newton iterations.
 SevenFit FitSevenParameters(const std::vector<SpacePair>& pairs);
 
 // The standard deviations' stand-in when there is no redundancy.
