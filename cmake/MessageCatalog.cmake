@@ -7,6 +7,7 @@
 if(WIN32)
     return()
 endif()
+include(GNUInstallDirs)
 find_program(STATIONLINK_MSGFMT msgfmt REQUIRED)
 set(catalog_dir ${CMAKE_CURRENT_BINARY_DIR}/locale/zh_CN/LC_MESSAGES)
 set(catalog ${catalog_dir}/stationlink-cli.mo)

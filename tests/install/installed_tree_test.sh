@@ -54,6 +54,11 @@ for size in 16 22 24 32 48 64 128 256; do
     file "$icon" | grep -q "PNG image data, $size x $size," || fail "icon $icon"
 done
 
+# The command line's Chinese messages, where gettext looks for them.
+[ -f "$share/locale/zh_CN/LC_MESSAGES/stationlink-cli.mo" ] || fail "the Chinese message catalog"
+LANG=zh_CN.UTF-8 "$prefix/bin/stationlink-cli" convert "$prefix/missing.JPT" "$prefix/o.dxf" 2>&1 |
+    grep -qF '无法读取文件' || fail "the installed command line does not speak Chinese"
+
 man -l "$share/man/man1/stationlink.1.gz" 2>/dev/null | grep -q 'stationlink \[JOB\]' ||
     fail "stationlink(1)"
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$share/man/man1/stationlink-cli.1.gz" 2>/dev/null)
