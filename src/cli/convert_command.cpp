@@ -26,7 +26,7 @@
 
 namespace cli {
 
-using common::FormatMessage;
+using common::FormatText;
 using common::Tr;
 using common::TrCount;
 namespace {
@@ -338,10 +338,10 @@ void ReportInstrumentNotices(const CommandContext& context, const ConversionResu
             continue;
         if (notice.text.more)
             ReportNote(context, input,
-                       FormatMessage(TrCount(notice.text.one, notice.text.more, entry.count),
-                                     entry.count, entry.first_line));
+                       FormatText(TrCount(notice.text.one, notice.text.more, entry.count),
+                                  entry.count, entry.first_line));
         else
-            ReportNote(context, input, FormatMessage(Tr(notice.text.one), entry.first_line));
+            ReportNote(context, input, FormatText(Tr(notice.text.one), entry.first_line));
     }
 }
 
@@ -352,69 +352,69 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
     const auto& out_of_range = result.notices.Of(NoticeKind::nkOutOfRange);
     if (out_of_range.count > 0)
         ReportNote(context, input,
-                   FormatMessage(TrCount("coordinates outside -1000000..10000000 replaced by 0 "
-                                         "on %zu line, first on line %zu",
-                                         "coordinates outside -1000000..10000000 replaced by 0 "
-                                         "on %zu lines, first on line %zu",
-                                         out_of_range.count),
-                                 out_of_range.count, out_of_range.first_line));
+                   FormatText(TrCount("coordinates outside -1000000..10000000 replaced by 0 "
+                                      "on %zu line, first on line %zu",
+                                      "coordinates outside -1000000..10000000 replaced by 0 "
+                                      "on %zu lines, first on line %zu",
+                                      out_of_range.count),
+                              out_of_range.count, out_of_range.first_line));
     const auto& unused = result.notices.Of(NoticeKind::nkUnusedColumn);
     if (unused.count > 0)
-        ReportNote(context, input,
-                   FormatMessage(
-                       TrCount("%zu column not read: %s", "%zu columns not read: %s", unused.count),
+        ReportNote(
+            context, input,
+            FormatText(TrCount("%zu column not read: %s", "%zu columns not read: %s", unused.count),
                        unused.count, unused.example.c_str()));
     const auto& zoned = result.notices.Of(NoticeKind::nkZonedEasting);
     if (zoned.count > 0)
         ReportNote(
             context, input,
-            FormatMessage(TrCount("E %s looks like an easting with zone number %d; the "
-                                  "point book holds eastings below 10000000 (%zu easting "
-                                  "like it, first on line %zu)",
-                                  "E %s looks like an easting with zone number %d; the "
-                                  "point book holds eastings below 10000000 (%zu eastings "
-                                  "like it, first on line %zu)",
-                                  zoned.count),
-                          zoned.example.c_str(),
-                          pointbook::EastingZone(common::ParseNumber(zoned.example)).value_or(0),
-                          zoned.count, zoned.first_line));
+            FormatText(TrCount("E %s looks like an easting with zone number %d; the "
+                               "point book holds eastings below 10000000 (%zu easting "
+                               "like it, first on line %zu)",
+                               "E %s looks like an easting with zone number %d; the "
+                               "point book holds eastings below 10000000 (%zu eastings "
+                               "like it, first on line %zu)",
+                               zoned.count),
+                       zoned.example.c_str(),
+                       pointbook::EastingZone(common::ParseNumber(zoned.example)).value_or(0),
+                       zoned.count, zoned.first_line));
     const auto& cut = result.notices.Of(NoticeKind::nkFieldCut);
     if (cut.count > 0)
         ReportNote(context, input,
-                   FormatMessage(TrCount("fields cut to what a point line holds (8 bytes of a "
-                                         "name or code, 11 characters of a coordinate) on %zu "
-                                         "line, first on line %zu",
-                                         "fields cut to what a point line holds (8 bytes of a "
-                                         "name or code, 11 characters of a coordinate) on %zu "
-                                         "lines, first on line %zu",
-                                         cut.count),
-                                 cut.count, cut.first_line));
+                   FormatText(TrCount("fields cut to what a point line holds (8 bytes of a "
+                                      "name or code, 11 characters of a coordinate) on %zu "
+                                      "line, first on line %zu",
+                                      "fields cut to what a point line holds (8 bytes of a "
+                                      "name or code, 11 characters of a coordinate) on %zu "
+                                      "lines, first on line %zu",
+                                      cut.count),
+                              cut.count, cut.first_line));
     const auto& dropped = result.notices.Of(NoticeKind::nkLineDropped);
     if (dropped.count > 0)
         ReportNote(context, input,
-                   FormatMessage(records ? TrCount("%zu record dropped as empty or without a "
-                                                   "name, N or E, first on line %zu",
-                                                   "%zu records dropped as empty or without a "
-                                                   "name, N or E, first on line %zu",
-                                                   dropped.count)
-                                         : TrCount("%zu line dropped as empty or without a "
-                                                   "name, N or E, first on line %zu",
-                                                   "%zu lines dropped as empty or without a "
-                                                   "name, N or E, first on line %zu",
-                                                   dropped.count),
-                                 dropped.count, dropped.first_line));
+                   FormatText(records ? TrCount("%zu record dropped as empty or without a "
+                                                "name, N or E, first on line %zu",
+                                                "%zu records dropped as empty or without a "
+                                                "name, N or E, first on line %zu",
+                                                dropped.count)
+                                      : TrCount("%zu line dropped as empty or without a "
+                                                "name, N or E, first on line %zu",
+                                                "%zu lines dropped as empty or without a "
+                                                "name, N or E, first on line %zu",
+                                                dropped.count),
+                              dropped.count, dropped.first_line));
     // The point book drops the rest without a word; a batch run should not lose it unseen.
     const auto& past = result.notices.Of(NoticeKind::nkPastLimit);
     if (past.count > 0)
         std::fprintf(
             context.err, "stationlink-cli convert: %s\n",
-            FormatMessage(records ? Tr("only the first %zu records of %s were kept, as in the "
-                                       "point book (%zu left out, first on line %zu); "
-                                       "--no-limit keeps them all")
-                                  : Tr("only the first %zu lines of %s were kept, as in the "
-                                       "point book (%zu left out, first on line %zu); "
-                                       "--no-limit keeps them all"),
-                          exchange::kPointBookLimit, input.c_str(), past.count, past.first_line)
+            FormatText(records ? Tr("only the first %zu records of %s were kept, as in the "
+                                    "point book (%zu left out, first on line %zu); "
+                                    "--no-limit keeps them all")
+                               : Tr("only the first %zu lines of %s were kept, as in the "
+                                    "point book (%zu left out, first on line %zu); "
+                                    "--no-limit keeps them all"),
+                       exchange::kPointBookLimit, input.c_str(), past.count, past.first_line)
                 .c_str());
     ReportInstrumentNotices(context, result, input);
 }
@@ -424,14 +424,14 @@ void ReportCoordinateNotes(const CommandContext& context, const ConversionResult
                            int epsg) {
     if (result.outside_area > 0)
         std::fprintf(context.err, "stationlink-cli convert: %s\n",
-                     FormatMessage(TrCount("%zu point more than %g degrees outside the area of "
-                                           "use of EPSG:%d, first '%s'",
-                                           "%zu points more than %g degrees outside the area of "
-                                           "use of EPSG:%d, first '%s'",
-                                           result.outside_area),
-                                   static_cast<std::size_t>(result.outside_area),
-                                   exchange::kAreaMarginDegrees, epsg,
-                                   exchange::ContentToUtf8(result.first_outside).c_str())
+                     FormatText(TrCount("%zu point more than %g degrees outside the area of "
+                                        "use of EPSG:%d, first '%s'",
+                                        "%zu points more than %g degrees outside the area of "
+                                        "use of EPSG:%d, first '%s'",
+                                        result.outside_area),
+                                static_cast<std::size_t>(result.outside_area),
+                                exchange::kAreaMarginDegrees, epsg,
+                                exchange::ContentToUtf8(result.first_outside).c_str())
                          .c_str());
     if (!result.datum_note.empty())
         std::fprintf(context.err, "stationlink-cli convert: %s\n", result.datum_note.c_str());
@@ -451,8 +451,8 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
                                 std::string& error) -> std::optional<TextEncoding> {
         auto encoding = exchange::ParseTextEncoding(text);
         if (!encoding)
-            error = FormatMessage(Tr("%s: unknown encoding '%s' (gb2312 or utf-8)"), option,
-                                  text.c_str());
+            error =
+                FormatText(Tr("%s: unknown encoding '%s' (gb2312 or utf-8)"), option, text.c_str());
         return encoding;
     };
     std::string error;
@@ -480,8 +480,8 @@ std::string ApplyOptions(const ConvertOptions& options, exchange::InputFormat& i
         if (!encoding)
             return error;
         if (!output_chooses && *encoding != out.encoding)
-            return FormatMessage(Tr("--to-encoding: %s is always %s"), to_name.c_str(),
-                                 out.encoding == TextEncoding::teUtf8 ? "utf-8" : "gb2312");
+            return FormatText(Tr("--to-encoding: %s is always %s"), to_name.c_str(),
+                              out.encoding == TextEncoding::teUtf8 ? "utf-8" : "gb2312");
         out.encoding = *encoding;
     }
     FormatSettings settings{input, output, to_name, out, params ? &*params : nullptr};
@@ -545,15 +545,15 @@ int RunConvert(const CommandContext& context) {
     if (!options.crs.empty() && !crs_used) {
         if (!options.quiet || options.strict)
             std::fprintf(context.err, "stationlink-cli convert: %s\n",
-                         FormatMessage(Tr("--crs %s: neither %s nor %s carries a coordinate "
-                                          "system; the points are written as they are"),
-                                       options.crs.c_str(), from.format->name.c_str(),
-                                       to.format->name.c_str())
+                         FormatText(Tr("--crs %s: neither %s nor %s carries a coordinate "
+                                       "system; the points are written as they are"),
+                                    options.crs.c_str(), from.format->name.c_str(),
+                                    to.format->name.c_str())
                              .c_str());
         if (options.strict)
             return ReportFailure(
                 context, kCommand,
-                FormatMessage(Tr("--strict: %s was not written"), options.output.c_str()));
+                FormatText(Tr("--strict: %s was not written"), options.output.c_str()));
     }
     if (output.writer == exchange::RecordWriter::rwUserDefined) {
         std::error_code code;
@@ -573,10 +573,10 @@ int RunConvert(const CommandContext& context) {
         return ReportFailure(context, kCommand, ErrorText(*result.error));
     if (result.looks_like_utf8 && !options.quiet)
         std::fprintf(context.err, "stationlink-cli convert: %s\n",
-                     FormatMessage(Tr("warning: %s was read as GB2312 but looks like UTF-8 (a "
-                                      "byte-order mark, or text that is valid UTF-8 and no valid "
-                                      "GB2312); --encoding utf-8 reads it as UTF-8"),
-                                   options.input.c_str())
+                     FormatText(Tr("warning: %s was read as GB2312 but looks like UTF-8 (a "
+                                   "byte-order mark, or text that is valid UTF-8 and no valid "
+                                   "GB2312); --encoding utf-8 reads it as UTF-8"),
+                                options.input.c_str())
                          .c_str());
     const exchange::RecordReader reader = request.from.format->reader;
     // --strict refuses what the notes tell, so they are told even with --quiet: they are why.
@@ -591,7 +591,7 @@ int RunConvert(const CommandContext& context) {
     if (result.refused_as_strict) {
         return ReportFailure(
             context, kCommand,
-            FormatMessage(Tr("--strict: %s was not written"), options.output.c_str()));
+            FormatText(Tr("--strict: %s was not written"), options.output.c_str()));
     }
     return kExitSuccess;
 }

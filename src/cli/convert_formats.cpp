@@ -10,7 +10,7 @@
 
 namespace cli {
 
-using common::FormatMessage;
+using common::FormatText;
 using common::Tr;
 namespace {
 
@@ -75,11 +75,11 @@ FormatChoice ChooseByName(Direction direction, std::string_view name) {
         if (format.name == name && Serves(format, direction))
             choice.format = &format;
     if (!choice.format)
-        choice.usage_error = FormatMessage(
-            direction == Direction::drInput ? Tr("unknown input format '%s' (input formats: %s)")
+        choice.usage_error = FormatText(direction == Direction::drInput
+                                            ? Tr("unknown input format '%s' (input formats: %s)")
                                             : Tr("unknown output format '%s' (output formats: "
                                                  "%s)"),
-            std::string(name).c_str(), FormatNames(direction).c_str());
+                                        std::string(name).c_str(), FormatNames(direction).c_str());
     return choice;
 }
 
@@ -87,11 +87,11 @@ FormatChoice ChooseByExtension(Direction direction, std::string_view file) {
     FormatChoice choice;
     const bool input = direction == Direction::drInput;
     const std::string hint =
-        FormatMessage(Tr("give %s (%s)"), OptionFor(direction), FormatNames(direction).c_str());
+        FormatText(Tr("give %s (%s)"), OptionFor(direction), FormatNames(direction).c_str());
     if (file == "-") {
-        choice.usage_error = FormatMessage(input ? Tr("standard input has no extension; %s")
-                                                 : Tr("standard output has no extension; %s"),
-                                           hint.c_str());
+        choice.usage_error = FormatText(input ? Tr("standard input has no extension; %s")
+                                              : Tr("standard output has no extension; %s"),
+                                        hint.c_str());
         return choice;
     }
     const std::string extension = exchange::FileExtension(file);
@@ -103,12 +103,12 @@ FormatChoice ChooseByExtension(Direction direction, std::string_view file) {
         choice.format = candidates.front();
     else if (candidates.empty())
         choice.usage_error =
-            FormatMessage(input ? Tr("cannot tell the input format of '%s' from its extension; %s")
-                                : Tr("cannot tell the output format of '%s' from its extension; "
-                                     "%s"),
-                          std::string(file).c_str(), hint.c_str());
+            FormatText(input ? Tr("cannot tell the input format of '%s' from its extension; %s")
+                             : Tr("cannot tell the output format of '%s' from its extension; "
+                                  "%s"),
+                       std::string(file).c_str(), hint.c_str());
     else
-        choice.usage_error = FormatMessage(
+        choice.usage_error = FormatText(
             input ? Tr("the extension .%s of '%s' stands for several input formats; give %s %s")
                   : Tr("the extension .%s of '%s' stands for several output formats; give %s %s"),
             extension.c_str(), std::string(file).c_str(), OptionFor(direction),

@@ -37,12 +37,12 @@ std::string ErrorText(const common::Error& error) {
     const char* operation = OperationMessage(error.operation);
     const std::string file = common::Utf8FromPath(error.file);
     if (!error.file.empty() && !error.reason.empty())
-        return common::FormatMessage(common::Tr("%s '%s': %s"), operation, file.c_str(),
-                                     error.reason.c_str());
+        return common::FormatText(common::Tr("%s '%s': %s"), operation, file.c_str(),
+                                  error.reason.c_str());
     if (!error.file.empty())
-        return common::FormatMessage(common::Tr("%s '%s'"), operation, file.c_str());
+        return common::FormatText(common::Tr("%s '%s'"), operation, file.c_str());
     if (!error.reason.empty())
-        return common::FormatMessage(common::Tr("%s: %s"), operation, error.reason.c_str());
+        return common::FormatText(common::Tr("%s: %s"), operation, error.reason.c_str());
     return operation;
 }
 

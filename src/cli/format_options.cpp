@@ -11,7 +11,7 @@
 namespace cli {
 namespace {
 
-using common::FormatMessage;
+using common::FormatText;
 using common::Mark;
 using common::Tr;
 
@@ -39,17 +39,17 @@ std::string ApplyCrs(const ConvertOptions& options, FormatSettings& settings) {
     if (!options.crs.empty()) {
         const auto epsg = exchange::ParseCrs(options.crs);
         if (!epsg)
-            return FormatMessage(Tr("unknown coordinate system '%s' (EPSG:nnnn or a name such as "
-                                    "cgcs2000-3-cm120; see --help)"),
-                                 options.crs.c_str());
+            return FormatText(Tr("unknown coordinate system '%s' (EPSG:nnnn or a name such as "
+                                 "cgcs2000-3-cm120; see --help)"),
+                              options.crs.c_str());
         // A code PROJ does not know is the conversion's failure, as before.
         if (exchange::CrsKnown(*epsg))
             if (const std::string problem = exchange::ProjectedCrsProblem(*epsg); !problem.empty())
                 return "--crs: " + problem;
         if (seven_to != 0 && *epsg != seven_to)
-            return FormatMessage(Tr("--crs: after --transform the points are in EPSG:%d, the "
-                                    "to_crs of %s"),
-                                 seven_to, options.transform.c_str());
+            return FormatText(Tr("--crs: after --transform the points are in EPSG:%d, the "
+                                 "to_crs of %s"),
+                              seven_to, options.transform.c_str());
         settings.out.epsg = *epsg;
         // Points read in another system come to the grid the transformation starts from.
         settings.input.gis.grid_epsg = seven_to != 0 ? params->from_epsg : *epsg;
@@ -57,10 +57,10 @@ std::string ApplyCrs(const ConvertOptions& options, FormatSettings& settings) {
         settings.out.epsg = seven_to;
         settings.input.gis.grid_epsg = params->from_epsg;
     } else if (settings.output.needs_coordinate_system) {
-        return FormatMessage(Tr("%s is in WGS 84 longitude and latitude: give --crs with the "
-                                "coordinate system the points are in (e.g. --crs EPSG:4549 or "
-                                "--crs cgcs2000-3-cm120)"),
-                             settings.output_name.c_str());
+        return FormatText(Tr("%s is in WGS 84 longitude and latitude: give --crs with the "
+                             "coordinate system the points are in (e.g. --crs EPSG:4549 or "
+                             "--crs cgcs2000-3-cm120)"),
+                          settings.output_name.c_str());
     }
     return {};
 }

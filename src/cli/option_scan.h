@@ -48,13 +48,13 @@ OptionScan ScanOptions(std::span<const std::string_view> arguments, Find find, S
         const std::string_view name = argument.substr(0, equals);
         const auto* row = find(name);
         if (!row) {
-            fail(common::FormatMessage(common::Tr("unknown option %s"), std::string(name).c_str()));
+            fail(common::FormatText(common::Tr("unknown option %s"), std::string(name).c_str()));
             continue;
         }
         if (row->takes != OptionTakes::otValue) {
             if (equals != std::string_view::npos) {
-                fail(common::FormatMessage(common::Tr("%s takes no value"),
-                                           std::string(name).c_str()));
+                fail(
+                    common::FormatText(common::Tr("%s takes no value"), std::string(name).c_str()));
                 continue;
             }
             store(*row, std::string_view());
@@ -66,7 +66,7 @@ OptionScan ScanOptions(std::span<const std::string_view> arguments, Find find, S
         else if (i + 1 < arguments.size())
             value = arguments[++i];
         if (value.empty()) {
-            fail(common::FormatMessage(common::Tr("%s needs a value"), std::string(name).c_str()));
+            fail(common::FormatText(common::Tr("%s needs a value"), std::string(name).c_str()));
             continue;
         }
         store(*row, value);

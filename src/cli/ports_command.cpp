@@ -36,8 +36,8 @@ int RunPorts(const CommandContext& context) {
         return ReportUsageError(context, kCommand, parsed.usage_error);
     if (!parsed.options.files.empty())
         return ReportUsageError(context, kCommand,
-                                common::FormatMessage(common::Tr("unexpected argument %s"),
-                                                      parsed.options.files.front().c_str()));
+                                common::FormatText(common::Tr("unexpected argument %s"),
+                                                   parsed.options.files.front().c_str()));
     EnsureCoreApplication();
     for (const instrument_link::ListedPort& port : instrument_link::ListSerialPorts())
         std::fprintf(context.out, "%s\t%s\t%s\t%s\t%s\n", port.name.c_str(), port.location.c_str(),

@@ -16,7 +16,7 @@
 namespace cli {
 namespace {
 
-using common::FormatMessage;
+using common::FormatText;
 using common::Tr;
 using common::TrCount;
 
@@ -27,17 +27,17 @@ constexpr const char* kOutputLockSuffix = ".lock";
 std::string MakeSummary(const instrument_link::TransferFields& fields, std::size_t lines,
                         const std::string& output) {
     const std::string received =
-        FormatMessage(TrCount("received %d record", "received %d records", fields.RecordCount),
-                      fields.RecordCount);
+        FormatText(TrCount("received %d record", "received %d records", fields.RecordCount),
+                   fields.RecordCount);
     const std::string written =
         fields.CoordinateFlag
-            ? FormatMessage(TrCount("%zu point line", "%zu point lines", lines), lines)
-            : FormatMessage(
+            ? FormatText(TrCount("%zu point line", "%zu point lines", lines), lines)
+            : FormatText(
                   TrCount("%zu line of measurement text", "%zu lines of measurement text", lines),
                   lines);
     const std::string target = output == "-" ? std::string(Tr("standard output")) : output;
-    return FormatMessage(Tr("%s: %s written to %s"), received.c_str(), written.c_str(),
-                         target.c_str());
+    return FormatText(Tr("%s: %s written to %s"), received.c_str(), written.c_str(),
+                      target.c_str());
 }
 
 struct JournalName {
@@ -70,13 +70,13 @@ std::string KeepRecords(desk::DownloadJournal& journal, const JournalName& name,
         error = saved.error;
     }
     if (kept.empty())
-        return FormatMessage(TrCount("the %d record received could not be saved anywhere: %s",
-                                     "the %d records received could not be saved anywhere: %s",
-                                     records),
-                             records, error ? ErrorText(*error).c_str() : "");
-    return FormatMessage(TrCount("the %d record received is saved in %s",
-                                 "the %d records received are saved in %s", records),
-                         records, kept.string().c_str());
+        return FormatText(TrCount("the %d record received could not be saved anywhere: %s",
+                                  "the %d records received could not be saved anywhere: %s",
+                                  records),
+                          records, error ? ErrorText(*error).c_str() : "");
+    return FormatText(TrCount("the %d record received is saved in %s",
+                              "the %d records received are saved in %s", records),
+                      records, kept.string().c_str());
 }
 
 // Journals of receives (or windows) that did not live to finish are named, so their records are
@@ -84,10 +84,10 @@ std::string KeepRecords(desk::DownloadJournal& journal, const JournalName& name,
 void NameLeftJournals(const CommandContext& context) {
     for (const std::filesystem::path& left : desk::FindLeftJournals(JournalFolders()))
         ReportFailure(context, kCommand,
-                      FormatMessage(Tr("records of an earlier download that was not saved are "
-                                       "kept in %s; \"stationlink-cli recover\" lists them and "
-                                       "writes them to a file"),
-                                    common::Utf8FromPath(left).c_str()));
+                      FormatText(Tr("records of an earlier download that was not saved are "
+                                    "kept in %s; \"stationlink-cli recover\" lists them and "
+                                    "writes them to a file"),
+                                 common::Utf8FromPath(left).c_str()));
 }
 
 } // namespace
@@ -152,10 +152,10 @@ int RunReceive(const CommandContext& context) {
         if (common::Status error = output_lock.Take(lock_file)) {
             if (error->reason == common::kFileHeld)
                 return ReportFailure(context, kCommand,
-                                     FormatMessage(Tr("another receive is writing %s (%s is "
-                                                      "held); nothing was started"),
-                                                   output_name.c_str(),
-                                                   common::Utf8FromPath(lock_file).c_str()));
+                                     FormatText(Tr("another receive is writing %s (%s is "
+                                                   "held); nothing was started"),
+                                                output_name.c_str(),
+                                                common::Utf8FromPath(lock_file).c_str()));
             return ReportFailure(context, kCommand, ErrorText(*error));
         }
     }
@@ -173,9 +173,9 @@ int RunReceive(const CommandContext& context) {
     desk::DownloadJournal journal;
     if (common::Status error =
             journal.Start(JournalFolders(), journal_name.stem, journal_name.extension))
-        ReportFailure(context, kCommand,
-                      FormatMessage(Tr("received records are not journalled: %s"),
-                                    ErrorText(*error).c_str()));
+        ReportFailure(
+            context, kCommand,
+            FormatText(Tr("received records are not journalled: %s"), ErrorText(*error).c_str()));
 
     instrument_link::TransferUnit unit;
     measure::RawUnits units;
@@ -186,15 +186,15 @@ int RunReceive(const CommandContext& context) {
         // Said the moment it happens; the journal is then not whole (see KeepRecords).
         if (common::Status failed = journal.Store(record_lines))
             ReportFailure(context, kCommand,
-                          FormatMessage(Tr("received records are no longer journalled: %s"),
-                                        ErrorText(*failed).c_str()));
+                          FormatText(Tr("received records are no longer journalled: %s"),
+                                     ErrorText(*failed).c_str()));
     };
     instrument_link::ReceiveSession session(unit, units, sink, true);
     const TransferOutcome outcome = RunTransfer(
         context, {kCommand, line.settings, line.options.trace, line.options.quiet},
         [&session](instrument_link::SerialDriver& driver) { driver.Run(session); },
-        FormatMessage(Tr("listening on %s at %d baud; waiting for the instrument to send"),
-                      line.settings.Port.c_str(), instrument_link::BitsPerSecond(line.settings)));
+        FormatText(Tr("listening on %s at %d baud; waiting for the instrument to send"),
+                   line.settings.Port.c_str(), instrument_link::BitsPerSecond(line.settings)));
     if (outcome.exit_code != kExitSuccess) {
         journal.LetGo();
         return outcome.exit_code;
@@ -216,12 +216,11 @@ int RunReceive(const CommandContext& context) {
     }
     journal.LetGo();
     const std::string summary =
-        keep_output
-            ? FormatMessage(TrCount("received %d record: nothing written; %s left as it was",
-                                    "received %d records: nothing written; %s left as it was",
-                                    session.Fields().RecordCount),
-                            session.Fields().RecordCount, output_name.c_str())
-            : MakeSummary(session.Fields(), lines.size(), output_name);
+        keep_output ? FormatText(TrCount("received %d record: nothing written; %s left as it was",
+                                         "received %d records: nothing written; %s left as it was",
+                                         session.Fields().RecordCount),
+                                 session.Fields().RecordCount, output_name.c_str())
+                    : MakeSummary(session.Fields(), lines.size(), output_name);
     if (!line.options.quiet)
         std::fprintf(output_name == "-" ? context.err : context.out, "%s\n", summary.c_str());
     // The records are safe: a lost trace is told, and does not change the exit status.

@@ -16,13 +16,13 @@ namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
-using common::FormatMessage;
+using common::FormatText;
 using common::Tr;
 using common::TrCount;
 
 // "12 lines" in the message language.
 std::string LineCount(std::size_t lines) {
-    return FormatMessage(TrCount("%zu line", "%zu lines", lines), lines);
+    return FormatText(TrCount("%zu line", "%zu lines", lines), lines);
 }
 
 constexpr const char* kCommand = "recover";
@@ -64,9 +64,9 @@ int WriteJournal(const CommandContext& context, const std::string& journal_name,
     if (common::Status error = journal.Adopt(journal_file))
         return ReportFailure(context, kCommand,
                              error->reason == common::kFileHeld
-                                 ? FormatMessage(Tr("%s belongs to a download that is still "
-                                                    "running"),
-                                                 common::Utf8FromPath(journal_file).c_str())
+                                 ? FormatText(Tr("%s belongs to a download that is still "
+                                                 "running"),
+                                              common::Utf8FromPath(journal_file).c_str())
                                  : ErrorText(*error));
     const common::ReadLinesResult read = common::ReadLineFile(journal_file);
     if (read.error) {
@@ -88,18 +88,17 @@ int WriteJournal(const CommandContext& context, const std::string& journal_name,
     if (output_name == "-") {
         (void)journal.Keep();
         std::fprintf(context.err, "%s\n",
-                     FormatMessage(TrCount("%zu line written to standard output; %s kept",
-                                           "%zu lines written to standard output; %s kept", lines),
-                                   lines, common::Utf8FromPath(journal_file).c_str())
+                     FormatText(TrCount("%zu line written to standard output; %s kept",
+                                        "%zu lines written to standard output; %s kept", lines),
+                                lines, common::Utf8FromPath(journal_file).c_str())
                          .c_str());
         return kExitSuccess;
     }
     journal.Remove();
     std::fprintf(context.out, "%s\n",
-                 FormatMessage(TrCount("%zu line written to %s; %s removed",
-                                       "%zu lines written to %s; %s removed", lines),
-                               lines, output_name.c_str(),
-                               common::Utf8FromPath(journal_file).c_str())
+                 FormatText(TrCount("%zu line written to %s; %s removed",
+                                    "%zu lines written to %s; %s removed", lines),
+                            lines, output_name.c_str(), common::Utf8FromPath(journal_file).c_str())
                      .c_str());
     return kExitSuccess;
 }

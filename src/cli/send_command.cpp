@@ -13,7 +13,7 @@
 
 namespace cli {
 
-using common::FormatMessage;
+using common::FormatText;
 using common::Tr;
 using common::TrCount;
 namespace {
@@ -94,8 +94,8 @@ int RunSend(const CommandContext& context) {
     if (lines.empty()) {
         if (!line.options.quiet)
             std::fprintf(context.out, "%s\n",
-                         FormatMessage(Tr("sent 0 records: %s holds no point records"),
-                                       DescribeJob(line.file).c_str())
+                         FormatText(Tr("sent 0 records: %s holds no point records"),
+                                    DescribeJob(line.file).c_str())
                              .c_str());
         return kExitSuccess;
     }
@@ -106,18 +106,17 @@ int RunSend(const CommandContext& context) {
     const TransferOutcome outcome = RunTransfer(
         context, {kCommand, line.settings, line.options.trace, line.options.quiet},
         [&session](instrument_link::SerialDriver& driver) { driver.Run(session); },
-        FormatMessage(
-            TrCount("sending %zu record on %s at %d baud; polling the instrument",
-                    "sending %zu records on %s at %d baud; polling the instrument", total),
-            total, line.settings.Port.c_str(), instrument_link::BitsPerSecond(line.settings)));
+        FormatText(TrCount("sending %zu record on %s at %d baud; polling the instrument",
+                           "sending %zu records on %s at %d baud; polling the instrument", total),
+                   total, line.settings.Port.c_str(),
+                   instrument_link::BitsPerSecond(line.settings)));
     if (outcome.exit_code != kExitSuccess)
         return outcome.exit_code;
     if (!line.options.quiet)
         std::fprintf(context.out, "%s\n",
-                     FormatMessage(TrCount("sent %d of %zu record from %s",
-                                           "sent %d of %zu records from %s", total),
-                                   session.Fields().RecordCount, total,
-                                   DescribeJob(line.file).c_str())
+                     FormatText(TrCount("sent %d of %zu record from %s",
+                                        "sent %d of %zu records from %s", total),
+                                session.Fields().RecordCount, total, DescribeJob(line.file).c_str())
                          .c_str());
     const TransferVerdict verdict =
         JudgeTransfer(outcome, instrument_link::CloseReason::crSendComplete);

@@ -23,7 +23,7 @@
 
 namespace cli {
 
-using common::FormatMessage;
+using common::FormatText;
 using common::Tr;
 using common::TrCount;
 namespace {
@@ -49,7 +49,7 @@ bool IsKind(const std::optional<std::string>& word) {
 // The usage error of the options, or "".
 std::string CheckOptions(const LinkOptions& options) {
     if (!options.files.empty())
-        return FormatMessage(Tr("unexpected argument %s"), options.files.front().c_str());
+        return FormatText(Tr("unexpected argument %s"), options.files.front().c_str());
     if (options.serve.has_value() == options.accept.has_value())
         return Tr("one of --serve FILE and --accept OUTPUT is needed");
     if (options.kind && !options.serve)
@@ -94,13 +94,12 @@ SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOp
         std::optional<instrument_link::ServedRecord> record =
             instrument_link::MakeCoordinateRecord(line);
         if (!record)
-            return {std::nullopt,
-                    ReportFailure(context, kCommand,
-                                  FormatMessage(Tr("point %s cannot be served as a "
-                                                   "coordinate record: its "
-                                                   "coordinates have no BCD "
-                                                   "encoding"),
-                                                pointbook::GetPointName(line).c_str()))};
+            return {std::nullopt, ReportFailure(context, kCommand,
+                                                FormatText(Tr("point %s cannot be served as a "
+                                                              "coordinate record: its "
+                                                              "coordinates have no BCD "
+                                                              "encoding"),
+                                                           pointbook::GetPointName(line).c_str()))};
         records.push_back(std::move(*record));
     }
     return {InstrumentSimulator::Serving(std::move(records), simulator_options), kExitSuccess};
@@ -129,11 +128,11 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
         trace.Note(note);
     if (error)
         return ReportFailure(context, kCommand,
-                             FormatMessage(Tr("cannot open serial port %s: %s"),
-                                           error->file.string().c_str(), error->reason.c_str()));
+                             FormatText(Tr("cannot open serial port %s: %s"),
+                                        error->file.string().c_str(), error->reason.c_str()));
     std::fprintf(context.err, "%s\n",
-                 FormatMessage(Tr("playing the instrument on %s at %d baud"), settings.Port.c_str(),
-                               instrument_link::BitsPerSecond(settings))
+                 FormatText(Tr("playing the instrument on %s at %d baud"), settings.Port.c_str(),
+                            instrument_link::BitsPerSecond(settings))
                      .c_str());
     std::fflush(context.err);
     return kExitSuccess;
@@ -141,12 +140,12 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
 
 std::string MakeSummary(const InstrumentSimulator& simulator, const LinkOptions& options) {
     if (options.serve)
-        return FormatMessage(TrCount("served %d acknowledged record from %s",
-                                     "served %d acknowledged records from %s",
-                                     simulator.AcknowledgedRecords()),
-                             simulator.AcknowledgedRecords(), options.serve->c_str());
+        return FormatText(TrCount("served %d acknowledged record from %s",
+                                  "served %d acknowledged records from %s",
+                                  simulator.AcknowledgedRecords()),
+                          simulator.AcknowledgedRecords(), options.serve->c_str());
     const std::size_t accepted = simulator.Accepted().size();
-    return FormatMessage(
+    return FormatText(
         TrCount("accepted %zu record into %s", "accepted %zu records into %s", accepted), accepted,
         options.accept->c_str());
 }
@@ -206,13 +205,13 @@ int PlayOnLine(const CommandContext& context, const LinkOptions& options,
     QEventLoop loop;
     QObject::connect(&runner, &instrument_link::InstrumentRunner::ExchangeEnded, &loop,
                      &QEventLoop::quit);
-    QObject::connect(&runner, &instrument_link::InstrumentRunner::LineFailed,
-                     [&](const QString& reason) {
-                         exit_code = ReportFailure(context, kCommand,
-                                                   FormatMessage(Tr("the line failed: %s"),
-                                                                 reason.toStdString().c_str()));
-                         loop.quit();
-                     });
+    QObject::connect(
+        &runner, &instrument_link::InstrumentRunner::LineFailed, [&](const QString& reason) {
+            exit_code =
+                ReportFailure(context, kCommand,
+                              FormatText(Tr("the line failed: %s"), reason.toStdString().c_str()));
+            loop.quit();
+        });
     QObject::connect(&termination, &instrument_link::TerminationSignals::Received, [&](int) {
         exit_code = kExitInterrupted;
         runner.Stop();

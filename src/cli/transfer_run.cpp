@@ -48,8 +48,8 @@ PortChoice ChoosePort(const LinkOptions& options, bool port_required) {
         if (std::optional<instrument_link::BaudRate> rate = ParseListedBaudRate(*options.baud))
             choice.settings.Baud = *rate;
         else if (choice.usage_error.empty())
-            choice.usage_error = common::FormatMessage(common::Tr("--baud takes one of %s"),
-                                                       ListedBaudRates().c_str());
+            choice.usage_error =
+                common::FormatText(common::Tr("--baud takes one of %s"), ListedBaudRates().c_str());
     }
     return choice;
 }
@@ -70,7 +70,7 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
     std::string usage_error = parsed.usage_error;
     if (usage_error.empty() && line.options.files.size() != 1)
         usage_error = line.options.files.empty()
-                          ? common::FormatMessage(common::Tr("%s is needed"), file_word)
+                          ? common::FormatText(common::Tr("%s is needed"), file_word)
                           : common::Tr("too many arguments");
     const PortChoice port = ChoosePort(line.options, true);
     if (usage_error.empty())
@@ -133,8 +133,8 @@ TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& 
 
     if (common::Status error = driver.Open(setup.settings)) {
         std::string message =
-            common::FormatMessage(common::Tr("cannot open serial port %s: %s"),
-                                  error->file.string().c_str(), error->reason.c_str());
+            common::FormatText(common::Tr("cannot open serial port %s: %s"),
+                               error->file.string().c_str(), error->reason.c_str());
         if (error->operation == instrument_link::kPortAccessDenied)
             message += common::Tr(
                 " (join the group that owns the device, e.g. dialout, and log in again)");
@@ -150,8 +150,8 @@ TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& 
         }
     }
     if (common::Status error = trace.Commit())
-        outcome.trace_failure = common::FormatMessage(common::Tr("the trace was not saved: %s"),
-                                                      ErrorText(*error).c_str());
+        outcome.trace_failure = common::FormatText(common::Tr("the trace was not saved: %s"),
+                                                   ErrorText(*error).c_str());
     return outcome;
 }
 
@@ -172,15 +172,15 @@ TransferVerdict JudgeTransfer(const TransferOutcome& outcome, CloseReason succes
                                          "transfer was stopped")};
     case CloseReason::crPointNotSendable:
         return {kExitFailure,
-                common::FormatMessage(
+                common::FormatText(
                     common::Tr("point %s cannot be sent: its coordinate %s has no frame encoding"),
                     close.point_name.c_str(), close.refused_text.c_str())};
     case CloseReason::crEndByte:
     case CloseReason::crSendComplete:
         break;
     }
-    return {kExitFailure, common::FormatMessage(common::Tr("the transfer ended early (%s)"),
-                                                instrument_link::CloseReasonName(close.reason))};
+    return {kExitFailure, common::FormatText(common::Tr("the transfer ended early (%s)"),
+                                             instrument_link::CloseReasonName(close.reason))};
 }
 
 } // namespace cli

@@ -25,30 +25,30 @@ UserFormatChoice ChooseUserFormat(const std::optional<fs::path>& file,
     const std::string shown = common::Utf8FromPath(*settings);
     std::error_code code;
     if (file && !fs::exists(*file, code)) {
-        choice.error = common::FormatMessage(Tr("--user-format: %s: no such file"), shown.c_str());
+        choice.error = common::FormatText(Tr("--user-format: %s: no such file"), shown.c_str());
         return choice;
     }
     if (file && fs::is_directory(*file, code)) {
-        choice.error = common::FormatMessage(
-            Tr("--user-format: %s is a folder, not a settings file"), shown.c_str());
+        choice.error = common::FormatText(Tr("--user-format: %s is a folder, not a settings file"),
+                                          shown.c_str());
         return choice;
     }
     if (const common::Status unread = common::ReadSettingsLines(*settings).error) {
         if (file)
             choice.error = "--user-format: " + ErrorText(*unread);
         else
-            choice.note = common::FormatMessage(Tr("%s; the default user format is used"),
-                                                ErrorText(*unread).c_str());
+            choice.note = common::FormatText(Tr("%s; the default user format is used"),
+                                             ErrorText(*unread).c_str());
         return choice;
     }
     exchange::UserFormat loaded;
     if (exchange::LoadUserFormatFile(loaded, *settings))
         choice.format = loaded;
     else if (file)
-        choice.error = common::FormatMessage(Tr("--user-format: %s holds no valid "
-                                                "[UserDefFormat1] section (DefName, DefFileExt "
-                                                "and DefOrderWord)"),
-                                             shown.c_str());
+        choice.error = common::FormatText(Tr("--user-format: %s holds no valid "
+                                             "[UserDefFormat1] section (DefName, DefFileExt "
+                                             "and DefOrderWord)"),
+                                          shown.c_str());
     // A failed read may have filled some fields: only a whole definition replaces the defaults.
     return choice;
 }

@@ -112,7 +112,7 @@ const char* TrCount(const char* singular, const char* plural, unsigned long coun
     return count == 1 ? singular : plural;
 }
 
-std::string FormatMessage(const char* pattern, ...) {
+std::string FormatText(const char* pattern, ...) {
     std::va_list arguments;
     va_start(arguments, pattern);
     std::va_list again;

@@ -64,8 +64,9 @@ constexpr CountedMessage MarkCount(const char* one, const char* more) {
     return {one, more};
 }
 
-// printf-style formatting of a (translated) pattern.
-std::string FormatMessage(const char* pattern, ...)
+// printf-style formatting of a (translated) pattern. (Not named FormatMessage: windows.h makes
+// that a macro.)
+std::string FormatText(const char* pattern, ...)
 #ifdef __GNUC__
     __attribute__((format(printf, 1, 2)))
 #endif

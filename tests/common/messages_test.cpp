@@ -43,11 +43,11 @@ TEST(MessageLanguage, MessagesStayEnglishUntilALanguageIsChosen) {
 }
 
 TEST(MessageLanguage, FormatMessageFillsThePatternWhateverItsLength) {
-    EXPECT_EQ(common::FormatMessage("%s '%s': %s", "cannot read file", "a.JPT", "gone"),
+    EXPECT_EQ(common::FormatText("%s '%s': %s", "cannot read file", "a.JPT", "gone"),
               "cannot read file 'a.JPT': gone");
     const std::string long_name(5000, 'x');
-    EXPECT_EQ(common::FormatMessage("[%s]", long_name.c_str()), "[" + long_name + "]");
-    EXPECT_EQ(common::FormatMessage("%2$s %1$s", "b", "a"), "a b");
+    EXPECT_EQ(common::FormatText("[%s]", long_name.c_str()), "[" + long_name + "]");
+    EXPECT_EQ(common::FormatText("%2$s %1$s", "b", "a"), "a b");
 }
 
 } // namespace
