@@ -90,6 +90,7 @@ void ShowImportedLines(desk::PointBook& book, std::vector<std::string> point_lin
         book.shown.SetCountText(desk::CountLabel::clPointTotal, count);
         book.table.GoToFirstCell();
         book.job.is_new = true;
+        book.job.records_left_out = 0;
     });
 }
 

@@ -32,11 +32,54 @@ void SetJobFile(PointBook& book, const fs::path& file) {
     book.dialogs.SetJobFolder(file.parent_path());
 }
 
+// Records the grid's row rule will not write: rows past 15999, and what Open left out.
+long long RecordsPastCapacity(const PointBook& book) {
+    long long past = book.job.records_left_out;
+    const pointbook::PointTable& table = book.table.Table();
+    for (int row = pointbook::kRecordCapacity + 1; row < table.RowCount(); ++row)
+        if (const pointbook::PointRow* cells = table.Row(row);
+            cells && pointbook::IsRecordRow(*cells))
+            ++past;
+    return past;
+}
+
+// Nothing is cut without a word: Yes writes the first 15999 records, No stops.
+bool AgreeToCut(PointBook& book) {
+    const long long lost = RecordsPastCapacity(book);
+    if (lost == 0)
+        return true;
+    const std::string text = "工作文件只能保存前 " + std::to_string(pointbook::kRecordCapacity) +
+                             " 条记录，其后的 " + std::to_string(lost) +
+                             " 条记录将不被保存。仍要保存吗？";
+    return book.prompts.ShowMessage({text, kTitleConfirm, MessageIcon::miWarning,
+                                     MessageButtons::mbYesNo}) == MessageAnswer::maYes;
+}
+
+// A file too large to hold is refused before the grid takes it.
+common::Status CheckJobSize(const fs::path& file, std::size_t lines) {
+    if (lines <= kJobLineLimit)
+        return {};
+    return common::Error{common::kCannotRead, file,
+                         "文件有 " + std::to_string(lines) + " 行，超过可打开的 " +
+                             std::to_string(kJobLineLimit) + " 行"};
+}
+
+void TellRecordsLeftOut(PointBook& book, long long left_out) {
+    book.prompts.ShowMessage({"此工作文件的记录多于 " + std::to_string(pointbook::kRecordCapacity) +
+                                  " 条，只显示前 " + std::to_string(pointbook::kRecordCapacity) +
+                                  " 条；其后的 " + std::to_string(left_out) + " 条记录未打开。",
+                              kTitleInformation, MessageIcon::miInformation, MessageButtons::mbOk});
+}
+
 CommandResult WriteJobFile(PointBook& book, const fs::path& file) {
+    if (book.job.coordinate_view && !AgreeToCut(book))
+        return kCancelled;
     if (book.job.coordinate_view)
         book.table.SaveGridToLines();
     if (common::Status failed = common::WriteLineFile(file, book.table.Lines()))
         return Failure(std::move(*failed));
+    if (book.job.coordinate_view)
+        book.job.records_left_out = 0; // the file now holds what the grid holds
     return {};
 }
 
@@ -73,6 +116,7 @@ CommandResult New(PointBook& book) {
     book.shown.SetJobName("Job" + std::to_string(book.job.counter));
     book.shown.SetSuffix(TitleSuffix::tsCoordinate);
     book.job.is_new = true;
+    book.job.records_left_out = 0;
     book.table.SetModified(false);
     book.table.GoToFirstCell();
     if (!book.job.coordinate_view) {
@@ -102,15 +146,22 @@ CommandResult OpenFile(PointBook& book, const fs::path& file) {
     common::ReadLinesResult read = common::ReadLineFile(file);
     if (read.error)
         return Failure(std::move(*read.error));
+    if (common::Status too_large = CheckJobSize(file, read.lines.size()))
+        return Failure(std::move(*too_large));
     BookTable& table = book.table;
     table.ClearGrid();
     SetJobFile(book, file);
+    book.job.records_left_out = 0;
     if (exchange::OpensAs(exchange::kJobFile, file)) {
         table.ShowGridView();
         book.job.coordinate_view = true;
         book.shown.SetSuffix(TitleSuffix::tsCoordinate);
-        if (read.lines.size() > static_cast<std::size_t>(pointbook::kRecordCapacity))
+        if (read.lines.size() > static_cast<std::size_t>(pointbook::kRecordCapacity)) {
+            book.job.records_left_out =
+                static_cast<long long>(read.lines.size()) - pointbook::kRecordCapacity;
             read.lines.resize(pointbook::kRecordCapacity);
+            TellRecordsLeftOut(book, book.job.records_left_out);
+        }
         table.SetLines(std::move(read.lines));
         table.LoadGridFromLines();
         book.shown.SetCountText(CountLabel::clTotal, static_cast<long long>(table.Lines().size()));
@@ -171,6 +222,9 @@ CommandResult OpenFromCommandLine(PointBook& book, const std::vector<fs::path>& 
     common::ReadLinesResult read = common::ReadLineFile(file);
     if (read.error)
         return Failure(std::move(*read.error));
+    if (common::Status too_large = CheckJobSize(file, read.lines.size()))
+        return Failure(std::move(*too_large));
+    book.job.records_left_out = 0;
     book.table.SetLines(std::move(read.lines));
     book.table.LoadGridFromLines();
     SetJobFile(book, file);

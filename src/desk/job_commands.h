@@ -17,12 +17,19 @@ CommandResult QuerySaveChanges(PointBook& book);
 // New: nothing for a new, unmodified job; else the question, Clear, the next "Job" n.
 CommandResult New(PointBook& book);
 // Open: the question, the open dialog, then the file read before anything changes. ".JPT"
-// or ".jpt": grid view with the first 15999 lines; any other extension: text view.
+// or ".jpt": grid view with the first 15999 lines (a longer job is told so); any other
+// extension: text view. A file of more than kJobLineLimit lines is refused.
 CommandResult Open(PointBook& book);
 // Opens `file` as Open does after its dialog.
 CommandResult OpenFile(PointBook& book, const std::filesystem::path& file);
+// The most lines a job may have to be opened; a larger file is refused before it fills the
+// grid (a million lines take some 2.5 GB there).
+inline constexpr std::size_t kJobLineLimit = 2000000;
+
 // Save: Save As for a new job; else the grid rewritten into the lines and the lines written
-// to JobPath through the atomic writer. A failure changes nothing of the job.
+// to JobPath through the atomic writer. A failure changes nothing of the job. When the job has
+// records the grid's rows 1..15999 do not hold (past them, or left out by Open), Save first
+// asks, naming how many would be lost; No stops it and changes nothing.
 CommandResult Save(PointBook& book);
 // Save As: the save dialog proposing JobName, then the write; a failure changes nothing of
 // the job (it stays modified, keeps its file and title).

@@ -17,6 +17,9 @@ struct JobState {
     bool is_new = true;         // IsNewJob: no file yet, so Save acts as Save As
     TransferDirection transfer_direction = TransferDirection::tdReceive;
     bool coordinate_view = true; // CoordinateView: coordinate records in the grid, else text
+    // Records of the job's file that Open left out of the grid (past its 15999 records): Save
+    // asks before it writes the file without them.
+    long long records_left_out = 0;
 };
 
 } // namespace desk

@@ -244,6 +244,38 @@ TEST_F(WindowTest, ALongJobOnTheCommandLineGrowsTheGrid) {
     EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("点号总数:20000"));
 }
 
+// Rows past 15999 are no records of Save's row rule: a long job is never cut without a word.
+TEST_F(WindowTest, SavingALongJobOpenedOnTheCommandLineAsksBeforeItCutsTheLastRecord) {
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        std::size_t lines_after;
+    } cases[] = {
+        {"No: the job file stays whole", QMessageBox::No, 16000},
+        {"Yes: the first 15999 records are written", QMessageBox::Yes, 15999},
+    };
+    for (const Case& save : cases) {
+        SCOPED_TRACE(save.name);
+        const fs::path job = folder / "Long.JPT";
+        WriteJob(job, NumberedLines(16000));
+        const std::size_t shown = script.boxes.size();
+        Start({job});
+        ASSERT_NE(TypeIntoCell(1, 4, QStringLiteral("KZ")), nullptr);
+        QTest::keyClick(FocusWidget(), Qt::Key_Down);
+        script.Press(save.answer);
+        form->Action("MenuJobSave")->trigger();
+        ASSERT_EQ(script.boxes.size(), shown + 1);
+        EXPECT_EQ(script.boxes[shown].text, "工作文件只能保存前 15999 条记录，其后的 1 "
+                                            "条记录将不被保存。仍要保存吗？");
+        const common::ReadLinesResult read = common::ReadLineFile(job);
+        ASSERT_FALSE(read.error);
+        EXPECT_EQ(read.lines.size(), save.lines_after);
+        EXPECT_EQ(read.lines.back().substr(0, 6), save.lines_after == 16000 ? "P16000" : "P15999");
+        EXPECT_EQ(Book().table.Modified(), save.answer == QMessageBox::No);
+        form.reset();
+    }
+}
+
 TEST_F(WindowTest, AJobThatCannotBeReadOnTheCommandLineIsReportedAndTheWindowOpens) {
     script.Then([](QDialog&) { return int(QDialog::Accepted); });
     Start({folder / "Missing.JPT"});

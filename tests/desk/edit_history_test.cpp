@@ -159,6 +159,7 @@ TEST_F(EditHistoryTest, DeleteClearAndSortUndoneGiveTheJobBackByteForByte) {
     EXPECT_EQ(book.shown.PanelText(1), count_text);
     EXPECT_EQ(book.table.CurrentRow(), 3); // where the cursor stood before the Delete
     EXPECT_TRUE(book.table.Modified());    // the typed 12.5 is still unsaved
+    prompts.Answer(MessageAnswer::maYes);  // to writing the job without the records past 15999
     ASSERT_TRUE(Save(book).Done());
     lines.resize(kRecordCapacity);
     lines[6] = MakePointLine("P7", "C7", "12.5", "2007.5", "30.25");

@@ -641,3 +641,50 @@ TEST_F(PointBookTest, FileDialogsStartInTheJobsFolderElseWhereTheyWereLastUsed) 
     EXPECT_EQ(prompts.files[3].initial_folder, dir / "elsewhere"); // a new job: the last folder
     EXPECT_EQ(prompts.files[3].proposed_name, fs::path("Job2"));
 }
+
+namespace {
+
+TEST_F(PointBookTest, OpeningALongJobSaysHowManyRecordsAreLeftOutAndSaveAsksBeforeCutting) {
+    const std::filesystem::path job = WriteJob("Long.JPT", MakeJobLines(16002));
+    prompts.AcceptFile(job);
+    ASSERT_TRUE(RunCommand(book, Open).Done());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "此工作文件的记录多于 15999 条，只显示前 15999 条；其后的 3 条记录未打开。");
+    EXPECT_EQ(book.table.Lines().size(), 15999u);
+
+    prompts.Answer(MessageAnswer::maNo);
+    EXPECT_EQ(RunCommand(book, Save).outcome, Outcome::ocCancelled);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text,
+              "工作文件只能保存前 15999 条记录，其后的 3 条记录将不被保存。仍要保存吗？");
+    EXPECT_EQ(prompts.messages[1].buttons, MessageButtons::mbYesNo);
+    EXPECT_EQ(ReadBytes(job), common::JoinLines(MakeJobLines(16002)));
+
+    prompts.Answer(MessageAnswer::maYes);
+    EXPECT_TRUE(RunCommand(book, Save).Done());
+    EXPECT_EQ(ReadBytes(job), common::JoinLines(MakeJobLines(15999)));
+    // Once the file holds what the grid holds, Save asks nothing more.
+    EXPECT_TRUE(RunCommand(book, Save).Done());
+    EXPECT_EQ(prompts.messages.size(), 3u);
+}
+
+TEST_F(PointBookTest, AJobTooLargeToHoldIsRefusedAndTheOpenJobStays) {
+    OpenJob("Small.JPT", MakeJobLines(2));
+    std::string huge;
+    huge.reserve((kJobLineLimit + 1) * 3);
+    for (std::size_t i = 0; i <= kJobLineLimit; ++i)
+        huge += "x\r\n";
+    const std::filesystem::path file = dir / "Huge.JPT";
+    testing_support::WriteBytes(file, huge);
+    huge.clear();
+    const CommandResult by_command_line = OpenFromCommandLine(book, {file});
+    ASSERT_EQ(by_command_line.outcome, Outcome::ocFailed);
+    EXPECT_NE(by_command_line.error->Message().find("超过可打开的 2000000 行"), std::string::npos)
+        << by_command_line.error->Message();
+    EXPECT_EQ(OpenFile(book, file).outcome, Outcome::ocFailed);
+    EXPECT_EQ(book.table.Lines(), MakeJobLines(2));
+    EXPECT_EQ(book.job.path, dir / "Small.JPT");
+}
+
+} // namespace
