@@ -25,18 +25,27 @@ std::string DescribeJob(const std::string& name) {
     return name == "-" ? std::string(Tr("standard input")) : name;
 }
 
-// The job's lines from the file, or from standard input for "-".
-common::ReadLinesResult ReadJob(const std::string& name) {
-    if (name != "-")
-        return common::ReadLineFile(name);
-    common::ReadLinesResult job;
+// The lines of a job the point book takes, and how many it leaves out.
+struct JobLines {
+    std::vector<std::string> lines;
+    std::size_t left_out = 0;
+    common::Status error;
+};
+
+// The job's first lines, as many as the point book holds, from the file or from standard input
+// for "-"; the lines after them are only counted, so a job of any size is read in constant
+// memory.
+JobLines ReadJob(const std::string& name) {
+    JobLines job;
     exchange::ByteInput input;
     if ((job.error = input.Open(name, exchange::InputPasses::ipOnce)))
         return job;
     common::LineStream reader(input.Stream());
     std::string text;
-    while (reader.Next(text))
+    while (job.lines.size() < exchange::kPointBookLimit && reader.Next(text))
         job.lines.push_back(std::move(text));
+    while (reader.Next(text))
+        ++job.left_out;
     if (reader.Failed())
         job.error = input.ReadError(reader);
     return job;
@@ -87,9 +96,19 @@ int RunSend(const CommandContext& context) {
     if (line.exit_code)
         return *line.exit_code;
 
-    common::ReadLinesResult job = ReadJob(line.file);
+    JobLines job = ReadJob(line.file);
     if (job.error)
         return ReportFailure(context, kCommand, ErrorText(*job.error));
+    if (job.left_out > 0 && !line.options.quiet)
+        std::fprintf(context.err, "stationlink-cli send: %s\n",
+                     FormatMessage(TrCount("%s: only the first %zu lines are sent, as the point "
+                                           "book holds them (%zu line left out)",
+                                           "%s: only the first %zu lines are sent, as the point "
+                                           "book holds them (%zu lines left out)",
+                                           job.left_out),
+                                   DescribeJob(line.file).c_str(), exchange::kPointBookLimit,
+                                   job.left_out)
+                         .c_str());
     std::vector<std::string> lines = SendableLines(std::move(job.lines));
     if (lines.empty()) {
         if (!line.options.quiet)

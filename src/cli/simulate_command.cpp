@@ -9,6 +9,8 @@
 #include "common/line_file.h"
 #include "common/messages.h"
 #include "common/text.h"
+#include "exchange/byte_input.h"
+#include "exchange/record_source.h"
 #include "link/instrument_simulator.h"
 #include "link/serial/instrument_runner.h"
 #include "link/serial/port_configuration.h"
@@ -73,17 +75,25 @@ std::optional<int> ParseAnswerDelay(const std::string& text) {
 }
 
 // The records of a point file, each as a type 0 (coord) or type 2 (text) record; blank lines
-// are skipped. A line whose coordinates have no BCD encoding stops it, named.
+// are skipped. A line whose coordinates have no BCD encoding stops it, named. At most as many
+// records as the point book holds are served; the lines after them are only counted, so a
+// file of any size is read in constant memory.
 SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOptions& options,
                                      instrument_link::SimulatorOptions simulator_options) {
-    common::ReadLinesResult file = common::ReadLineFile(*options.serve);
-    if (file.error)
-        return {std::nullopt, ReportFailure(context, kCommand, ErrorText(*file.error))};
+    exchange::ByteInput input;
+    if (common::Status error = input.Open(*options.serve, exchange::InputPasses::ipOnce))
+        return {std::nullopt, ReportFailure(context, kCommand, ErrorText(*error))};
+    common::LineStream lines(input.Stream());
     const bool text = options.kind && *options.kind == "text";
     std::vector<instrument_link::ServedRecord> records;
-    for (const std::string& line : file.lines) {
+    std::size_t left_out = 0;
+    for (std::string line; lines.Next(line);) {
         if (common::Trim(line).empty())
             continue;
+        if (records.size() == exchange::kPointBookLimit) {
+            ++left_out;
+            continue;
+        }
         if (text) {
             records.push_back(instrument_link::MakeCoordinateTextRecord(
                 pointbook::GetPointName(line), pointbook::GetPointCode(line),
@@ -102,6 +112,17 @@ SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOp
                                                            pointbook::GetPointName(line).c_str()))};
         records.push_back(std::move(*record));
     }
+    if (lines.Failed())
+        return {std::nullopt, ReportFailure(context, kCommand, ErrorText(input.ReadError(lines)))};
+    if (left_out > 0)
+        std::fprintf(context.err, "stationlink-cli simulate: %s\n",
+                     FormatMessage(TrCount("%s: only the first %zu records are served, as many as "
+                                           "the point book holds (%zu line left out)",
+                                           "%s: only the first %zu records are served, as many as "
+                                           "the point book holds (%zu lines left out)",
+                                           left_out),
+                                   options.serve->c_str(), exchange::kPointBookLimit, left_out)
+                         .c_str());
     return {InstrumentSimulator::Serving(std::move(records), simulator_options), kExitSuccess};
 }
 

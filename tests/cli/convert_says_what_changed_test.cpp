@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 #include <vector>
 
@@ -634,6 +636,54 @@ TEST(ExplicitInputs, AreCheckedAndAnOptionThatChangesNothingIsSaid) {
     EXPECT_NE(looked_up.err.find("the default user format is used"), std::string::npos)
         << looked_up.err;
     EXPECT_EQ(ReadBytes(folder / "out.txt"), "P1,1,2,3,TREE\r\n");
+}
+
+// The most memory a command may take for a large input: far above what reading one line at a
+// time needs, far below what gathering the whole input costs.
+constexpr long kBoundedKib = 64 * 1024;
+
+long LargestChildKib() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(BoundedMemory, ALargeJobIsReadOnlyAsFarAsThePointBookHoldsAndTheRestCounted) {
+    TempDir folder;
+    const std::string line = JobLine("P1", "TREE", "1", "2", "3");
+    const std::size_t lines = ((96u << 20) / line.size() + 1023) / 1024 * 1024; // 96 MiB
+    {
+        // Written a block at a time, so this process stays small too.
+        std::string block;
+        for (int i = 0; i < 1024; ++i)
+            block += line;
+        std::FILE* job = std::fopen((folder / "job.jpt").c_str(), "wb");
+        ASSERT_NE(job, nullptr);
+        for (std::size_t written = 0; written < lines; written += 1024)
+            std::fwrite(block.data(), 1, block.size(), job);
+        std::fclose(job);
+    }
+    const std::string left_out = std::to_string(lines - 15999);
+    const struct {
+        const char* name;
+        Arguments arguments;
+        std::string says;
+    } cases[] = {
+        {"send",
+         {"send", "--port", "/dev/null", "job.jpt"},
+         "job.jpt: only the first 15999 lines are sent, as the point book holds them (" + left_out +
+             " lines left out)"},
+        {"simulate",
+         {"simulate", "--port", "/dev/null", "--serve", "job.jpt"},
+         "job.jpt: only the first 15999 records are served, as many as the point book holds (" +
+             left_out + " lines left out)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = testing_support::RunTool(folder.path(), c.arguments);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_LT(LargestChildKib(), kBoundedKib);
 }
 
 } // namespace
