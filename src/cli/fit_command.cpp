@@ -2,7 +2,9 @@
 #include "cli/fit_command.h"
 
 #include "cli/convert_formats.h"
+#include "cli/error_text.h"
 #include "cli/option_scan.h"
+#include "common/messages.h"
 #include "common/open_file.h"
 #include "exchange/common_points.h"
 #include "exchange/coordinate_systems.h"
@@ -86,8 +88,8 @@ ParsedFit ParseFitOptions(std::span<const std::string_view> arguments) {
     if (parsed.options.help || !parsed.usage_error.empty())
         return parsed;
     if (scan.operands.size() != 2) {
-        parsed.usage_error =
-            scan.operands.size() < 2 ? "SOURCE and TARGET are needed" : "too many arguments";
+        parsed.usage_error = scan.operands.size() < 2 ? common::Tr("SOURCE and TARGET are needed")
+                                                      : common::Tr("too many arguments");
         return parsed;
     }
     parsed.options.source = scan.operands[0];
@@ -98,12 +100,14 @@ ParsedFit ParseFitOptions(std::span<const std::string_view> arguments) {
 // The EPSG code of a --from-crs or --to-crs that names a projected system, or the usage error.
 std::optional<int> ReadGridCrs(const std::string& text, const char* option, std::string& error) {
     if (text.empty()) {
-        error = std::string("--model seven needs ") + option + " (e.g. beijing1954-3-39)";
+        error = common::FormatText(common::Tr("--model seven needs %s (e.g. beijing1954-3-39)"),
+                                   option);
         return std::nullopt;
     }
     const auto epsg = exchange::ParseCrs(text);
     if (!epsg) {
-        error = std::string(option) + ": unknown coordinate system '" + text + "'";
+        error = common::FormatText(common::Tr("%s: unknown coordinate system '%s'"), option,
+                                   text.c_str());
         return std::nullopt;
     }
     if (std::string problem = exchange::ProjectedCrsProblem(*epsg); !problem.empty()) {
@@ -133,10 +137,13 @@ PointFile ReadPointFile(const std::string& format_name, const std::string& file)
         read.point_lines = std::move(imported.point_lines);
         break;
     case exchange::ImportResult::Outcome::ocFormatMismatch:
-        read.failure = file + ": not a " + choice.format->name + " file";
+        read.failure = common::FormatText(common::Tr("%s: not a %s file"), file.c_str(),
+                                          choice.format->name.c_str());
         break;
     case exchange::ImportResult::Outcome::ocReadFailed:
-        read.failure = imported.error ? imported.error->Message() : file + ": cannot be read";
+        read.failure = imported.error
+                           ? ErrorText(*imported.error)
+                           : common::FormatText(common::Tr("%s: cannot be read"), file.c_str());
         break;
     }
     return read;
@@ -189,7 +196,7 @@ int RunFit(const CommandContext& context) {
         request.model = exchange::TransformModel::tmFour;
         if (!options.from_crs.empty() || !options.to_crs.empty())
             return ReportUsageError(context, kCommand,
-                                    "--from-crs and --to-crs are for --model seven");
+                                    common::Tr("--from-crs and --to-crs are for --model seven"));
     } else if (options.model == "seven") {
         request.model = exchange::TransformModel::tmSeven;
         std::string error;
@@ -200,7 +207,8 @@ int RunFit(const CommandContext& context) {
         request.from_epsg = *from;
         request.to_epsg = *to;
     } else {
-        return ReportUsageError(context, kCommand, "--model four or --model seven is needed");
+        return ReportUsageError(context, kCommand,
+                                common::Tr("--model four or --model seven is needed"));
     }
     const PointFile source = ReadPointFile(options.from, options.source);
     const PointFile target = ReadPointFile(options.from, options.target);
@@ -221,7 +229,7 @@ int RunFit(const CommandContext& context) {
     if (!options.output.empty())
         if (auto error =
                 exchange::SaveParamsFile(common::PathFromUtf8(options.output), report.params))
-            return ReportFailure(context, kCommand, error->Message());
+            return ReportFailure(context, kCommand, ErrorText(*error));
     return kExitSuccess;
 }
 

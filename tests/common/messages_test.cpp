@@ -47,7 +47,10 @@ TEST(MessageLanguage, FormatMessageFillsThePatternWhateverItsLength) {
               "cannot read file 'a.JPT': gone");
     const std::string long_name(5000, 'x');
     EXPECT_EQ(common::FormatText("[%s]", long_name.c_str()), "[" + long_name + "]");
+#ifndef _WIN32
+    // The catalog's Chinese may reorder the values (the catalog is not used on Windows).
     EXPECT_EQ(common::FormatText("%2$s %1$s", "b", "a"), "a b");
+#endif
 }
 
 } // namespace
