@@ -101,13 +101,13 @@ int RunSend(const CommandContext& context) {
         return ReportFailure(context, kCommand, ErrorText(*job.error));
     if (job.left_out > 0 && !line.options.quiet)
         std::fprintf(context.err, "stationlink-cli send: %s\n",
-                     FormatMessage(TrCount("%s: only the first %zu lines are sent, as the point "
-                                           "book holds them (%zu line left out)",
-                                           "%s: only the first %zu lines are sent, as the point "
-                                           "book holds them (%zu lines left out)",
-                                           job.left_out),
-                                   DescribeJob(line.file).c_str(), exchange::kPointBookLimit,
-                                   job.left_out)
+                     FormatText(TrCount("%s: only the first %zu lines are sent, as the point "
+                                        "book holds them (%zu line left out)",
+                                        "%s: only the first %zu lines are sent, as the point "
+                                        "book holds them (%zu lines left out)",
+                                        job.left_out),
+                                DescribeJob(line.file).c_str(), exchange::kPointBookLimit,
+                                job.left_out)
                          .c_str());
     std::vector<std::string> lines = SendableLines(std::move(job.lines));
     if (lines.empty()) {

@@ -116,12 +116,12 @@ SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOp
         return {std::nullopt, ReportFailure(context, kCommand, ErrorText(input.ReadError(lines)))};
     if (left_out > 0)
         std::fprintf(context.err, "stationlink-cli simulate: %s\n",
-                     FormatMessage(TrCount("%s: only the first %zu records are served, as many as "
-                                           "the point book holds (%zu line left out)",
-                                           "%s: only the first %zu records are served, as many as "
-                                           "the point book holds (%zu lines left out)",
-                                           left_out),
-                                   options.serve->c_str(), exchange::kPointBookLimit, left_out)
+                     FormatText(TrCount("%s: only the first %zu records are served, as many as "
+                                        "the point book holds (%zu line left out)",
+                                        "%s: only the first %zu records are served, as many as "
+                                        "the point book holds (%zu lines left out)",
+                                        left_out),
+                                options.serve->c_str(), exchange::kPointBookLimit, left_out)
                          .c_str());
     return {InstrumentSimulator::Serving(std::move(records), simulator_options), kExitSuccess};
 }
