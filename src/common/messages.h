@@ -64,7 +64,7 @@ constexpr CountedMessage MarkCount(const char* one, const char* more) {
     return {one, more};
 }
 
-// printf-style formatting of a (translated) pattern. (Not named FormatMessage: windows.h makes
+// printf-style formatting of a (translated) pattern. (Not named FormatText: windows.h makes
 // that a macro.)
 std::string FormatText(const char* pattern, ...)
 #ifdef __GNUC__

@@ -42,7 +42,7 @@ TEST(MessageLanguage, MessagesStayEnglishUntilALanguageIsChosen) {
     EXPECT_TRUE(common::UseMessageLanguage(MessageLanguage::mlEnglish, {}));
 }
 
-TEST(MessageLanguage, FormatMessageFillsThePatternWhateverItsLength) {
+TEST(MessageLanguage, FormatTextFillsThePatternWhateverItsLength) {
     EXPECT_EQ(common::FormatText("%s '%s': %s", "cannot read file", "a.JPT", "gone"),
               "cannot read file 'a.JPT': gone");
     const std::string long_name(5000, 'x');
