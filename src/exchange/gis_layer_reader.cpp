@@ -1,6 +1,8 @@
 // Reading point layers and drawings through OGR.
 #include "exchange/gis_layer_reader.h"
 
+#include "exchange/coordinate_systems.h"
+
 #include "common/text.h"
 #include "exchange/drawing_labels.h"
 #include "exchange/gdal_session.h"
@@ -154,6 +156,7 @@ struct GisPointReader::Layers {
     std::size_t layer = 0;
     LayerFields fields;
     std::unique_ptr<OGRCoordinateTransformation> transform;
+    std::unique_ptr<GridToWgs84> back; // from WGS 84, in place of `transform`
     GisReadOptions options;
     std::size_t feature = 0;
     // A drawing: its points named and coded, read whole when it is opened.
@@ -176,6 +179,7 @@ common::Status GisPointReader::Layers::BeginLayer() {
     current.ResetReading();
     fields = FindFields(*current.GetLayerDefn());
     transform.reset();
+    back.reset();
     const OGRSpatialReference* source = current.GetSpatialRef();
     if (!source)
         return {};
@@ -194,6 +198,20 @@ common::Status GisPointReader::Layers::BeginLayer() {
     grid.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     if (from.IsSame(&grid))
         return {};
+    // Points in WGS 84 (GeoJSON's CRS84 is it with longitude first) come back to the grid
+    // through the one operation a map of the same points is written with, chosen for their
+    // area, not one PROJ picks point by point.
+    OGREnvelope extent;
+    const int geographic = from.IsGeographic() ? from.GetEPSGGeogCS() : 0;
+    if ((geographic == 4326 || geographic == 4979) &&
+        current.GetExtent(&extent, TRUE) == OGRERR_NONE) {
+        auto made = GridToWgs84::Make(options.grid_epsg,
+                                      GeoBox{extent.MinX, extent.MinY, extent.MaxX, extent.MaxY});
+        if (made.transform) {
+            back = std::move(made.transform);
+            return {};
+        }
+    }
     transform.reset(OGRCreateCoordinateTransformation(&from, &grid));
     if (!transform)
         return ReadError(
@@ -241,6 +259,15 @@ std::optional<FoundPoint> GisPointReader::Layers::NextFeature(ReadNotes& notes) 
         if (transform && !transform->Transform(1, &found.e, &found.n)) {
             notes.Add(NoticeKind::nkMalformed, feature);
             continue;
+        }
+        if (back) {
+            const auto grid = back->Inverse(found.e, found.n);
+            if (!grid) {
+                notes.Add(NoticeKind::nkMalformed, feature);
+                continue;
+            }
+            found.e = grid->easting;
+            found.n = grid->northing;
         }
         return found;
     }

@@ -227,3 +227,26 @@ TEST(ConvertTransform, NamesWhatIsWrongWithAParametersFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Beijing 1954 has a tie of its own for a basin in the south of the 114E zone and none for the
+// rest: a map of a job reaching into the basin and out of it goes through one operation, and a
+// point read back from the map comes back where it was.
+TEST(ConvertCrs, AMapReadBackGoesTheSameWayItWasWritten) {
+    TempDir dir;
+    WriteBytes(dir / "job.csv",
+               "P1,,3380000.000,500000.000,10\r\nP2,,2500000.000,500000.000,10\r\n");
+    for (const char* map : {"job.geojson", "job.kml"}) {
+        ASSERT_EQ(RunConvert(dir, {"--crs", "beijing1954-3-cm114", "job.csv", map}).exit_code, 0);
+        const ToolRun run = RunConvert(dir, {"--crs", "beijing1954-3-cm114", map, "back.csv"});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::string back = ReadBytes(dir / "back.csv");
+        for (const char* name : {"P1", "P2"}) {
+            EXPECT_NEAR(FieldOf(back, name, 3), 500000, 0.001) << map << " " << name;
+        }
+        EXPECT_NEAR(FieldOf(back, "P2", 2), 2500000, 0.001) << map;
+    }
+}
+
+} // namespace
