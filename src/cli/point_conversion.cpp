@@ -149,8 +149,19 @@ ConversionResult ConvertIntoGisLayer(const ConversionRequest& request,
         return Failed(*error);
     ConversionResult result;
     std::string failure;
-    const auto check = [](Batch&) {};
+    // The layer is written in the grid; its points are still checked against the system's area.
+    const int epsg = request.options.epsg;
+    std::unique_ptr<exchange::GridToWgs84> grid =
+        epsg != 0 ? exchange::GridToWgs84::Make(epsg).transform : nullptr;
+    const std::optional<exchange::GeoBox> area = grid ? exchange::CrsAreaOfUse(epsg) : std::nullopt;
+    const auto check = [&](Batch& batch) {
+        if (grid && area)
+            CountOutsideArea(*grid, *area, batch);
+    };
     const auto write = [&](const Batch& batch) {
+        if (batch.outside_area > 0 && result.outside_area == 0)
+            result.first_outside = batch.first_outside;
+        result.outside_area += batch.outside_area;
         for (std::size_t row = 0; failure.empty() && row < batch.RowCount(); ++row)
             writer.Add(batch.Row(row), failure);
     };
@@ -164,7 +175,7 @@ ConversionResult ConvertIntoGisLayer(const ConversionRequest& request,
     if (!failure.empty())
         return Failed(common::Error{common::kCannotWrite, request.output, failure});
     TakeReadersNotes(source, result);
-    if (request.strict && result.notices.Any()) {
+    if (request.strict && (result.notices.Any() || result.outside_area > 0)) {
         result.refused_as_strict = true;
         return result;
     }

@@ -110,6 +110,13 @@ TEST(ConvertCrs, APointFarOutsideItsZoneIsNotedAndRefusedWithStrict) {
         dir, {"--strict", "--to", "csv-header", "--crs", "EPSG:4548", "in.csv", "strict.csv"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_FALSE(fs::exists(dir / "strict.csv"));
+    // And so is a Shapefile, written in the grid.
+    run = RunConvert(dir, {"--crs", "EPSG:4548", "in.csv", "loose.shp"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("first 'FAR'"), std::string::npos) << run.err;
+    run = RunConvert(dir, {"--strict", "--crs", "EPSG:4548", "in.csv", "strict.shp"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_FALSE(fs::exists(dir / "strict.shp"));
     // Inside the zone nothing is said.
     WriteBytes(dir / "near.csv", "NEAR,,3380000,500000,10\r\n");
     run = RunConvert(dir, {"--strict", "--crs", "utm50n", "near.csv", "near.geojson"});
