@@ -522,7 +522,10 @@ void MainWindow::ReceiveFromInstrument() {
 
 void MainWindow::SendToInstrument() {
     Run([&] {
-        if (desk::RunCommand(*book_, desk::BeginSend))
+        if (desk::RunCommand(*book_, desk::BeginSend) &&
+            desk::ConfirmSentTexts(*book_, [](std::string_view content) {
+                return DecodeContent(content).toStdString();
+            }))
             ShowTransferWindow(*this, *book_, transfer_run_, settings_folder_.directory);
     });
 }

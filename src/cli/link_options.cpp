@@ -25,6 +25,7 @@ const OptionRow kOptions[] = {
     {"--answer", LinkOption::loAnswer, OptionTakes::otValue, &LinkOptions::answer},
     {"--answer-delay", LinkOption::loAnswerDelay, OptionTakes::otValue, &LinkOptions::answer_delay},
     {"--quiet", LinkOption::loQuiet, OptionTakes::otNothing, nullptr},
+    {"--strict", LinkOption::loStrict, OptionTakes::otNothing, nullptr},
     {"--help", LinkOption::loHelp, OptionTakes::otNothing, nullptr},
     {"-h", LinkOption::loHelp, OptionTakes::otNothing, nullptr},
 };
@@ -50,6 +51,8 @@ ParsedLinkOptions ParseLinkOptions(std::span<const std::string_view> arguments,
                 options.*(row.value) = std::string(value);
             else if (row.option == LinkOption::loQuiet)
                 options.quiet = true;
+            else if (row.option == LinkOption::loStrict)
+                options.strict = true;
             else
                 options.help = true;
         });

@@ -23,6 +23,7 @@ enum class LinkOption {
     loAnswer,      // --answer coord|text
     loAnswerDelay, // --answer-delay MS
     loQuiet,       // --quiet
+    loStrict,      // --strict
     loHelp,        // --help, -h
 };
 
@@ -37,6 +38,7 @@ struct LinkOptions {
     std::optional<std::string> answer_delay;
     bool help = false;
     bool quiet = false;
+    bool strict = false;
     std::vector<std::string> files; // the arguments that are no options, in order
 };
 

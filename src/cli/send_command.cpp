@@ -10,6 +10,7 @@
 #include "exchange/byte_input.h"
 #include "exchange/record_source.h"
 #include "link/send_session.h"
+#include "link/sent_texts.h"
 
 namespace cli {
 
@@ -51,6 +52,28 @@ JobLines ReadJob(const std::string& name) {
     return job;
 }
 
+// Names and codes a coordinate frame cannot carry, as a note: how many, the first few and what
+// they become, and the names that become one. Content stays as the job holds it.
+std::string DescribeChangedTexts(const instrument_link::SentTextCheck& check) {
+    std::string note = FormatText(
+        TrCount("%d name or code holds characters the instrument's coordinate frames cannot "
+                "carry; in coordinate frames it arrives changed:",
+                "%d names or codes hold characters the instrument's coordinate frames cannot "
+                "carry; in coordinate frames they arrive changed:",
+                static_cast<unsigned long>(check.changed)),
+        check.changed);
+    for (const instrument_link::ChangedText& changed : check.first)
+        note += " " + changed.original + " -> " + changed.sent + ";";
+    for (const auto& merged : check.merged) {
+        std::string originals;
+        for (const std::string& original : merged.originals)
+            originals += (originals.empty() ? "" : ", ") + original;
+        note += FormatText(Tr(" %s become one name, %s;"), originals.c_str(), merged.sent.c_str());
+    }
+    note.pop_back();
+    return note;
+}
+
 } // namespace
 
 // The point book holds the first 15999 lines in its table and writes back the record rows.
@@ -66,7 +89,7 @@ std::vector<std::string> SendableLines(std::vector<std::string> job_lines) {
 
 std::string MakeSendHelp() {
     return "Usage: stationlink-cli send --port PORT [--baud RATE] [--trace FILE]\n"
-           "                            [--quiet] JOB\n"
+           "                            [--quiet] [--strict] JOB\n"
            "\n"
            "Sends the point records of the job file JOB to the instrument over a serial\n"
            "port, as the desktop program's Send does: the lines pass through the point\n"
@@ -74,6 +97,10 @@ std::string MakeSendHelp() {
            "at most 15999 records), then each is framed as the instrument asks (coordinate\n"
            "or text frame) after a poll, its checksum echo checked and the line sent again\n"
            "until it matches.\n"
+           "Names and codes with characters the instrument's coordinate frames cannot carry\n"
+           "(Chinese among them) are named on standard error before the port is opened,\n"
+           "with what they become and which names become one; with --strict the job is\n"
+           "refused instead (exit status 1). Text frames carry them as they are.\n"
            "A job without records sends nothing and the port is not opened. JOB \"-\" is\n"
            "standard input, read to its end before the port is opened.\n"
            "\n"
@@ -92,7 +119,7 @@ std::string MakeSendHelp() {
 
 int RunSend(const CommandContext& context) {
     const TransferCommandLine line =
-        ReadTransferCommandLine(context, kCommand, "JOB", MakeSendHelp());
+        ReadTransferCommandLine(context, kCommand, "JOB", MakeSendHelp(), true);
     if (line.exit_code)
         return *line.exit_code;
 
@@ -117,6 +144,15 @@ int RunSend(const CommandContext& context) {
                                     DescribeJob(line.file).c_str())
                              .c_str());
         return kExitSuccess;
+    }
+
+    if (const instrument_link::SentTextCheck check = instrument_link::CheckSentTexts(lines);
+        !check.Clean()) {
+        const std::string note = DescribeChangedTexts(check);
+        if (line.options.strict)
+            return ReportFailure(context, kCommand,
+                                 FormatText(Tr("refused by --strict: %s"), note.c_str()));
+        ReportFailure(context, kCommand, note);
     }
 
     instrument_link::TransferUnit unit;

@@ -55,11 +55,14 @@ PortChoice ChoosePort(const LinkOptions& options, bool port_required) {
 }
 
 TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const char* command,
-                                            const char* file_word, const std::string& help) {
-    static constexpr LinkOption kAccepted[] = {LinkOption::loPort, LinkOption::loBaud,
+                                            const char* file_word, const std::string& help,
+                                            bool takes_strict) {
+    static constexpr LinkOption kAccepted[] = {LinkOption::loPort,  LinkOption::loBaud,
                                                LinkOption::loTrace, LinkOption::loQuiet,
-                                               LinkOption::loHelp};
-    ParsedLinkOptions parsed = ParseLinkOptions(context.arguments, kAccepted);
+                                               LinkOption::loHelp,  LinkOption::loStrict};
+    const std::span<const LinkOption> accepted =
+        std::span(kAccepted).first(std::size(kAccepted) - (takes_strict ? 0 : 1));
+    ParsedLinkOptions parsed = ParseLinkOptions(context.arguments, accepted);
     TransferCommandLine line;
     line.options = std::move(parsed.options);
     if (line.options.help) {

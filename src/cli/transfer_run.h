@@ -70,7 +70,8 @@ struct TransferCommandLine {
     std::string file;
 };
 TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const char* command,
-                                            const char* file_word, const std::string& help);
+                                            const char* file_word, const std::string& help,
+                                            bool takes_strict = false);
 
 // The options part of receive's and send's help.
 std::string TransferOptionsHelp();

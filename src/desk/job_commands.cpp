@@ -6,6 +6,7 @@
 #include "desk/record_commands.h"
 #include "desk/undo_commands.h"
 #include "exchange/file_formats.h"
+#include "link/sent_texts.h"
 
 namespace desk {
 namespace fs = std::filesystem;
@@ -267,6 +268,37 @@ bool BeginSend(PointBook& book) {
         return false;
     book.job.transfer_direction = TransferDirection::tdSend;
     return true;
+}
+
+} // namespace desk
+
+namespace desk {
+
+bool ConfirmSentTexts(PointBook& book,
+                      const std::function<std::string(std::string_view content)>& decode) {
+    const instrument_link::SentTextCheck check =
+        instrument_link::CheckSentTexts(book.table.Lines());
+    if (check.Clean())
+        return true;
+    std::string text = "全站仪的坐标记录不能保存汉字等字符：" + std::to_string(check.changed) +
+                       " 个点名或编码发送后将被改变，例如：\n";
+    for (const instrument_link::ChangedText& changed : check.first)
+        text += decode(changed.original) + " → " + decode(changed.sent) + "\n";
+    if (!check.merged.empty()) {
+        text += "以下不同的点名将变得相同：\n";
+        std::size_t shown = 0;
+        for (const auto& merged : check.merged) {
+            if (shown++ == instrument_link::kChangedTextsShown)
+                break;
+            std::string originals;
+            for (const std::string& original : merged.originals)
+                originals += (originals.empty() ? "" : "、") + decode(original);
+            text += originals + " → " + decode(merged.sent) + "\n";
+        }
+    }
+    text += "仍要发送吗？";
+    return book.prompts.ShowMessage({text, kTitleConfirm, MessageIcon::miQuestion,
+                                     MessageButtons::mbYesNo}) == MessageAnswer::maYes;
 }
 
 } // namespace desk

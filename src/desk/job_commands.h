@@ -6,6 +6,9 @@
 #include "desk/point_book.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace desk {
@@ -52,5 +55,10 @@ void ShowReceivedRecords(PointBook& book);
 // Send's first steps: in the coordinate view the grid is rewritten into the lines; true when
 // there is a line to send (then TransferDirection is 1).
 bool BeginSend(PointBook& book);
+// After BeginSend: when names or codes hold characters the instrument's coordinate frames cannot
+// carry, asks whether to send anyway (how many change, the first few and what they become,
+// which names become one); `decode` gives content bytes as UTF-8. True to send.
+bool ConfirmSentTexts(PointBook& book,
+                      const std::function<std::string(std::string_view content)>& decode);
 
 } // namespace desk

@@ -207,6 +207,46 @@ TEST_F(TransferCommandsTest, SendWritesTheGridBackFirstAndUploadsItsRows) {
     EXPECT_TRUE(Book().job.coordinate_view);
 }
 
+// 控制3 and 房角3 (GB2312) both arrive as ####3 in coordinate frames.
+TEST_F(TransferCommandsTest, ASendOfChineseNamesAsksFirstNamingWhatTheyBecome) {
+    const std::string control3 = "\xbf\xd8\xd6\xc6"
+                                 "3";
+    const std::string corner3 = "\xb7\xbf\xbd\xc7"
+                                "3";
+    Start();
+    const std::vector<std::vector<std::string>> rows = {
+        {control3, "10.000", "20.000", "1.000", "CTRL"},
+        {corner3, "11.000", "21.000", "2.000", ""},
+        {"S3", "12.000", "22.000", "3.000", "WALL"},
+    };
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t column = 0; column < 5; ++column)
+            Book().table.SetCell(static_cast<int>(row) + 1, static_cast<int>(column),
+                                 rows[row][column]);
+    const std::string question =
+        "全站仪的坐标记录不能保存汉字等字符：2 个点名或编码发送后将被改变，"
+        "例如：\n控制3 → ####3\n房角3 → ####3\n以下不同的点名将变得相同：\n"
+        "控制3、房角3 → ####3\n仍要发送吗？";
+
+    // No: nothing is sent.
+    script.Press(QMessageBox::No);
+    Send();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, question);
+    EXPECT_EQ(script.boxes[0].buttons,
+              QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    EXPECT_TRUE(shown.empty());
+
+    // Yes: the send goes as it always did.
+    auto instrument = InstrumentSimulator::Accepting({il::FrameAnswer::faCoordinate});
+    script.Press(QMessageBox::Yes);
+    ScriptTransfer(instrument);
+    Send();
+    ASSERT_EQ(script.boxes.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(instrument.Accepted().size(), 3u);
+}
+
 TEST_F(TransferCommandsTest, SendShowsNothingForAnEmptyBookOrTheTextView) {
     Start();
     Send();

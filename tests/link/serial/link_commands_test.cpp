@@ -251,6 +251,38 @@ TEST_F(LinkCommands, APortThatCannotBeOpenedFailsWithAMessageAndWritesNothing) {
     }
 }
 
+// 控制3 and 房角3 (GB2312) both arrive as ####3 in coordinate frames.
+TEST_F(LinkCommands, SendNamesWhatCoordinateFramesCannotCarryAndStrictRefusesIt) {
+    const std::string control3 = "\xbf\xd8\xd6\xc6"
+                                 "3";
+    const std::string corner3 = "\xb7\xbf\xbd\xc7"
+                                "3";
+    WriteBytes(folder / "job.jpt", CrLf({MakePointLine(control3, "CTRL", "1", "2", "3"),
+                                         MakePointLine(corner3, "", "4", "5", "6"), kJobA1}));
+    const std::string note =
+        "stationlink-cli send: 2 names or codes hold characters the instrument's coordinate "
+        "frames cannot carry; in coordinate frames they arrive changed: " +
+        control3 + " -> ####3; " + corner3 + " -> ####3; " + control3 + ", " + corner3 +
+        " become one name, ####3\n";
+    const std::string missing = (folder / "no-such-port").string();
+
+    ToolProcess plain;
+    EXPECT_EQ(RunToEnd(plain, {"send", "--port", missing, "job.jpt"}), 1);
+    EXPECT_EQ(plain.ErrorText().substr(0, note.size()), note) << plain.ErrorText();
+    EXPECT_NE(plain.ErrorText().find("cannot open serial port"), std::string::npos);
+
+    ToolProcess strict;
+    EXPECT_EQ(RunToEnd(strict, {"send", "--strict", "--port", missing, "job.jpt"}), 1);
+    EXPECT_EQ(strict.ErrorText(), "stationlink-cli send: refused by --strict: " +
+                                      note.substr(std::string("stationlink-cli send: ").size()))
+        << "the port is not opened";
+
+    WriteBytes(folder / "plain.jpt", CrLf({kJobA1}));
+    ToolProcess clean;
+    EXPECT_EQ(RunToEnd(clean, {"send", "--strict", "--port", missing, "plain.jpt"}), 1);
+    EXPECT_EQ(clean.ErrorText().find("coordinate frames"), std::string::npos);
+}
+
 TEST_F(LinkCommands, TheSimulatorKeepsServingAcrossClientOpensAndCloses) {
     WriteBytes(folder / "job.jpt", CrLf({kJobA1, kJobB2}));
     ToolProcess simulator;
