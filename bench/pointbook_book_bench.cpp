@@ -111,7 +111,7 @@ void IdleCountOfFullBook(benchmark::State& state) {
         row = row == 1 ? 2 : 1;
         book.table.SelectCell(row, 0);
         book.table.MarkCountStale();
-        book.table.AppIdle();
+        book.table.RefreshCountWhenIdle();
     }
     state.SetItemsProcessed(state.iterations() * kFullBook);
 }

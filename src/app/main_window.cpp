@@ -255,7 +255,7 @@ void MainWindow::StartUp(const std::vector<std::filesystem::path>& arguments) {
     }
     // The hint handler is event(); the idle handler runs each time the loop is about to wait.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            [this] { AppIdle(); });
+            [this] { RunIdleWork(); });
     // The dialog folders, the initial job, the empty grid and its columns and the status panels
     // are the point book's start-up state and the grid's set-up; the window shows them.
     ShowBookState();
@@ -330,9 +330,9 @@ void MainWindow::ShowStatusTip(const QString& hint) {
     book_->shown.ShowHint(hint.toStdString(), book_->job.coordinate_view);
 }
 
-void MainWindow::AppIdle() {
+void MainWindow::RunIdleWork() {
     try {
-        book_->table.AppIdle();
+        book_->table.RefreshCountWhenIdle();
         RefreshTextView();
     } catch (const std::exception&) {
         // Nothing to show from inside the event loop's wait; the next command reports.

@@ -135,7 +135,7 @@ private:
     void StartUp(const std::vector<std::filesystem::path>& arguments);
 
     void ShowStatusTip(const QString& hint);
-    void AppIdle();
+    void RunIdleWork();
     void ProcessPaintEvents();
     void ShowBookState();
     void FollowBookCursor();

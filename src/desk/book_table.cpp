@@ -294,7 +294,7 @@ void BookTable::PlaceCursor(int row, int column) {
     NotifyCursor();
 }
 
-void BookTable::AppIdle() {
+void BookTable::RefreshCountWhenIdle() {
     if (!count_.stale || current_row_ == count_.last_counted_row)
         return;
     count_.last_counted_row = current_row_;

@@ -122,7 +122,7 @@ public:
     void GoToFirstCell();
     // The idle refresh: when CountStale is set and the current row differs from LastCountedRow,
     // counts the record rows of rows 1..15999 into panel 1 ("总数:" + count).
-    void AppIdle();
+    void RefreshCountWhenIdle();
     const CountState& Count() const { return count_; }
     void MarkCountStale() { count_.stale = true; }
 

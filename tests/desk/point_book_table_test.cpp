@@ -259,7 +259,7 @@ TEST_F(PointBookTest, EveryMoveShowsTheCurrentRow) {
 
 TEST_F(PointBookTest, EveryKeyMarksTheJobModifiedAndTheCountStale) {
     book.table.SelectCell(2, 0);
-    book.table.AppIdle(); // counts, so the count is no longer stale
+    book.table.RefreshCountWhenIdle(); // counts, so the count is no longer stale
     ASSERT_FALSE(book.table.Count().stale);
     book.table.KeyDown(GridKey::gkOther);
     EXPECT_TRUE(book.table.Modified());
@@ -295,19 +295,19 @@ TEST_F(PointBookTest, EnterOnAnOutOfRangeCoordinateStaysInTheCell) {
 TEST_F(PointBookTest, AppIdleCountsRecordRowsOnceTheCursorChangedRow) {
     FillRecords(book, 5);
     book.table.SetCell(2, 2, ""); // row 2 is no record
-    book.table.AppIdle();         // stale, but still on row 1, the row counted last
+    book.table.RefreshCountWhenIdle();         // stale, but still on row 1, the row counted last
     EXPECT_EQ(book.shown.PanelText(1), "总数:");
     book.table.SelectCell(4, 1);
-    book.table.AppIdle();
+    book.table.RefreshCountWhenIdle();
     EXPECT_EQ(book.shown.PanelText(1), "总数:4");
     EXPECT_FALSE(book.table.Count().stale);
     EXPECT_EQ(book.table.Count().last_counted_row, 4);
     FillRecords(book, 1, 2);
     book.table.SelectCell(5, 1);
-    book.table.AppIdle(); // not stale: no count
+    book.table.RefreshCountWhenIdle(); // not stale: no count
     EXPECT_EQ(book.shown.PanelText(1), "总数:4");
     book.table.KeyDown(GridKey::gkOther);
-    book.table.AppIdle();
+    book.table.RefreshCountWhenIdle();
     EXPECT_EQ(book.shown.PanelText(1), "总数:5");
 }
 

@@ -137,17 +137,17 @@ TEST_F(PointBookTest, DeleteAnsweredNoKeepsTheRow) {
 TEST_F(PointBookTest, TwoDeletesShowNineUntilTheIdleRefreshCounts) {
     OpenJob("ten.JPT", MakeJobLines(10));
     book.table.SelectCell(3, 0);
-    book.table.AppIdle();
+    book.table.RefreshCountWhenIdle();
     EXPECT_EQ(book.shown.PanelText(1), "总数:10");
     prompts.Answer(MessageAnswer::maYes);
     Delete(book);
-    book.table.AppIdle(); // still on the row counted last
+    book.table.RefreshCountWhenIdle(); // still on the row counted last
     EXPECT_EQ(book.shown.PanelText(1), "总数:9");
     book.table.SelectCell(5, 0);
     prompts.Answer(MessageAnswer::maYes);
     Delete(book);
     EXPECT_EQ(book.shown.PanelText(1), "总数:9");
-    book.table.AppIdle();
+    book.table.RefreshCountWhenIdle();
     EXPECT_EQ(book.shown.PanelText(1), "总数:8");
 }
 
