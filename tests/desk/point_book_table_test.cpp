@@ -1,6 +1,7 @@
 // The point book's table operations: loading and rewriting, the editing rules, the idle count,
 // the views, and the change notices.
 #include "desk/command_gate.h"
+#include "desk/gis_export.h"
 #include "point_book_fixture.h"
 
 using namespace pointbook;
@@ -294,8 +295,8 @@ TEST_F(PointBookTest, EnterOnAnOutOfRangeCoordinateStaysInTheCell) {
 
 TEST_F(PointBookTest, AppIdleCountsRecordRowsOnceTheCursorChangedRow) {
     FillRecords(book, 5);
-    book.table.SetCell(2, 2, ""); // row 2 is no record
-    book.table.RefreshCountWhenIdle();         // stale, but still on row 1, the row counted last
+    book.table.SetCell(2, 2, "");      // row 2 is no record
+    book.table.RefreshCountWhenIdle(); // stale, but still on row 1, the row counted last
     EXPECT_EQ(book.shown.PanelText(1), "总数:");
     book.table.SelectCell(4, 1);
     book.table.RefreshCountWhenIdle();
@@ -329,6 +330,19 @@ TEST_F(PointBookTest, TheTextViewEmptiesTheGridAndDisablesCoordinateCommands) {
     EXPECT_TRUE(book.shown.CoordinateCommandsEnabled());
     EXPECT_FALSE(book.shown.SimplePanel());
     EXPECT_EQ(book.table.Cell(1, 0), ""); // showing the grid fills nothing
+}
+
+TEST_F(PointBookTest, ACancelledGisExportWritesNothingAndRemembersNothing) {
+    book.table.SetLines({"A,1,2,3,"});
+    GisExportChoice shown;
+    const GisExportChooser cancel = [&](const GisExportChoice& choice) {
+        shown = choice;
+        return std::optional<GisExportChoice>();
+    };
+    EXPECT_EQ(RunCommand(book, ExportToGis, cancel, dir.path(), dir.path()).outcome,
+              Outcome::ocCancelled);
+    EXPECT_EQ(shown.epsg, GisExportChoice{}.epsg); // nothing stored: the defaults are shown
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST_F(PointBookTest, EveryListenerHearsEachNoticeInTurnUntilItIsRemoved) {
@@ -409,6 +423,12 @@ TEST_F(PointBookTest, CommandsClickedDuringALoadAreRefused) {
         EXPECT_EQ(RunCommand(book, QuerySaveChanges).outcome, Outcome::ocCancelled);
         EXPECT_FALSE(RunCommand(book, BeginSend));
         EXPECT_EQ(RunCommand(book, Find, "P1"), 0);
+        const GisExportChooser never = [](const GisExportChoice&) {
+            ADD_FAILURE() << "the GIS export asked during a load";
+            return std::optional<GisExportChoice>();
+        };
+        EXPECT_EQ(RunCommand(book, ExportToGis, never, dir.path(), dir.path()).outcome,
+                  Outcome::ocCancelled);
         RunCommand(book, Clear);
         RunCommand(book, Sort);
         book.table.SaveGridToLines();
