@@ -122,8 +122,8 @@ private:
 std::optional<GeoBox> GridBoxToGeographic(int epsg, double min_e, double min_n, double max_e,
                                           double max_n);
 
-// A copy of `transform` for the calling thread, made on first use and kept for the thread's
-// life; null when PROJ cannot copy it.
+// A copy of `transform` for the calling thread, made on first use and kept while the thread
+// uses few others (use it within the call that asked for it); null when PROJ cannot copy it.
 const GridToWgs84* ThreadCopy(const GridToWgs84& transform);
 
 // A transformation of `epsg` for the calling thread, made on first use and kept for the

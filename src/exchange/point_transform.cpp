@@ -91,10 +91,16 @@ std::unique_ptr<PointTransform> PointTransform::Clone() const {
 }
 
 const PointTransform* ThreadCopy(const PointTransform& transform) {
+    constexpr std::size_t kMostThreadCopies = 8;
     thread_local std::map<unsigned, std::unique_ptr<PointTransform>> copies;
     auto found = copies.find(transform.serial_);
-    if (found == copies.end())
+    if (found == copies.end()) {
+        // Copies of transformations made and dropped long ago (one per export of a window's
+        // session) are let go; a copy is used only within the call that asked for it.
+        if (copies.size() >= kMostThreadCopies)
+            copies.clear();
         found = copies.emplace(transform.serial_, transform.Clone()).first;
+    }
     return found->second.get();
 }
 #else

@@ -42,9 +42,12 @@ private:
     Proj* proj_ = nullptr;
     bool moves_heights_ = true;
     unsigned serial_ = 0;
-    friend const PointTransform* ThreadCopy(const PointTransform& transform);
+    friend // A copy for the calling thread, as exchange::ThreadCopy of a GridToWgs84 gives one.
+        const PointTransform*
+        ThreadCopy(const PointTransform& transform);
 };
 
+// A copy for the calling thread, as exchange::ThreadCopy of a GridToWgs84 gives one.
 const PointTransform* ThreadCopy(const PointTransform& transform);
 
 // The point line with its N and E (and, when the transform moves heights, Z) replaced by their
