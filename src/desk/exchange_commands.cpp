@@ -6,6 +6,7 @@
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
 #include "exchange/import_formats.h"
+#include "exchange/instrument_files.h"
 
 namespace desk {
 namespace {
@@ -76,8 +77,15 @@ CommandResult ImportFileAs(desk::PointBook& book, const std::filesystem::path& f
     case exchange::ImportResult::Outcome::ocImported:
         break;
     }
-    ShowImportedLines(book, std::move(read.point_lines));
+    ShowImportedFile(book, std::move(read));
     return {Outcome::ocDone, std::nullopt};
+}
+
+void ShowImportedFile(desk::PointBook& book, exchange::ImportResult read) {
+    ShowImportedLines(book, std::move(read.point_lines));
+    if (const std::string report = exchange::DescribeReadNotes(read.notes); !report.empty())
+        book.prompts.ShowMessage({report, desk::kTitleInformation, desk::MessageIcon::miInformation,
+                                  desk::MessageButtons::mbOk});
 }
 
 void ShowImportedLines(desk::PointBook& book, std::vector<std::string> point_lines) {
@@ -92,6 +100,8 @@ void ShowImportedLines(desk::PointBook& book, std::vector<std::string> point_lin
         book.job.is_new = true;
         book.job.records_left_out = 0;
     });
+    if (count > 0)
+        book.table.SetModified(true);
 }
 
 CommandResult ExportPointFile(desk::PointBook& book, const ExportSettings& settings) {

@@ -5,6 +5,7 @@
 #include "desk/export_dialog_entries.h"
 #include "desk/point_book.h"
 #include "exchange/export_formats.h"
+#include "exchange/import_file.h"
 
 #include <filesystem>
 
@@ -31,8 +32,12 @@ desk::CommandResult ImportFileAs(desk::PointBook& book, const std::filesystem::p
 
 // What an import leaves behind once its point lines are read: the grid emptied, the lines
 // replaced by them, the grid filled, panel 1 reading "点号总数:" and the count, the cursor on row 1
-// column 0 and the job new; title and JobName stay.
+// column 0 and the job new; title and JobName stay. An import that stored a record is a change:
+// the job is modified, so nothing closes or replaces it without the save-changes question.
 void ShowImportedLines(desk::PointBook& book, std::vector<std::string> point_lines);
+// ShowImportedLines for a file read, then what the reading changed or passed over (values
+// replaced or cut, lines dropped, records past the limit) in one information box.
+void ShowImportedFile(desk::PointBook& book, exchange::ImportResult read);
 
 // Export ("导出为"): the grid rewritten into the lines, the user-defined format read (its
 // defaults when none is stored valid), the save dialog with six entries and the user-defined

@@ -45,10 +45,7 @@ CommandResult ImportInstrumentFile(desk::PointBook& book, InstrumentImportDialog
                                   desk::MessageButtons::mbOk});
         return {Outcome::ocFailed, read.error};
     }
-    ShowImportedLines(book, std::move(read.point_lines));
-    if (const std::string report = exchange::DescribeReadNotes(read.notes); !report.empty())
-        book.prompts.ShowMessage({report, desk::kTitleInformation, desk::MessageIcon::miInformation,
-                                  desk::MessageButtons::mbOk});
+    ShowImportedFile(book, std::move(read));
     return {Outcome::ocDone, std::nullopt};
 }
 

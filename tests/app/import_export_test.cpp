@@ -435,12 +435,14 @@ TEST_F(ExchangeWindowTest, TheOpenDialogKeepsItsEntryAndFileAcrossImportAndOpen)
     Pick(3, "sv.dat");
     Import();
     SeenDialog seen;
+    script.Press(QMessageBox::No); // the imported records are a change
     Pick(0, "", &seen);
     Import();
     EXPECT_EQ(seen.position, 3);
     EXPECT_EQ(seen.name, QStringLiteral("sv.dat"));
 
     // Open leaves its entry and name for the import, and the other way round.
+    script.Press(QMessageBox::No);
     Pick(1, "Small.JPT", &seen);
     form->Action("MenuJobOpen")->trigger();
     EXPECT_EQ(seen.name, QStringLiteral("sv.dat"));
@@ -449,6 +451,32 @@ TEST_F(ExchangeWindowTest, TheOpenDialogKeepsItsEntryAndFileAcrossImportAndOpen)
     EXPECT_EQ(seen.position, 1);
     EXPECT_EQ(seen.name, QStringLiteral("Small.JPT"));
     EXPECT_TRUE(script.Exhausted());
+}
+
+TEST_F(ExchangeWindowTest, ImportedRecordsAreAChangeTheCloseBoxAsksAbout) {
+    StartWithJob();
+    WriteBytes(folder / "sv.dat", "1,P1,TREE,350.123,120.456,45.600\r\n");
+    Pick(3, "sv.dat");
+    Import();
+    EXPECT_TRUE(Book().table.Modified());
+    script.Press(QMessageBox::Cancel);
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "您要保存对工作文件所作的更改吗？");
+    EXPECT_EQ(Cell(1, 0), "P1");
+}
+
+TEST_F(ExchangeWindowTest, WhatAnImportChangedIsShownAfterIt) {
+    StartWithJob();
+    // A name of eleven characters: the point book keeps eight.
+    WriteBytes(folder / "sv.dat", "1,LONGNAME123,TREE,350.123,120.456,45.600\r\n");
+    Pick(3, "sv.dat");
+    script.Press(QMessageBox::Ok);
+    Import();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "提示");
+    EXPECT_EQ(script.boxes[0].text, "1 个点名或编码长于 8 字节，已截短（第一个在第 1 行）");
+    EXPECT_EQ(Cell(1, 0), "LONGNAME");
 }
 
 TEST_F(ExchangeWindowTest, AModifiedJobIsAskedAboutBeforeTheImportAndCancelStopsIt) {

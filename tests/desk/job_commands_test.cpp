@@ -231,7 +231,7 @@ TEST_F(PointBookTest, NewRightAfterStartUpDoesNothing) {
 }
 
 TEST_F(PointBookTest, NewAfterAnImportedJobDoesNothing) {
-    // What the import leaves: lines and grid filled, a new job, no changes.
+    // Lines and grid filled, a new job, no changes (an import of no records leaves this).
     book.table.SetLines(MakeJobLines(4));
     book.table.LoadGridFromLines();
     book.job.is_new = true;
