@@ -41,6 +41,7 @@ const MenuItemInfo kMenuItems[] = {
      "MenuJobExport"},
     {mnJob, "MenuInstrumentImport", t::kMenuInstrumentImport, kNone, wcImportInstrumentFile,
      avCoordinateViewOnly},
+    {mnJob, "MenuGisImport", t::kMenuGisImport, kNone, wcImportGisFile, avCoordinateViewOnly},
     {mnJob, nullptr, nullptr, kNone, wcNone, avAlways}, // separator
     {mnJob, "MenuJobExit", t::kMenuJobExit, Ctrl(Qt::Key_X), wcExit, avAlways},
     {mnRecord, "MenuSortRec", t::kMenuSortRec, Ctrl(Qt::Key_U), wcSortRecords,

@@ -25,6 +25,7 @@ enum class WindowCommand {
     wcExportPointFile,
     wcExportToGis,
     wcImportInstrumentFile,
+    wcImportGisFile,
     wcExit,
     wcSortRecords,
     wcDeleteRecord,

@@ -26,6 +26,8 @@
 #include "desk/command_gate.h"
 #include "desk/dropped_files.h"
 #include "desk/exchange_commands.h"
+#include "desk/gis_export.h"
+#include "desk/gis_import.h"
 #include "desk/instrument_import.h"
 #include "desk/job_commands.h"
 #include "desk/recent_jobs.h"
@@ -575,6 +577,17 @@ void MainWindow::ExportToGis() {
     });
 }
 
+// The job's grid is the coordinate system the user chose for the GIS export.
+void MainWindow::ImportGisFile() {
+    Run([&] {
+        std::error_code code;
+        const int grid = desk::LoadGisExportChoice(std::filesystem::current_path(code),
+                                                   settings_folder_.directory)
+                             .epsg;
+        ShowFailure(desk::RunCommand(*book_, desk::ImportGisFile, gis_import_, grid));
+    });
+}
+
 void MainWindow::ShowPlanView() {
     Run([&] {
         desk::RunCommand(*book_, [this](desk::PointBook&) { plan_view_->ShowPlanView(); });
@@ -603,6 +616,8 @@ void MainWindow::RunWindowCommand(WindowCommand command) {
         return ExportToGis();
     case WindowCommand::wcImportInstrumentFile:
         return ImportInstrumentFile();
+    case WindowCommand::wcImportGisFile:
+        return ImportGisFile();
     case WindowCommand::wcExit:
         return Exit();
     case WindowCommand::wcSortRecords:

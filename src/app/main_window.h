@@ -5,6 +5,7 @@
 
 #include "app/command_table.h"
 #include "common/settings_folder.h"
+#include "desk/gis_import.h"
 #include "desk/instrument_import.h"
 #include "desk/point_book.h"
 #include "desk/transfer_course.h"
@@ -106,6 +107,7 @@ public:
     // Export to a GIS or CAD format through its own dialog (desk::ExportToGis).
     void ExportToGis();
     void ImportInstrumentFile();
+    void ImportGisFile();
     // The user-defined export format dialog (UserFormatDialog).
     void EditUserFormat();
     void TransformCoordinates();
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<desk::PointBook> book_;
     desk::TransferRun& transfer_run_;
     desk::InstrumentImportDialog instrument_import_;
+    desk::GisImportDialog gis_import_;
     common::SettingsFolder settings_folder_;
     QFileDialog* open_dialog_ = nullptr;
     QFileDialog* save_dialog_ = nullptr;

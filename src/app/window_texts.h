@@ -18,6 +18,7 @@ inline constexpr char kMenuJobExit[] = "退    出";
 // Beside the described menu: other instruments' files.
 inline constexpr char kMenuInstrumentImport[] = "从其他仪器导入…";
 inline constexpr char kMenuGisExport[] = "导出到GIS/CAD…";
+inline constexpr char kMenuGisImport[] = "从CAD/GIS导入…";
 inline constexpr char kMenuRecord[] = "记  录";
 inline constexpr char kMenuSortRec[] = "整   理";
 inline constexpr char kMenuDelRec[] = "删   除";

@@ -276,7 +276,7 @@ struct InstrumentNotice {
     pointbook::NoticeKind kind;
     common::CountedMessage text; // `more` null: the text takes the first line alone
 };
-constexpr std::array<InstrumentNotice, 12> kInstrumentNotices = {{
+constexpr std::array<InstrumentNotice, 13> kInstrumentNotices = {{
     {pointbook::NoticeKind::nkWithoutCoordinates,
      common::MarkCount("%zu record of measurements only skipped, first on line %zu",
                        "%zu records of measurements only skipped, first on line %zu")},
@@ -324,6 +324,11 @@ constexpr std::array<InstrumentNotice, 12> kInstrumentNotices = {{
                        "not read, first the feature numbered %zu",
                        "%zu features other than points (lines, polygons, labels naming no point) "
                        "not read, first the feature numbered %zu")},
+    {pointbook::NoticeKind::nkTransformed,
+     common::MarkCount("%zu point transformed from the file's coordinate system to that of --crs, "
+                       "first the feature numbered %zu",
+                       "%zu points transformed from the file's coordinate system to that of "
+                       "--crs, first the feature numbered %zu")},
 }};
 
 void ReportNote(const CommandContext& context, const std::string& input, const std::string& text) {

@@ -1,9 +1,14 @@
 // The window's import of other instruments' files ("从其他仪器导入…"): its own file dialog with
 // the four instrument formats, then the same rules as the described import, and a message
-// that says what the reader changed or passed over.
+// that says what the reader changed or passed over. The import of drawings and GIS files takes
+// the same steps with a dialog of its own (gis_import.h).
 #pragma once
 
 #include "desk/point_book.h"
+#include "exchange/import_formats.h"
+#include "exchange/record_source.h"
+
+#include <span>
 
 namespace desk {
 
@@ -19,5 +24,17 @@ struct InstrumentImportDialog {
 // information box lists each kind with its count and first line. A file that cannot be read
 // shows "导入错误！" and answers Failed with the error; the job then stays as it was.
 desk::CommandResult ImportInstrumentFile(desk::PointBook& book, InstrumentImportDialog& dialog);
+
+// What such an import's dialog offers: its title, its entries (rows of the import table) and
+// what the reading takes beyond the row.
+struct NotedImport {
+    const char* title;
+    std::span<const exchange::ImportFormat> formats;
+    exchange::GisReadOptions gis;
+};
+
+// The steps of ImportInstrumentFile with another dialog; `last` is the dialog's memory.
+desk::CommandResult ImportWithNotes(desk::PointBook& book, desk::FileAnswer& last,
+                                    const NotedImport& import);
 
 } // namespace desk

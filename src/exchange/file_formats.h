@@ -223,7 +223,7 @@ inline constexpr FileFormat kNikonFile{
 // under the names they are written by.
 inline constexpr FileFormat kDxfDrawingFile{
     .name = "dxf",
-    .caption = "AutoCAD DXF 图形(*.dxf)",
+    .caption = "AutoCAD DXF 图形(*.dxf *.DXF)",
     .pattern = "*.dxf *.DXF",
     .extensions = {"dxf", nullptr},
     .layout = kNameCodeNez,

@@ -256,9 +256,12 @@ std::optional<FoundPoint> GisPointReader::Layers::NextFeature(ReadNotes& notes) 
             }
             found.z = value;
         }
-        if (transform && !transform->Transform(1, &found.e, &found.n)) {
-            notes.Add(NoticeKind::nkMalformed, feature);
-            continue;
+        if (transform) {
+            if (!transform->Transform(1, &found.e, &found.n)) {
+                notes.Add(NoticeKind::nkMalformed, feature);
+                continue;
+            }
+            notes.Add(NoticeKind::nkTransformed, feature);
         }
         if (back) {
             const auto grid = back->Inverse(found.e, found.n);
@@ -268,6 +271,7 @@ std::optional<FoundPoint> GisPointReader::Layers::NextFeature(ReadNotes& notes) 
             }
             found.e = grid->easting;
             found.n = grid->northing;
+            notes.Add(NoticeKind::nkTransformed, feature);
         }
         return found;
     }

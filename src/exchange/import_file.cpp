@@ -8,8 +8,12 @@ namespace exchange {
 
 ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format,
                             std::size_t limit) {
+    return ReadImportFile(file, InputFormatOf(format), limit);
+}
+
+ImportResult ReadImportFile(const std::filesystem::path& file, const InputFormat& input_format,
+                            std::size_t limit) {
     ImportResult result;
-    const InputFormat input_format = InputFormatOf(format);
     ByteInput input;
     RecordSource source(input_format, input, limit);
     common::Status error =

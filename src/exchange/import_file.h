@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "exchange/import_formats.h"
+#include "exchange/record_source.h"
 #include "pointbook/read_notices.h"
 
 #include <cstddef>
@@ -26,6 +27,9 @@ struct ImportResult {
     pointbook::NoticeTally notes;
 };
 ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format,
+                            std::size_t limit = kImportLimit);
+// The same with what the user chose beyond the row (a drawing's or GIS file's grid).
+ImportResult ReadImportFile(const std::filesystem::path& file, const InputFormat& input_format,
                             std::size_t limit = kImportLimit);
 
 } // namespace exchange

@@ -44,7 +44,8 @@ void NoticeTally::Merge(const NoticeTally& later) {
 
 bool NoticeTally::Any() const {
     for (std::size_t kind = 0; kind < kNoticeKinds; ++kind)
-        if (entries_[kind].count > 0 && static_cast<NoticeKind>(kind) != NoticeKind::nkComputed)
+        if (entries_[kind].count > 0 && static_cast<NoticeKind>(kind) != NoticeKind::nkComputed &&
+            static_cast<NoticeKind>(kind) != NoticeKind::nkTransformed)
             return true;
     return false;
 }

@@ -32,8 +32,9 @@ enum class NoticeKind {
     nkOtherGeometry, // a line, polygon or other feature that is no point (or an unused label)
     nkZonedEasting,  // of the coordinates out of range, an easting with its zone number
     nkUnusedColumn,  // a column of headed text that no role reads (its names: the example)
+    nkTransformed,   // a point transformed from the file's coordinate system to the job's grid
 };
-inline constexpr std::size_t kNoticeKinds = 18;
+inline constexpr std::size_t kNoticeKinds = 19;
 
 // The zone number of an easting written with it, as Gauss-Krüger grids do (40500000.12: zone
 // 40, 500000.12 in the zone): eight digits before the point, the first two a zone 1 to 60 and
@@ -64,7 +65,7 @@ public:
 
     const Entry& Of(NoticeKind kind) const { return entries_[static_cast<std::size_t>(kind)]; }
     // Whether reading changed or left out anything (a computed point changes nothing the file
-    // holds, so it alone does not count).
+    // holds, and a transformed one was asked for, so they alone do not count).
     bool Any() const;
 
 private:

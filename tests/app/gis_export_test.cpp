@@ -5,8 +5,10 @@
 #include "app/gis_export_dialog.h"
 
 #include "common/line_file.h"
+#include "exchange/import_file.h"
 #include "pointbook/point_line.h"
 #include "settings_file_text.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "window_fixture.h"
 
@@ -223,6 +225,49 @@ TEST_F(GisExportTest, AFailedWriteIsShownInTheErrorBoxAndNothingIsRemembered) {
     EXPECT_NE(script.boxes[0].text.find("taken.csv"), std::string::npos) << script.boxes[0].text;
     EXPECT_TRUE(fs::is_directory(folder / "taken.csv"));
     EXPECT_FALSE(fs::exists(folder / "Commpara"));
+}
+
+// Shapefile and GeoPackage follow the four entries; both name the system themselves and read
+// back point for point.
+TEST_F(GisExportTest, WritesShapefilesAndGeoPackagesInTheChosenSystem) {
+    script.Then([](QDialog& dialog) {
+        auto* gis = dynamic_cast<app::GisExportDialog*>(&dialog);
+        EXPECT_NE(gis, nullptr);
+        if (!gis)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(gis->FormatBox()->count(), 6);
+        EXPECT_EQ(gis->FormatBox()->itemText(4).toStdString(), "ESRI Shapefile(*.shp)");
+        EXPECT_EQ(gis->FormatBox()->itemText(5).toStdString(), "GeoPackage(*.gpkg)");
+        gis->FormatBox()->setCurrentIndex(4);
+        EXPECT_TRUE(gis->CrsBox()->isEnabled());
+        EXPECT_FALSE(gis->TextHeightBox()->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    Item()->trigger();
+    for (const auto& [entry, name] : {std::pair{4, "site.shp"}, std::pair{5, "site.gpkg"}}) {
+        const fs::path file = folder / name;
+        Choose(entry, "EPSG:4549", file);
+        Item()->trigger();
+        EXPECT_TRUE(script.Exhausted()) << name;
+        EXPECT_TRUE(script.boxes.empty()) << name;
+        const exchange::ImportFormat* format =
+            exchange::FindImportFormat(fs::path(name).extension().string().substr(1));
+        ASSERT_NE(format, nullptr) << name;
+        const exchange::ImportResult read = exchange::ReadImportFile(file, *format);
+        EXPECT_FALSE(read.error) << name;
+        EXPECT_EQ(read.point_lines,
+                  (std::vector<std::string>{
+                      pointbook::MakePointLine("P1", "TREE", "3350123.456", "512345.678", "45.6"),
+                      pointbook::MakePointLine(kControlPoint, "KZD", "3350200", "512400", "46.1")}))
+            << name;
+        if (fs::exists("/usr/bin/ogrinfo")) {
+            const std::string info =
+                testing_support::RunCommand("ogrinfo -so -al " + testing_support::Quoted(file));
+            EXPECT_NE(info.find("CGCS2000 / 3-degree Gauss-Kruger CM 120E"), std::string::npos)
+                << info;
+            EXPECT_NE(info.find("N: Real"), std::string::npos) << info;
+        }
+    }
 }
 
 } // namespace
