@@ -249,6 +249,13 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     ByteOutput output;
     if (auto error = output.Open(request.output))
         return Failed(*error);
+    // The .prj is written first and committed after the file: both or neither.
+    exchange::PrjCompanion prj;
+    if (request.output != "-")
+        if (auto error = prj.Prepare(common::PathFromUtf8(request.output), to, request.options)) {
+            output.Discard();
+            return Failed(*error);
+        }
     const exchange::RecordSink writer(to, request.user_format, count, options, extent);
     output.Append(writer.Head());
     const auto render = [&](Batch& batch) {
@@ -283,8 +290,8 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     }
     output.Append(writer.Tail());
     result.error = output.Commit();
-    if (!result.error && request.output != "-")
-        result.error = exchange::FinishExportFile(request.output, to, request.options);
+    if (!result.error)
+        result.error = prj.Commit();
     return result;
 }
 

@@ -1,6 +1,7 @@
 // The export run over the record sink.
 #include "exchange/export_file.h"
 
+#include "common/text.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/gis_layer_writer.h"
 
@@ -37,11 +38,35 @@ bool WritesPrj(const ExportFormat& format, const OutputOptions& options) {
     return format.writes_prj && options.epsg != 0;
 }
 
-common::Status FinishExportFile(const std::filesystem::path& target, const ExportFormat& format,
-                                const OutputOptions& options) {
-    if (!WritesPrj(format, options))
+common::Status PrjCompanion::Prepare(const std::filesystem::path& target,
+                                     const ExportFormat& format, const OutputOptions& options) {
+    prepared_ = false;
+    std::error_code code;
+    if (!WritesPrj(format, options) || std::filesystem::is_character_file(target, code))
         return {};
-    return WritePrjFile(target, options.epsg);
+    if (common::LowerAscii(target.extension().string()) == ".prj")
+        return common::Error{common::kCannotWrite, target,
+                             "the coordinate system's .prj goes beside the file under this very "
+                             "name and would replace it: give the file another extension (.csv)"};
+    std::filesystem::path prj = target;
+    prj.replace_extension(".prj");
+    const std::optional<std::string> text = CrsPrjText(options.epsg);
+    if (!text)
+        return common::Error{common::kCannotWrite, prj,
+                             "PROJ has no definition of EPSG:" + std::to_string(options.epsg)};
+    if (common::Status error = file_.Open(prj))
+        return error;
+    if (common::Status error = file_.Write(*text + "\r\n"))
+        return error;
+    prepared_ = true;
+    return {};
+}
+
+common::Status PrjCompanion::Commit() {
+    if (!prepared_)
+        return {};
+    prepared_ = false;
+    return file_.Commit();
 }
 
 common::Status WriteExportRecords(common::AtomicFile& file, const ExportFormat& format,
@@ -81,6 +106,9 @@ common::Status WriteExportFile(const std::filesystem::path& target, const Export
     common::AtomicFile file;
     if (common::Status failed = file.Open(target))
         return failed;
+    PrjCompanion prj;
+    if (common::Status failed = prj.Prepare(target, format, options))
+        return failed;
     std::size_t next_line = 0;
     const auto next = [&](std::string& point_line) {
         if (next_line == point_lines.size())
@@ -93,7 +121,7 @@ common::Status WriteExportFile(const std::filesystem::path& target, const Export
         return failed;
     if (common::Status failed = file.Commit())
         return failed;
-    return FinishExportFile(target, format, options);
+    return prj.Commit();
 }
 
 } // namespace exchange

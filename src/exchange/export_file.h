@@ -31,9 +31,24 @@ bool NeedsFirstPass(const ExportFormat& format);
 // Whether a .prj goes beside the file: the format writes one and the points' system is known.
 bool WritesPrj(const ExportFormat& format, const OutputOptions& options);
 
-// The file's companions once the file itself is written: the .prj, when the export has one.
-common::Status FinishExportFile(const std::filesystem::path& target, const ExportFormat& format,
-                                const OutputOptions& options);
+// The .prj beside an export, written before the file is committed and committed right after
+// it, so that a .prj that cannot be made (a system PROJ has no definition of, a folder in its
+// way) fails the export before the target is replaced: both files or neither. A target that is
+// a device (/dev/null) gets none.
+class PrjCompanion {
+public:
+    // Checks the target and writes the .prj's temporary, when the export has one: an error when
+    // the target itself is named .prj (its .prj would replace it), when PROJ has no definition
+    // of the system, or when the .prj cannot be written.
+    common::Status Prepare(const std::filesystem::path& target, const ExportFormat& format,
+                           const OutputOptions& options);
+    // Makes the prepared .prj final; call once the file itself is committed.
+    common::Status Commit();
+
+private:
+    common::AtomicFile file_;
+    bool prepared_ = false;
+};
 
 // Writes head, the records `next` hands out one at a time (exactly `count` of them; false at
 // the end), and tail into an opened atomic file. The first write error is returned, or the

@@ -480,14 +480,4 @@ bool CheckDxfPoint(std::string_view point_line, std::string& error) {
     return CheckWritableText(point_line, "a DXF drawing", false, error);
 }
 
-common::Status WritePrjFile(const std::filesystem::path& file, int epsg) {
-    std::filesystem::path prj = file;
-    prj.replace_extension(".prj");
-    const auto text = CrsPrjText(epsg);
-    if (!text)
-        return common::Error{common::kCannotWrite, prj,
-                             "PROJ has no definition of EPSG:" + std::to_string(epsg)};
-    return common::WriteFileAtomically(prj, *text + "\r\n");
-}
-
 } // namespace exchange

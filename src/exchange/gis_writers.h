@@ -91,8 +91,4 @@ bool AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEn
 // error naming the point when not.
 bool CheckDxfPoint(std::string_view point_line, std::string& error);
 
-// The .prj beside `file` (its name with the extension replaced), naming the coordinate system,
-// through the atomic writer; an error when PROJ has no definition of it.
-common::Status WritePrjFile(const std::filesystem::path& file, int epsg);
-
 } // namespace exchange

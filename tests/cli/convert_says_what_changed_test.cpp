@@ -686,4 +686,62 @@ TEST(BoundedMemory, ALargeJobIsReadOnlyAsFarAsThePointBookHoldsAndTheRestCounted
     EXPECT_LT(LargestChildKib(), kBoundedKib);
 }
 
+TEST(FailedExports, NeverReplaceTheOutputAndTheProjectionFileGoesWithIt) {
+    const std::string job = JobLine("P1", "", "3350123", "512345", "3");
+    const struct {
+        const char* name;
+        Arguments options;
+        const char* output;
+        bool prj_folder; // a folder stands where the .prj goes
+        int exit_code;
+        std::string says;
+    } cases[] = {
+        {"a code PROJ does not know",
+         {"--crs", "EPSG:99999999"},
+         "out.csv",
+         false,
+         1,
+         "EPSG:99999999"},
+        {"a folder in the .prj's way", {"--crs", "EPSG:4549"}, "out.csv", true, 1, "out.prj"},
+        {"an output named .prj",
+         {"--crs", "EPSG:4549"},
+         "out.prj",
+         false,
+         1,
+         "would replace it: give the file another extension"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        WriteBytes(folder / "in.jpt", job);
+        WriteBytes(folder / c.output, kOld);
+        if (c.prj_folder)
+            fs::create_directory(folder / "out.prj");
+        Arguments arguments = {"--to", "csv-header"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {"in.jpt", c.output});
+        const ToolRun run = RunConvert(folder, arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(folder / c.output), kOld);
+        if (!c.prj_folder && std::string(c.output) != "out.prj") {
+            EXPECT_FALSE(fs::exists(folder / "out.prj"));
+        }
+    }
+    // Both are written when both can be; a device gets no .prj beside it.
+    TempDir folder;
+    WriteBytes(folder / "in.jpt", job);
+    const ToolRun both =
+        RunConvert(folder, {"--to", "csv-header", "--crs", "EPSG:4549", "in.jpt", "out.csv"});
+    EXPECT_EQ(both.exit_code, 0) << both.err;
+    EXPECT_NE(ReadBytes(folder / "out.prj").find("CGCS2000"), std::string::npos);
+    const bool had_null_prj = fs::exists("/dev/null.prj");
+    const ToolRun device =
+        RunConvert(folder, {"--to", "csv-header", "--crs", "EPSG:4549", "in.jpt", "/dev/null"});
+    EXPECT_EQ(device.exit_code, 0) << device.err;
+    if (!had_null_prj) {
+        EXPECT_FALSE(fs::exists("/dev/null.prj"));
+    }
+}
+
 } // namespace
