@@ -7,6 +7,7 @@
 
 #include "common/line_file.h"
 #include "desk/undo_commands.h"
+#include "exchange/point_transform.h"
 #include "pointbook/point_line.h"
 #include "pointbook/point_table.h"
 #include "support/temp_dir.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -156,6 +158,59 @@ TEST_F(CoordinateTransformTest, FitsFlagsLeavesOutSavesAndAppliesAsOneUndoStep) 
     const auto [n, e] = Moved(LocalN(0), LocalE(0));
     EXPECT_NEAR(std::stod(Cell(1, kN)), n, 0.0015);
     EXPECT_NEAR(std::stod(Cell(1, kE)), e, 0.0015);
+}
+
+TEST_F(CoordinateTransformTest, FitsSevenParametersBetweenTwoSystemsAndMovesHeightsToo) {
+    // A Beijing 1954 job (3° zone, central meridian 117E) and its points in CGCS2000, made with
+    // a known tie.
+    exchange::TransformParams known;
+    known.model = exchange::TransformModel::tmSeven;
+    known.seven = {-15.4321, 140.2468, 60.8642, -2.1357, 1.3579, -3.7531, 4.2468};
+    known.from_epsg = 2436;
+    known.to_epsg = 4548;
+    const auto made = exchange::PointTransform::FromParams(known);
+    ASSERT_TRUE(made.transform) << made.error;
+    std::vector<std::string> job;
+    std::string targets;
+    std::vector<std::array<double, 3>> expected;
+    for (int i = 0; i < kPoints; ++i) {
+        const double n = 3380000 + LocalN(i) * 10, e = 490000 + LocalE(i) * 5, z = 20 + i;
+        job.push_back(pointbook::MakePointLine("S" + std::to_string(i + 1), "", Fixed(n), Fixed(e),
+                                               Fixed(z)));
+        const auto moved = made.transform->Apply(e, n, z);
+        ASSERT_TRUE(moved);
+        expected.push_back({(*moved)[1], (*moved)[0], (*moved)[2]});
+        targets += "S" + std::to_string(i + 1) + ",," + Fixed((*moved)[1]) + "," +
+                   Fixed((*moved)[0]) + "," + Fixed((*moved)[2]) + "\r\n";
+    }
+    form.reset();
+    ASSERT_FALSE(common::WriteLineFile(folder / "Old.JPT", job));
+    WriteBytes(folder / "cgcs.csv", targets);
+    Start({folder / "Old.JPT"});
+    Drive([&](app::CoordinateTransformDialog& dialog) {
+        dialog.ModelBox()->setCurrentIndex(1);
+        dialog.FromCrsEdit()->setText(QStringLiteral("beijing1954-3-cm117"));
+        dialog.ToCrsEdit()->setText(QStringLiteral("EPSG:4548"));
+        dialog.FileEdit()->setText(QString::fromStdString((folder / "cgcs.csv").string()));
+        dialog.Fit();
+        EXPECT_EQ(dialog.ProblemLabel()->text().toStdString(), "");
+        const std::string report = dialog.ReportView()->toPlainText().toStdString();
+        EXPECT_NE(report.find("taken as ellipsoidal heights"), std::string::npos) << report;
+        EXPECT_NE(report.find("no point beyond 3 x RMS"), std::string::npos) << report;
+        EXPECT_FALSE(dialog.PointsTable()->item(0, 3)->text().isEmpty());
+        dialog.Apply();
+    });
+    Item()->trigger();
+    EXPECT_TRUE(script.Exhausted());
+    for (int i = 0; i < kPoints; ++i)
+        for (int column : {kN, kE, kZ})
+            EXPECT_NEAR(std::stod(Cell(i + 1, column)),
+                        expected[i][column == kN   ? 0
+                                    : column == kE ? 1
+                                                   : 2],
+                        0.002)
+                << i << " " << column;
+    EXPECT_TRUE(Book().table.Modified());
 }
 
 TEST_F(CoordinateTransformTest, SaysWhatIsWrongAndLeavesTheJobAsItWas) {
