@@ -1,5 +1,7 @@
 // The import and export commands.
 #include "desk/exchange_commands.h"
+
+#include "common/open_file.h"
 #include "desk/job_commands.h"
 #include "desk/undo_commands.h"
 
@@ -7,6 +9,8 @@
 #include "exchange/import_file.h"
 #include "exchange/import_formats.h"
 #include "exchange/instrument_files.h"
+
+#include <algorithm>
 
 namespace desk {
 namespace {
@@ -48,6 +52,23 @@ desk::FileRequest ExportFileRequest(const exchange::UserFormat& user_format,
     request.default_extension =
         user_format.FileExt.empty() ? "" : exchange::kDialogDefaultExtension;
     return request;
+}
+
+// The current job's base name with the extension of the entry the dialog will select: never the
+// name of a file an earlier job was saved or exported to.
+std::filesystem::path ProposedExportName(const desk::PointBook& book,
+                                         const desk::FileRequest& request) {
+    const int entries = static_cast<int>(request.filters.size());
+    const int position =
+        std::clamp(book.dialogs.LastChoice(desk::FileDialog::fdSave).filter_index, 1, entries);
+    std::string extension =
+        desk::FilterExtension(request.filters[static_cast<std::size_t>(position - 1)].pattern);
+    if (extension.empty())
+        extension = desk::DefaultExtension(request.default_extension);
+    std::string name = common::Utf8FromPath(common::PathFromUtf8(book.shown.JobName()).stem());
+    if (!extension.empty())
+        name += "." + extension;
+    return common::PathFromUtf8(name);
 }
 
 CommandResult ImportPointFile(desk::PointBook& book) {
@@ -110,8 +131,9 @@ CommandResult ExportPointFile(desk::PointBook& book, const ExportSettings& setti
     if (!exchange::LoadUserFormat(user_format, settings.current_directory,
                                   settings.program_directory))
         user_format = exchange::DefaultUserFormat();
-    const std::optional<desk::FileAnswer> answer =
-        book.dialogs.ChooseFile(book.prompts, ExportFileRequest(user_format, settings.decode));
+    desk::FileRequest request = ExportFileRequest(user_format, settings.decode);
+    request.proposed_name = ProposedExportName(book, request);
+    const std::optional<desk::FileAnswer> answer = book.dialogs.ChooseFile(book.prompts, request);
     if (!answer)
         return {Outcome::ocCancelled, std::nullopt};
     const exchange::ExportFormat& format = *exchange::ExportFormatAt(

@@ -290,25 +290,27 @@ TEST_F(ExchangeWindowTest, TheSaveDialogKeepsItsEntryAndFileAcrossSaveAsAndExpor
     const std::string first = ReadBytes(folder / "list.TXT");
     ASSERT_EQ(first, CoreExport(5));
 
-    // The next export opens on the same entry and name; choosing it again asks first.
+    // The next export opens on the same entry, proposing the job's name with the entry's
+    // extension; choosing an existing file asks first.
     SeenDialog seen;
     WriteBytes(folder / "list.TXT", "old");
     Pick(5, "list.TXT", &seen);
     script.Press(QMessageBox::Yes);
     Export();
     EXPECT_EQ(seen.position, 5);
-    EXPECT_EQ(seen.name, QStringLiteral("list.TXT"));
+    EXPECT_EQ(seen.name, QStringLiteral("Small.TXT"));
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].title, "警告");
     EXPECT_EQ(ReadBytes(folder / "list.TXT"), first);
 
-    // Save As leaves its own entry and name for the export.
+    // Save As leaves its own entry for the export, whose name is the job's under that entry:
+    // never the job file itself under the pts entry.
     Pick(1, "Saved.JPT");
     form->Action("MenuJobSaveAs")->trigger();
     Pick(0, "", &seen);
     Export();
     EXPECT_EQ(seen.position, 1);
-    EXPECT_EQ(seen.name, QStringLiteral("Saved.JPT"));
+    EXPECT_EQ(seen.name, QStringLiteral("Saved.pts"));
     EXPECT_TRUE(script.Exhausted());
 }
 

@@ -280,11 +280,31 @@ TEST_F(ExchangeCommand, ExportShowsTheSaveDialogWithTheDefaultSeventhEntry) {
     EXPECT_EQ(dialog.dialog, desk::FileDialog::fdSave);
     EXPECT_EQ(dialog.title, "导出为");
     EXPECT_EQ(dialog.default_extension, "*.pts");
-    EXPECT_FALSE(dialog.proposed_name);
-    EXPECT_TRUE(dialog.ask_overwrite); // exporting twice to one name asks first
+    EXPECT_EQ(dialog.proposed_name, fs::path("Job1.pts")); // the job's name, the entry's extension
+    EXPECT_TRUE(dialog.ask_overwrite);                     // exporting twice to one name asks first
     EXPECT_EQ(FilterText(dialog),
               kImportFilter + "|AutoCAD DXF 文件(*.DXF)|*.DXF" + "|自定义数据格式(自定义)|*.dat");
     EXPECT_EQ(testing_support::CountEntries(folder.path()), 2); // nothing written
+}
+
+TEST_F(ExchangeCommand, ExportProposesTheCurrentJobsNameNeverAnEarlierJobsFile) {
+    // An earlier job saved as recovered.JPT, then another job opened.
+    prompts.AcceptFile(folder / "recovered.JPT", 1);
+    ASSERT_TRUE(desk::SaveAs(book).Done());
+    HoldJob({pointbook::MakePointLine("P1", "C", "1", "2", "3")});
+    struct Case {
+        int entry;
+        const char* proposed;
+    } cases[] = {{1, "old.pts"}, {5, "old.TXT"}, {6, "old.DXF"}};
+    for (const Case& export_case : cases) {
+        SCOPED_TRACE(export_case.proposed);
+        prompts.AcceptFile(folder / "unused", export_case.entry);
+        prompts.CancelFile();
+        ExportPointFile(book, Settings()); // chooses the entry, the next one proposes for it
+        ExportPointFile(book, Settings());
+        EXPECT_EQ(prompts.files.back().proposed_name, fs::path(export_case.proposed));
+    }
+    EXPECT_EQ(testing_support::ReadBytes(folder / "recovered.JPT"), "");
 }
 
 TEST_F(ExchangeCommand, ExportOffersTheStoredUserFormat) {
