@@ -24,7 +24,10 @@
 namespace app {
 namespace {
 
-enum TableColumn { tcName, tcNorth, tcEast, tcHeight, tcFlag, tcColumns };
+enum class TableColumn { tcName, tcNorth, tcEast, tcHeight, tcFlag, tcColumns };
+constexpr int ColumnIndex(TableColumn column) {
+    return static_cast<int>(column);
+}
 
 QString Metres(double value) {
     char text[32];
@@ -78,7 +81,7 @@ CoordinateTransformDialog::CoordinateTransformDialog(QWidget* owner, desk::Point
     form->addRow(QString::fromUtf8("作业坐标系："), from_crs_edit_);
     form->addRow(QString::fromUtf8("目标坐标系："), to_crs_edit_);
 
-    points_table_ = new QTableWidget(0, tcColumns, this);
+    points_table_ = new QTableWidget(0, ColumnIndex(TableColumn::tcColumns), this);
     points_table_->setObjectName(QStringLiteral("PointsTable"));
     points_table_->setHorizontalHeaderLabels({QString::fromUtf8("点名"), QStringLiteral("dN (m)"),
                                               QStringLiteral("dE (m)"), QStringLiteral("dZ (m)"),
@@ -127,7 +130,7 @@ CoordinateTransformDialog::CoordinateTransformDialog(QWidget* owner, desk::Point
     connect(apply_button_, &QPushButton::clicked, this, [this] { Apply(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(points_table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_ && item->column() == tcName)
+        if (!filling_ && item->column() == ColumnIndex(TableColumn::tcName))
             PointTicked(item->row());
     });
     ShowModel();
@@ -202,7 +205,7 @@ void CoordinateTransformDialog::ShowReport() {
         auto* name = new QTableWidgetItem(Utf8(exchange::ContentToUtf8(match_.points[i].name)));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         name->setCheckState(match_.points[i].used ? Qt::Checked : Qt::Unchecked);
-        points_table_->setItem(row, tcName, name);
+        points_table_->setItem(row, ColumnIndex(TableColumn::tcName), name);
         const bool shown = report_ && i < report_->residuals.size();
         const exchange::ResidualRow residual =
             shown ? report_->residuals[i] : exchange::ResidualRow{};
@@ -210,8 +213,9 @@ void CoordinateTransformDialog::ShowReport() {
                                  shown ? Metres(residual.de) : QString(),
                                  shown && report_->heights ? Metres(residual.dz) : QString(),
                                  residual.flagged ? QStringLiteral("*") : QString()};
-        for (int column = tcNorth; column < tcColumns; ++column) {
-            auto* item = new QTableWidgetItem(texts[column - tcNorth]);
+        const int first = ColumnIndex(TableColumn::tcNorth);
+        for (int column = first; column < ColumnIndex(TableColumn::tcColumns); ++column) {
+            auto* item = new QTableWidgetItem(texts[column - first]);
             item->setFlags(Qt::ItemIsEnabled);
             points_table_->setItem(row, column, item);
         }
@@ -226,7 +230,7 @@ void CoordinateTransformDialog::PointTicked(int row) {
     if (row < 0 || row >= static_cast<int>(match_.points.size()))
         return;
     match_.points[static_cast<std::size_t>(row)].used =
-        points_table_->item(row, tcName)->checkState() == Qt::Checked;
+        points_table_->item(row, ColumnIndex(TableColumn::tcName))->checkState() == Qt::Checked;
     Refit();
 }
 
