@@ -112,6 +112,12 @@ const exchange::ExportFormat& GisExportDialog::ShownFormat() const {
 
 void GisExportDialog::ShowFormat() {
     const exchange::ExportFormat& format = ShownFormat();
+    // The file's extension follows the format.
+    const QByteArray typed = file_edit_->text().toUtf8();
+    const std::string named = desk::NameForFormat(
+        std::string_view(typed.data(), static_cast<std::size_t>(typed.size())), format);
+    if (named != std::string_view(typed.data(), static_cast<std::size_t>(typed.size())))
+        file_edit_->setText(QString::fromUtf8(named.c_str()));
     text_height_box_->setEnabled(format.needs_drawing_extent);
     crs_box_->setEnabled(!format.needs_drawing_extent);
     epsg_edit_->setEnabled(!format.needs_drawing_extent);
@@ -147,7 +153,11 @@ void GisExportDialog::Confirm() {
             problem_label_->setText(QString::fromUtf8(problem.c_str()));
             return;
         }
-    const QString file = file_edit_->text().trimmed();
+    const QByteArray typed = file_edit_->text().trimmed().toUtf8();
+    const QString file = QString::fromUtf8(
+        desk::NameForFormat(std::string_view(typed.data(), static_cast<std::size_t>(typed.size())),
+                            ShownFormat())
+            .c_str());
     if (file.isEmpty()) {
         problem_label_->setText(QString::fromUtf8("请输入文件名"));
         return;

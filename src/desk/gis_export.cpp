@@ -1,6 +1,8 @@
 // The GIS export's choice and file.
 #include "desk/gis_export.h"
 
+#include "desk/file_dialogs.h"
+
 #include "common/open_file.h"
 #include "common/text.h"
 #include "exchange/coordinate_systems.h"
@@ -178,6 +180,30 @@ CommandResult ExportToGis(PointBook& book, const GisExportChooser& choose,
     if (common::Status error = SaveGisExportChoice(*choice, current_directory, program_directory))
         return {Outcome::ocFailed, std::move(error)};
     return {};
+}
+
+std::string NameForFormat(std::string_view name, const exchange::ExportFormat& format) {
+    const std::string extension = FilterExtension(format.file.pattern);
+    if (name.empty() || extension.empty())
+        return std::string(name);
+    // The extension starts after the last dot of the last path part.
+    const std::size_t part = name.find_last_of("/\\");
+    const std::size_t dot = name.rfind('.');
+    const bool has_extension = dot != std::string_view::npos &&
+                               (part == std::string_view::npos || dot > part) &&
+                               dot + 1 < name.size();
+    if (!has_extension)
+        return std::string(name.substr(0, dot != std::string_view::npos &&
+                                                  (part == std::string_view::npos || dot > part)
+                                              ? dot
+                                              : name.size())) +
+               "." + extension;
+    const std::string current = common::LowerAscii(name.substr(dot + 1));
+    for (const exchange::ExportFormat& gis : exchange::kGisExportFormats)
+        for (const char* known : gis.file.extensions)
+            if (known && current == known)
+                return std::string(name.substr(0, dot)) + "." + extension;
+    return std::string(name);
 }
 
 } // namespace desk

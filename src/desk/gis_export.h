@@ -29,6 +29,13 @@ struct GisExportChoice {
     std::string file; // UTF-8; empty until the user has chosen one
 };
 
+// The file name (UTF-8) for `format`: a name without an extension, or with the extension of
+// any GIS export format, gets `format`'s own (as its dialog pattern spells it); a name with
+// another extension stays as typed; an empty name stays empty. Choosing another format in the
+// dialog and accepting a typed name both go through it, so KML is never written into a
+// .geojson file.
+std::string NameForFormat(std::string_view name, const exchange::ExportFormat& format);
+
 // The choice stored in the section; keys that are missing or unreadable keep the defaults.
 GisExportChoice ReadGisExportChoice(const common::SettingsLines& lines);
 // The choice set into the section, every other line kept.

@@ -151,6 +151,32 @@ TEST_F(GisExportTest, AnInstalledProgramRemembersTheChoiceInTheUsersFolder) {
     EXPECT_FALSE(fs::exists(current / "Commpara"));
 }
 
+TEST_F(GisExportTest, TheFilesExtensionFollowsTheFormatAndCompletesATypedName) {
+    const fs::path map = folder / "site";
+    script.Then([&](QDialog& dialog) {
+        auto* gis = dynamic_cast<app::GisExportDialog*>(&dialog);
+        gis->FormatBox()->setCurrentIndex(1); // GeoJSON
+        gis->FileEdit()->setText(QString::fromStdString((folder / "x.geojson").string()));
+        gis->FormatBox()->setCurrentIndex(2); // KML
+        EXPECT_EQ(gis->FileEdit()->text().toStdString(), (folder / "x.kml").string());
+        gis->FileEdit()->setText(QString::fromStdString((folder / "notes.txt").string()));
+        gis->FormatBox()->setCurrentIndex(1);
+        EXPECT_EQ(gis->FileEdit()->text().toStdString(), (folder / "notes.txt").string())
+            << "an extension of no GIS format stays as typed";
+        gis->FileEdit()->setText(QString::fromStdString(map.string()));
+        gis->FormatBox()->setCurrentIndex(2);
+        gis->EpsgEdit()->setText(QStringLiteral("EPSG:4549"));
+        gis->Confirm();
+        return gis->result();
+    });
+    script.Press(QMessageBox::Ok); // what the map's way to WGS 84 is told before it is written
+    Item()->trigger();
+    EXPECT_TRUE(script.Exhausted());
+    EXPECT_NE(ReadBytes(folder / "site.kml").find("<kml"), std::string::npos);
+    EXPECT_FALSE(fs::exists(map));
+    EXPECT_FALSE(fs::exists(folder / "x.geojson"));
+}
+
 TEST_F(GisExportTest, AnUnknownSystemKeepsTheDialogOpenAndCancelWritesNothing) {
     script.Then([](QDialog& dialog) {
         auto* gis = dynamic_cast<app::GisExportDialog*>(&dialog);
