@@ -103,13 +103,16 @@ bool IsControlByte(char c) {
 
 // A control byte ends a DXF group, stops GDAL's reading of a JSON or XML text and breaks a
 // comma line, and a byte that starts no GB2312 character would become U+FFFD in UTF-8 text and
-// not read back; replacing either would change the name unseen, so a name or code holding one
-// is refused, naming the byte.
+// not read back; replacing either would change the point unseen, so a field holding one is
+// refused, naming the byte.
 bool CheckWritableText(std::string_view point_line, std::string_view format, bool utf8,
                        std::string& error) {
     const std::pair<const char*, std::string> fields[] = {
         {"name", pointbook::GetPointName(point_line)},
         {"code", pointbook::GetPointCode(point_line)},
+        {"N", pointbook::GetPointN(point_line)},
+        {"E", pointbook::GetPointE(point_line)},
+        {"Z", pointbook::GetPointZ(point_line)},
     };
     std::string shown = pointbook::GetPointName(point_line);
     std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');

@@ -174,6 +174,16 @@ TEST(WritersFillEveryByte, ValuesAFormatCannotHoldAreRefusedAndTheOutputKept) {
          1,
          {"which a KML file cannot hold"},
          true},
+        {"a unit separator in a headed text's easting",
+         JobLine("P1", "", "1",
+                 "2\x1F"
+                 "5",
+                 "3"),
+         {"--from", "jpt", "--to", "csv-header"},
+         "out",
+         1,
+         {"point 'P1': the E holds the control byte 0x1F, which a comma text cannot hold"},
+         true},
         {"a unit separator in a headed text's name",
          JobLine("P\x1F"
                  "Q",
