@@ -169,6 +169,32 @@ constexpr const char* kUserFolderHelp =
     "$XDG_CONFIG_HOME or ~/.config, then stationlink";
 #endif
 
+// The default encodings and what --crs does, for the formats this build has: without PROJ a
+// system is neither checked nor transformed, and the .prj it would give cannot be written.
+#ifndef STATIONLINK_WITHOUT_PROJ
+constexpr const char* kEncodingDefaultsHelp =
+    "csv-header (utf-8); geojson and kml are always utf-8.";
+constexpr const char* kCrsUseHelp =
+    "Needed by geojson and kml;\n"
+    "                      with csv-header a .prj file is written beside OUTPUT; shp\n"
+    "                      and gpkg name it themselves. Read points in another system\n"
+    "                      (geojson, kml, gpx, a shp or gpkg in longitude and\n"
+    "                      latitude) are transformed to it; without it they are\n"
+    "                      refused, and a file without a system is taken as it is.\n"
+    "                      It must be a projected system (grid N and E). Points more\n"
+    "                      than 0.5 degrees outside its area of use are counted in a\n"
+    "                      note (--strict refuses them). geojson and kml go to WGS 84\n"
+    "                      through the operation PROJ chooses for the area of all\n"
+    "                      points; a note names it when it is no real datum shift or\n"
+    "                      its accuracy is unknown or worse than 1 m.\n";
+#else
+constexpr const char* kEncodingDefaultsHelp = "csv-header (utf-8).";
+constexpr const char* kCrsUseHelp =
+    "With csv-header a\n"
+    "                      .prj file is written beside OUTPUT, which needs PROJ: this\n"
+    "                      build has none, so --crs fails there, as --transform does.\n";
+#endif
+
 std::string MakeConvertHelp() {
     std::string help =
         "Usage: stationlink-cli convert [--from FMT] [--to FMT] [--user-format FILE]\n"
@@ -218,23 +244,15 @@ std::string MakeConvertHelp() {
         "  --encoding ENC      gb2312 (GBK read alike) or utf-8, for the input and the\n"
         "                      output where their format allows it; --from-encoding and\n"
         "                      --to-encoding set one side. Default gb2312, except\n"
-        "                      csv-header (utf-8); geojson and kml are always utf-8.\n"
+        "                      " +
+        std::string(kEncodingDefaultsHelp) +
+        "\n"
         "  --crs CRS           the coordinate system the points are in: EPSG:nnnn, or\n"
         "                      cgcs2000-3-39 (3° zone 39, zone in the easting),\n"
         "                      cgcs2000-3-cm117 (3°, central meridian 117E, no zone),\n"
         "                      cgcs2000-6-20, cgcs2000-6-cm117, the same for beijing1954\n"
-        "                      and xian1980, utm43n..utm53n. Needed by geojson and kml;\n"
-        "                      with csv-header a .prj file is written beside OUTPUT; shp\n"
-        "                      and gpkg name it themselves. Read points in another system\n"
-        "                      (geojson, kml, gpx, a shp or gpkg in longitude and\n"
-        "                      latitude) are transformed to it; without it they are\n"
-        "                      refused, and a file without a system is taken as it is.\n"
-        "                      It must be a projected system (grid N and E). Points more\n"
-        "                      than 0.5 degrees outside its area of use are counted in a\n"
-        "                      note (--strict refuses them). geojson and kml go to WGS 84\n"
-        "                      through the operation PROJ chooses for the area of all\n"
-        "                      points; a note names it when it is no real datum shift or\n"
-        "                      its accuracy is unknown or worse than 1 m.\n"
+        "                      and xian1980, utm43n..utm53n. " +
+        std::string(kCrsUseHelp) +
         "  --transform PARAMS  move every point by the fitted parameters of PARAMS\n"
         "                      (see stationlink-cli fit), written to the millimetre:\n"
         "                      four on the grid, seven from the grid of from_crs\n"
@@ -260,9 +278,14 @@ std::string MakeConvertHelp() {
         "same layouts:\n";
     for (const auto& format : ConvertFormats())
         help += FormatHelp(format);
+#ifdef STATIONLINK_WITHOUT_PROJ
+    help += "This build has no GDAL and no PROJ: it reads no drawing (dxf input) and no GIS\n"
+            "layer, and transforms no coordinates.\n";
+#else
     if (!exchange::GisLayersAvailable())
         help += "This build has no GDAL: it reads no drawing (dxf input), Shapefile,\n"
                 "GeoPackage, GeoJSON, KML or GPX, and writes no Shapefile or GeoPackage.\n";
+#endif
     help += "\n"
             "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n";
     return help;
