@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/modal_window.h"
 #include "app/qt_prompts.h"
+#include "app/window_fonts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,7 @@ std::optional<QStringList> DrawingFaces(const QString& text, const QFont& font) 
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    app::PreferChineseFaces();
     QTemporaryDir folder;
     app::ScopedModalHandler no_splash([](QDialog&) { return int(QDialog::Rejected); });
     desk::TransferRun transfer_run;

@@ -6,6 +6,7 @@
 #include "app/qt_prompts.h"
 #include "app/qt_translation.h"
 #include "app/settings_location.h"
+#include "app/window_fonts.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -65,6 +66,8 @@ int main(int argc, char* argv[]) {
     if (AnswerInformationOption(argc, argv))
         return 0;
     QApplication application(argc, argv);
+    // Chinese in its Simplified glyph forms wherever the desktop's fonts have none.
+    app::PreferChineseFaces();
     // Names the user's configuration folder: ~/.config/stationlink, %LOCALAPPDATA%\stationlink.
     QCoreApplication::setApplicationName(QStringLiteral("stationlink"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stationlink.StationLink"));

@@ -2,6 +2,7 @@
 #include "app/plan_view_painter.h"
 
 #include "app/content_text.h"
+#include "app/window_fonts.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -151,7 +152,8 @@ void PlanScene::DecodePoints() {
 }
 
 QFont PlanFont() {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    QFont font;
+    font.setFamilies(ChineseFaces());
     font.setPixelSize(12);
     return font;
 }

@@ -8,6 +8,7 @@
 #include "app/plan_view_link.h"
 #include "app/plan_view_window.h"
 #include "app/qt_prompts.h"
+#include "app/window_fonts.h"
 #include "common/line_file.h"
 #include "desk/job_commands.h"
 #include "pointbook/point_line.h"
@@ -55,6 +56,7 @@ std::vector<std::string> SampleJobLines() {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    app::PreferChineseFaces();
     if (argc != 2 && argc != 4) {
         std::fprintf(stderr, "usage: stationlink-screenshot <output.png> [<job.JPT> <plan.png>]\n");
         return 2;

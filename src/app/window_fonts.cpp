@@ -1,6 +1,7 @@
 // Font choices with stand-ins for systems that lack the first face.
 #include "app/window_fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -8,23 +9,96 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace app {
 namespace {
 
 QFont MakeFont(const QStringList& families, int pixels) {
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(families + ChineseFaces());
     font.setPixelSize(pixels);
     return font;
 }
 
+// Whether the face itself (not a fallback) holds GB2312 glyphs: 点 and 测 stand for them.
+bool DrawsGb2312(const QString& family) {
+    QFont font(family);
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0 &&
+           raw.supportsCharacter(QChar(0x70B9)) && raw.supportsCharacter(QChar(0x6D4B));
+}
+
+// The class names under which Qt keeps the fonts a desktop names for kinds of widget.
+constexpr const char* kWidgetFontClasses[] = {"QMenu",
+                                              "QMenuBar",
+                                              "QMenuItem",
+                                              "QMessageBox",
+                                              "QLabel",
+                                              "QTipLabel",
+                                              "QStatusBar",
+                                              "QMdiSubWindowTitleBar",
+                                              "QDockWidgetTitle",
+                                              "QPushButton",
+                                              "QCheckBox",
+                                              "QRadioButton",
+                                              "QToolButton",
+                                              "QAbstractItemView",
+                                              "QListView",
+                                              "QHeaderView",
+                                              "QComboMenuItem",
+                                              "QComboLineEdit",
+                                              "QSmallFont",
+                                              "QMiniFont"};
+
 } // namespace
 
+QStringList ChineseFaces() {
+    const QStringList named = {QStringLiteral("Noto Sans CJK SC"),
+                               QStringLiteral("WenQuanYi Micro Hei"),
+                               QStringLiteral("WenQuanYi Zen Hei")};
+    QStringList faces;
+    for (const QString& family : named)
+        if (QFontDatabase::hasFamily(family))
+            faces << family;
+    if (!faces.isEmpty())
+        return faces;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese))
+        if (!QFontDatabase::isPrivateFamily(family) && DrawsGb2312(family))
+            return {family};
+    return named;
+}
+
+QFont WithChineseFaces(const QFont& base) {
+    QFont font = base;
+    // The face the desktop's name (often an alias such as "Sans Serif") stands for, so that
+    // the Chinese faces only fill in what it lacks.
+    const QString own = QFontInfo(base).family();
+    QStringList families = {own};
+    for (const QString& face : ChineseFaces())
+        if (face.compare(own, Qt::CaseInsensitive) != 0)
+            families << face;
+    font.setFamilies(families);
+    return font;
+}
+
+void PreferChineseFaces() {
+    // Setting the default font forgets the kinds' fonts: they are read first and set again.
+    const QFont desktop = QApplication::font();
+    std::vector<std::pair<const char*, QFont>> kinds;
+    for (const char* kind : kWidgetFontClasses)
+        if (const QFont font = QApplication::font(kind); font != desktop)
+            kinds.emplace_back(kind, font);
+    QApplication::setFont(WithChineseFaces(desktop));
+    for (const auto& [kind, font] : kinds)
+        QApplication::setFont(WithChineseFaces(font), kind);
+}
+
 QFont SongFont(int pixels) {
-    return MakeFont({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                     QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")},
-                    pixels);
+    return MakeFont(
+        {QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC")},
+        pixels);
 }
 
 QFont TimesFont(int pixels) {

@@ -7,6 +7,19 @@
 
 namespace app {
 
+// Faces that draw Simplified Chinese in its own glyph forms, best first: Noto Sans CJK SC, the
+// WenQuanYi faces, then the first face of the system that holds GB2312 glyphs. Left to itself the
+// system falls back to whichever CJK face it ranks first, often a Japanese one.
+QStringList ChineseFaces();
+
+// `base` (a desktop font) in its own face for the characters that face has, and in
+// ChineseFaces() for the Chinese ones.
+QFont WithChineseFaces(const QFont& base);
+
+// Gives the application's fonts, the desktop's default and those it names for kinds of widget
+// (menus, message boxes, ...), ChineseFaces() for their Chinese characters.
+void PreferChineseFaces();
+
 // A Song face (宋体) for the window, the grid and the status bar.
 QFont SongFont(int pixels);
 

@@ -1,4 +1,5 @@
 // The window tests' main: one QApplication on the offscreen platform for every test.
+#include "app/window_fonts.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_DATA_HOME", data.path().string().c_str());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    app::PreferChineseFaces(); // as the program does
     // Tests close the window and go on.
     application.setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();

@@ -4,7 +4,9 @@
 
 #include "app/cell_editor.h"
 #include "app/content_text.h"
+#include "app/plan_view_painter.h"
 #include "app/status_panels.h"
+#include "app/window_fonts.h"
 #include "pointbook/cell_rules.h"
 #include "pointbook/point_line.h"
 #include "window_fixture.h"
@@ -14,16 +16,23 @@
 #include "common/line_file.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +107,57 @@ TEST_F(WindowTest, TheGridHasItsColumnsRowsAndFonts) {
     EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(text->font().pixelSize(), 14);
     EXPECT_EQ(form->font().pixelSize(), 18);
+}
+
+// The faces that draw the Chinese characters of `text` in `font`; "missing" for a glyph none has.
+QStringList ChineseDrawingFaces(const QString& text, const QFont& font) {
+    QString chinese;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x2E80)
+            chinese += c;
+    QTextLayout layout(chinese, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        faces << (std::count(glyphs.begin(), glyphs.end(), 0u) ? QStringLiteral("missing")
+                                                               : run.rawFont().familyName());
+    }
+    return faces;
+}
+
+// Left to itself the system draws Chinese in the CJK face it ranks first, often a Japanese one.
+// fonts-noto-cjk comes with the build's packages; any other face may be installed or not, so a
+// text is drawn either by its font's own face (a Song face that holds Chinese, say) or by one
+// of the faces the window names for it, which after the first are Simplified Chinese ones.
+TEST_F(WindowTest, ChineseTextsAreDrawnInSimplifiedChineseFaces) {
+    Start();
+    const QStringList chinese_faces = app::ChineseFaces();
+    ASSERT_FALSE(chinese_faces.isEmpty());
+    EXPECT_EQ(chinese_faces.first(), QStringLiteral("Noto Sans CJK SC"));
+    for (const QString& face : chinese_faces) {
+        const QRawFont raw = QRawFont::fromFont(QFont(face));
+        EXPECT_TRUE(raw.supportsCharacter(QChar(0x70B9))) << face.toStdString();
+    }
+    const auto expect_simplified = [&](const QString& text, const QFont& font) {
+        const QString own = QFontInfo(font).family();
+        for (const QString& face : ChineseDrawingFaces(text, font))
+            EXPECT_TRUE(face == own || font.families().contains(face))
+                << text.toStdString() << " in " << face.toStdString();
+    };
+    for (const QMenu* menu : form->menuBar()->findChildren<QMenu*>()) {
+        expect_simplified(menu->title(), form->menuBar()->font());
+        for (const QAction* action : menu->actions())
+            expect_simplified(action->text(), menu->font());
+    }
+    const QString sample = QString::fromUtf8("点号 特征码 提示 直骨");
+    expect_simplified(sample, form->Grid()->font());
+    expect_simplified(sample, form->TextView()->font());
+    expect_simplified(sample, QApplication::font("QMessageBox"));
+    expect_simplified(sample, QApplication::font());
+    expect_simplified(sample, app::PlanFont());
 }
 
 TEST_F(WindowTest, TheToolbarHoldsItsButtonsEditAndBevels) {
