@@ -12,6 +12,7 @@
 #include "pointbook/point_line.h"
 #include "served_records.h"
 #include "simulated_transfer_link.h"
+#include "support/full_file_system.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -294,6 +295,34 @@ TEST_F(TransferWindowTest, AJournalThatCannotBeMadeIsSaidBeforeThePortOpens) {
     // The transfer goes on: the records are in the book, guarded by the save question.
     EXPECT_EQ(book.table.Lines(), std::vector<std::string>{kLineA1Stored});
     EXPECT_FALSE(book.download.Active());
+}
+
+TEST_F(TransferWindowTest, AJournalWriteThatFailsIsSaidAtOnceAndTheRecordsStillArrive) {
+    const QByteArray data_home = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (folder / "data").string().c_str());
+    testing_support::FullFileSystem full(app::DownloadRecoveryFolders().front());
+    if (!full.Mounted()) {
+        qputenv("XDG_DATA_HOME", data_home);
+        GTEST_SKIP() << "no file system can be mounted here: " << full.Reason();
+    }
+    MakeReceive({Coordinates(kLineA1), Coordinates(kLineB7)});
+    CloseSettingsDialog();
+    script.Press(QMessageBox::Ok);
+    Show();
+    // The box opens from the event loop once the record's step is over.
+    AdvanceUntil([&] { return CountLabel() == "1"; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script.boxes.size(), 1u) << "said at the first record";
+    Run();
+    QCoreApplication::processEvents();
+    qputenv("XDG_DATA_HOME", data_home);
+    ASSERT_EQ(script.boxes.size(), 1u) << "said once";
+    EXPECT_EQ(script.boxes[0].text.rfind(app::texts::kJournalWriteFailure, 0), 0u)
+        << script.boxes[0].text;
+    EXPECT_NE(script.boxes[0].text.find("No space left on device"), std::string::npos);
+    EXPECT_EQ(book.table.Lines(), (std::vector<std::string>{kLineA1Stored, kLineB7Stored}));
+    transfer_window.reset();
+    book.download.LetGo();
 }
 
 TEST_F(TransferWindowTest, AJournalThatStoredNothingGoesWithTheWindow) {
