@@ -4,6 +4,7 @@
 #include "desk/command_gate.h"
 #include "desk/dropped_files.h"
 #include "desk/exchange_commands.h"
+#include "desk/gis_export.h"
 #include "desk/job_commands.h"
 #include "desk/undo_commands.h"
 
@@ -563,3 +564,29 @@ TEST_F(ExchangeCommand, OfSeveralDroppedFilesOnlyTheFirstOpensWithAMessage) {
     EXPECT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(book.table.Cell(2, 0), "OLD2");
 }
+
+namespace {
+
+TEST(GisExportName, TheExtensionFollowsTheFormatUnlessTheUserTypedAnotherOne) {
+    const exchange::ExportFormat* kml = nullptr;
+    for (const exchange::ExportFormat& format : exchange::kGisExportFormats)
+        if (std::string_view(format.file.name) == "kml")
+            kml = &format;
+    ASSERT_NE(kml, nullptr);
+    const struct {
+        const char* typed;
+        const char* named;
+    } cases[] = {
+        {"x", "x.kml"},
+        {"x.", "x.kml"},
+        {"x.geojson", "x.kml"},
+        {"x.GeoJSON", "x.kml"},
+        {"/data/site.v2/x", "/data/site.v2/x.kml"},
+        {"x.txt", "x.txt"},
+        {"", ""},
+    };
+    for (const auto& name : cases)
+        EXPECT_EQ(desk::NameForFormat(name.typed, *kml), name.named) << name.typed;
+}
+
+} // namespace
