@@ -67,7 +67,8 @@ const std::vector<std::string> kFullBook(exchange::kImportLimit, kLine);
 
 // A full point book exported to a file through the atomic writer, per format.
 void ExportFile(benchmark::State& state, const char* format_name) {
-    const exchange::ExportFormat& format = *exchange::FindExportFormat(format_name);
+    const exchange::ExportFormat& format =
+        *exchange::FindEntry(exchange::kExportFormats, format_name);
     const std::filesystem::path file = BenchFolder() / (std::string("export.") + format_name);
     const exchange::UserFormat user = exchange::DefaultUserFormat();
     for (auto _ : state)
@@ -83,12 +84,13 @@ BENCHMARK_CAPTURE(ExportFile, dxf, "dxf")->Unit(benchmark::kMillisecond);
 // The same book read back from the file the export wrote, per format.
 void ImportFile(benchmark::State& state, const char* format_name) {
     const std::filesystem::path file = BenchFolder() / (std::string("import.") + format_name);
-    if (exchange::WriteExportFile(file, *exchange::FindExportFormat(format_name), kFullBook,
-                                  exchange::DefaultUserFormat())) {
+    if (exchange::WriteExportFile(file, *exchange::FindEntry(exchange::kExportFormats, format_name),
+                                  kFullBook, exchange::DefaultUserFormat())) {
         state.SkipWithError("export failed");
         return;
     }
-    const exchange::ImportFormat& format = *exchange::FindImportFormat(format_name);
+    const exchange::ImportFormat& format =
+        *exchange::FindEntry(exchange::kImportFormats, format_name);
     for (auto _ : state) {
         exchange::ImportResult read = exchange::ReadImportFile(file, format);
         benchmark::DoNotOptimize(read.point_lines.data());

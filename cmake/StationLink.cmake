@@ -11,10 +11,12 @@ endfunction()
 # stationlink_test(NAME LABEL folder SOURCES ... LINKS ... [QT]): a GoogleTest executable whose
 # cases are registered in CTest one by one, labelled with their folder, 60 s each. QT tests get
 # the offscreen platform and their own main (tests/app/qt_test_main.cpp or similar in SOURCES).
+# Every test links the tests' own library (tests/support: the simulated link).
 function(stationlink_test name)
     cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} stationlink_test_support GTest::gtest
+                                          GTest::gmock)
     if(NOT ARG_QT)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()

@@ -26,7 +26,8 @@ using exchange::kScsLinesPerRecord;
 exchange::ImportResult ReadScsThroughSource(const std::vector<std::string>& lines) {
     const std::filesystem::path file = fuzz_check::EmptyScratchFolder("scs") / "points.dat";
     fuzz_check::WriteScratchFile(file, common::JoinLines(lines));
-    return exchange::ReadImportFile(file, *exchange::FindImportFormat("scs2002"));
+    return exchange::ReadImportFile(file,
+                                    *exchange::FindEntry(exchange::kImportFormats, "scs2002"));
 }
 
 void CheckCoordinate(std::string_view text) {

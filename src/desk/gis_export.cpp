@@ -41,9 +41,9 @@ GisExportChoice ReadGisExportChoice(const common::SettingsLines& lines) {
     GisExportChoice choice;
     const auto section = common::FindSection(lines, kGisExportSection);
     if (auto name = common::KeyValue(lines, section, kFormatKey))
-        for (const exchange::ExportFormat& format : exchange::kGisExportFormats)
-            if (*name == format.file.name)
-                choice.format = &format;
+        if (const exchange::ExportFormat* format =
+                exchange::FindEntry(exchange::kGisExportFormats, *name))
+            choice.format = format;
     if (auto text = common::KeyValue(lines, section, kEpsgKey))
         if (auto epsg = exchange::ParseCrs(*text))
             choice.epsg = *epsg;

@@ -118,10 +118,6 @@ const ExportFormat* ExportFormatAt(int index) {
     return EntryAt(kExportFormats, kExportDialogEntries, index);
 }
 
-const ExportFormat* FindExportFormat(std::string_view name) {
-    return FindEntry(kExportFormats, name);
-}
-
 std::string MakeExportRecord(const ExportFormat& format, const ExportRecord& r) {
     std::string record;
     AppendExportRecord(record, format, r);

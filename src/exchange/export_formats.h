@@ -84,9 +84,6 @@ extern const std::span<const ExportFormat> kGisExportFormats;
 
 // The export dialog's entry of a 1-based dialog index, or nullptr outside 1..7.
 const ExportFormat* ExportFormatAt(int index);
-// The entry of a command-line name ("pts", "scs2002", "sv300", "cass", "csv", "dxf",
-// "user"), or nullptr.
-const ExportFormat* FindExportFormat(std::string_view name);
 
 // The bytes of one record of a writer that needs nothing but the record (the GIS writers'
 // records come from the record sink). The first and last SCS2002 records carry the count line

@@ -155,10 +155,6 @@ const ImportFormat* ImportFormatAt(int index) {
     return EntryAt(kImportFormats, kImportDialogEntries, index);
 }
 
-const ImportFormat* FindImportFormat(std::string_view name) {
-    return FindEntry(kImportFormats, name);
-}
-
 bool IsScsFileShape(std::string_view first_line, std::string_view last_line,
                     std::size_t line_count) {
     if (line_count <= kScsLinesPerRecord || line_count % kScsLinesPerRecord != 2)

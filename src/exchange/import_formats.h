@@ -76,8 +76,6 @@ extern const std::span<const ImportFormat> kGisImportFormats;
 
 // The import dialog's entry of a 1-based dialog index, or nullptr outside 1..5.
 const ImportFormat* ImportFormatAt(int index);
-// The entry of a command-line name ("pts", "scs2002", "sv300", "cass", "csv"), or nullptr.
-const ImportFormat* FindImportFormat(std::string_view name);
 
 // The point book takes at most this many records; an import keeps the first ones.
 inline constexpr std::size_t kImportLimit = pointbook::kRecordCapacity;

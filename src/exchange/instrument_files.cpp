@@ -1,4 +1,4 @@
-// The instrument rows by dialog index, name and extension, and the window's report of the notes.
+// The instrument rows by dialog index, and the window's report of the notes.
 #include "exchange/instrument_files.h"
 
 #include "common/number.h"
@@ -53,15 +53,6 @@ static_assert(kNoteTexts.back().text != nullptr, "a text for every kind of note"
 
 const ImportFormat* InstrumentFormatAt(int index) {
     return EntryAt(kInstrumentFormats, kInstrumentFormats.size(), index);
-}
-
-const ImportFormat* FindInstrumentFormat(std::string_view name) {
-    return FindEntry(kInstrumentFormats, name);
-}
-
-const ImportFormat* InstrumentFormatForFile(const std::filesystem::path& file) {
-    const auto found = EntriesForFile(kInstrumentFormats, file.string());
-    return found.empty() ? nullptr : found.front();
 }
 
 std::string DescribeReadNotes(const ReadNotes& notes) {

@@ -1,5 +1,5 @@
 // Other instruments' files, as the import table's rows of them: the instrument import dialog's
-// entries by index, name and extension, and the report of what reading changed. Their files are
+// entries by index, and the report of what reading changed. Their files are
 // read through the record source like any import (ReadImportFile): every reader takes the file a
 // record (line) at a time and keeps what the file declared (units, layout, coordinate order), so
 // a file of any size reads in constant memory and every value it had to change or pass over is
@@ -15,11 +15,8 @@
 
 namespace exchange {
 
-// The entry (a row of kInstrumentFormats) of a 1-based dialog index, of a command-line name, or
-// of a file's extension.
+// The entry (a row of kInstrumentFormats) of a 1-based dialog index.
 const ImportFormat* InstrumentFormatAt(int index);
-const ImportFormat* FindInstrumentFormat(std::string_view name);
-const ImportFormat* InstrumentFormatForFile(const std::filesystem::path& file);
 
 // The tally as the window reports it after an import, one line a kind (UTF-8); empty when
 // nothing was changed or passed over.

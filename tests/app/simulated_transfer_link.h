@@ -5,7 +5,7 @@
 
 #include "app/transfer_link.h"
 #include "app/transfer_window.h"
-#include "link/simulated_link.h"
+#include "support/simulated_link.h"
 
 #include <QCoreApplication>
 

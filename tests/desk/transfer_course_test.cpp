@@ -5,7 +5,7 @@
 
 #include "link/instrument_simulator.h"
 #include "link/line_chunks.h"
-#include "link/simulated_link.h"
+#include "support/simulated_link.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 

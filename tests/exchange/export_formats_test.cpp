@@ -7,6 +7,7 @@
 #include "exchange/import_file.h"
 #include "exchange/import_formats.h"
 #include "pointbook/point_line.h"
+#include "support/format_lookups.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -32,8 +33,8 @@ const std::vector<std::string> kTwoRecords = {
 std::string Export(const char* format, const std::vector<std::string>& lines,
                    const UserFormat& user = exchange::DefaultUserFormat()) {
     TempDir folder;
-    const common::Status error =
-        exchange::WriteExportFile(folder / "out", *exchange::FindExportFormat(format), lines, user);
+    const common::Status error = exchange::WriteExportFile(
+        folder / "out", *testing_support::FindExportFormat(format), lines, user);
     EXPECT_FALSE(error) << (error ? error->Message() : "");
     return ReadBytes(folder / "out");
 }
@@ -149,8 +150,8 @@ TEST(ExportFile, StreamsRecordsHandedOutOneAtATime) {
         line = MakePointLine("P" + std::to_string(++produced), "", "1", "2", "3");
         return true;
     };
-    ASSERT_FALSE(exchange::WriteExportRecords(file, *exchange::FindExportFormat("scs2002"), 2, next,
-                                              exchange::DefaultUserFormat()));
+    ASSERT_FALSE(exchange::WriteExportRecords(file, *testing_support::FindExportFormat("scs2002"),
+                                              2, next, exchange::DefaultUserFormat()));
     ASSERT_FALSE(file.Commit());
     EXPECT_EQ(produced, 2);
     EXPECT_EQ(ReadBytes(folder / "out.dat"),
@@ -169,7 +170,7 @@ TEST(ExportTable, HoldsTheSevenDialogEntriesInOrder) {
     for (int index = 1; index <= 7; ++index) {
         const exchange::ExportFormat* format = exchange::ExportFormatAt(index);
         ASSERT_NE(format, nullptr);
-        EXPECT_EQ(exchange::FindExportFormat(names[index - 1]), format);
+        EXPECT_EQ(testing_support::FindExportFormat(names[index - 1]), format);
         if (index < 7) {
             EXPECT_STREQ(format->file.caption, captions[index - 1]);
             EXPECT_STREQ(format->file.pattern, patterns[index - 1]);
@@ -190,10 +191,11 @@ TEST_P(RoundTrip, GivesBackTheRecords) {
         MakePointLine("ABCDEFGH", "", "1.000", "2.000", "3.000"),
     };
     TempDir folder;
-    ASSERT_FALSE(exchange::WriteExportFile(folder / "file", *exchange::FindExportFormat(GetParam()),
-                                           records, exchange::DefaultUserFormat()));
+    ASSERT_FALSE(exchange::WriteExportFile(folder / "file",
+                                           *testing_support::FindExportFormat(GetParam()), records,
+                                           exchange::DefaultUserFormat()));
     const exchange::ImportResult read =
-        exchange::ReadImportFile(folder / "file", *exchange::FindImportFormat(GetParam()));
+        exchange::ReadImportFile(folder / "file", *testing_support::FindImportFormat(GetParam()));
     ASSERT_EQ(read.outcome, exchange::ImportResult::Outcome::ocImported);
     EXPECT_EQ(read.point_lines, records);
 }
@@ -203,11 +205,11 @@ INSTANTIATE_TEST_SUITE_P(ImportFormats, RoundTrip,
 
 TEST(RoundTrip, ScsRewritesCoordinatesWithThreeDecimals) {
     TempDir folder;
-    ASSERT_FALSE(exchange::WriteExportFile(folder / "f.dat", *exchange::FindExportFormat("scs2002"),
-                                           {MakePointLine("P", "C", "12.5", "12.34567", "7")},
-                                           exchange::DefaultUserFormat()));
+    ASSERT_FALSE(exchange::WriteExportFile(
+        folder / "f.dat", *testing_support::FindExportFormat("scs2002"),
+        {MakePointLine("P", "C", "12.5", "12.34567", "7")}, exchange::DefaultUserFormat()));
     const exchange::ImportResult read =
-        exchange::ReadImportFile(folder / "f.dat", *exchange::FindImportFormat("scs2002"));
+        exchange::ReadImportFile(folder / "f.dat", *testing_support::FindImportFormat("scs2002"));
     ASSERT_EQ(read.point_lines.size(), 1u);
     EXPECT_EQ(read.point_lines[0], MakePointLine("P", "C", "12.500", "12.346", "7.000"));
 }
@@ -234,7 +236,7 @@ TEST(DxfFile, IsReadByOgrinfo) {
         MakePointLine("P3", "", "1", "2", "3"),
     };
     ASSERT_FALSE(exchange::WriteExportFile(folder / "points.DXF",
-                                           *exchange::FindExportFormat("dxf"), records,
+                                           *testing_support::FindExportFormat("dxf"), records,
                                            exchange::DefaultUserFormat()));
     const std::string listing = RunOgrinfo(folder / "points.DXF");
     EXPECT_NE(listing.find("Feature Count: 6"), std::string::npos) << listing;

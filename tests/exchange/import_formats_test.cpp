@@ -6,6 +6,7 @@
 
 #include "case_name.h"
 #include "pointbook/point_line.h"
+#include "support/format_lookups.h"
 #include "support/source_records.h"
 #include "support/temp_dir.h"
 
@@ -113,7 +114,7 @@ TEST(ScsRecord, KeepsTheBoundsInThePointLine) {
 TEST(ScsFile, ReadsEveryRecordOfAnAcceptedFile) {
     const std::vector<std::string> lines = {"2",  "P1", "TREE", "350.123", "120.456", "45.6",
                                             "P2", "",   "1",    "2",       "3",       "E"};
-    const auto read = ReadThroughSource(lines, *exchange::FindImportFormat("scs2002"));
+    const auto read = ReadThroughSource(lines, *testing_support::FindImportFormat("scs2002"));
     ASSERT_TRUE(read.accepted);
     EXPECT_EQ(read.point_lines,
               (std::vector<std::string>{MakePointLine("P1", "TREE", "350.123", "120.456", "45.600"),
@@ -121,7 +122,7 @@ TEST(ScsFile, ReadsEveryRecordOfAnAcceptedFile) {
 }
 
 TEST(ScsFile, RejectsAFileOfAnotherShape) {
-    const exchange::ImportFormat& scs = *exchange::FindImportFormat("scs2002");
+    const exchange::ImportFormat& scs = *testing_support::FindImportFormat("scs2002");
     EXPECT_FALSE(ReadThroughSource({"2", "P1", "C", "1", "2", "3", "E"}, scs).accepted);
     EXPECT_FALSE(ReadThroughSource({}, scs).accepted);
 }
@@ -131,7 +132,7 @@ TEST(ScsFile, KeepsTheFirst15999Records) {
     for (int record = 0; record < 16001; ++record)
         lines.insert(lines.end(), {"P" + std::to_string(record), "", "1", "2", "3"});
     lines.push_back("E");
-    const auto read = ReadThroughSource(lines, *exchange::FindImportFormat("scs2002"));
+    const auto read = ReadThroughSource(lines, *testing_support::FindImportFormat("scs2002"));
     ASSERT_TRUE(read.accepted);
     ASSERT_EQ(read.point_lines.size(), 15999u);
     EXPECT_EQ(pointbook::GetPointName(read.point_lines.back()), "P15998");
@@ -140,7 +141,7 @@ TEST(ScsFile, KeepsTheFirst15999Records) {
 TEST(DelimitedLines, KeepTheFirst15999LinesBlankOnesIncluded) {
     std::vector<std::string> lines(20000, "P,C,1,2,3");
     lines[1] = "";
-    lines = ReadThroughSource(lines, *exchange::FindImportFormat("csv")).point_lines;
+    lines = ReadThroughSource(lines, *testing_support::FindImportFormat("csv")).point_lines;
     ASSERT_EQ(lines.size(), 15999u);
     EXPECT_EQ(lines[0], MakePointLine("P", "C", "1", "2", "3"));
     EXPECT_EQ(lines[1], MakePointLine("", "", "0", "0", "0"));
@@ -150,7 +151,7 @@ TEST(ImportFile, ReadsLinesEndedAnyWay) {
     TempDir folder;
     WriteBytes(folder / "a.TXT", "P1,TREE,1,2,3\r\nP2,,4,5,6\nP3,X,7,8,9\r\r\n");
     const ImportResult read =
-        exchange::ReadImportFile(folder / "a.TXT", *exchange::FindImportFormat("csv"));
+        exchange::ReadImportFile(folder / "a.TXT", *testing_support::FindImportFormat("csv"));
     ASSERT_EQ(read.outcome, ImportResult::Outcome::ocImported);
     EXPECT_EQ(read.point_lines,
               (std::vector<std::string>{MakePointLine("P1", "TREE", "1", "2", "3"),
@@ -191,17 +192,18 @@ TEST(ImportTable, HoldsTheFiveDialogEntriesInOrder) {
         EXPECT_STREQ(format->file.name, names[index - 1]);
         EXPECT_STREQ(format->file.caption, captions[index - 1]);
         EXPECT_STREQ(format->file.pattern, patterns[index - 1]);
-        EXPECT_EQ(exchange::FindImportFormat(names[index - 1]), format);
+        EXPECT_EQ(testing_support::FindImportFormat(names[index - 1]), format);
     }
     EXPECT_EQ(exchange::ImportFormatAt(0), nullptr);
     EXPECT_EQ(exchange::ImportFormatAt(6), nullptr);
     // A drawing is read by a row past the dialog's entries, shown in a dialog of its own; a
     // build without GDAL has no such row.
     if (exchange::GisLayersAvailable()) {
-        ASSERT_NE(exchange::FindImportFormat("dxf"), nullptr);
-        EXPECT_EQ(exchange::FindImportFormat("dxf")->reader, exchange::RecordReader::rrDrawing);
+        ASSERT_NE(testing_support::FindImportFormat("dxf"), nullptr);
+        EXPECT_EQ(testing_support::FindImportFormat("dxf")->reader,
+                  exchange::RecordReader::rrDrawing);
     } else {
-        EXPECT_EQ(exchange::FindImportFormat("dxf"), nullptr);
+        EXPECT_EQ(testing_support::FindImportFormat("dxf"), nullptr);
     }
 }
 

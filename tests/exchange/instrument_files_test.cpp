@@ -5,6 +5,7 @@
 
 #include "case_name.h"
 #include "pointbook/point_line.h"
+#include "support/format_lookups.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +211,7 @@ TEST_P(InstrumentFile, GivesItsPointsAndReportsEveryChange) {
     const FileCase& c = GetParam();
     TempDir folder;
     WriteBytes(folder / "job", c.text);
-    const exchange::ImportFormat* format = exchange::FindInstrumentFormat(c.format);
+    const exchange::ImportFormat* format = testing_support::FindInstrumentFormat(c.format);
     ASSERT_NE(format, nullptr);
     const exchange::ImportResult read = exchange::ReadImportFile(folder / "job", *format, 15999);
     ASSERT_FALSE(read.error);
@@ -231,8 +232,8 @@ TEST(InstrumentFile, KeepsTheFirstPointsUpToTheLimitAndCountsTheRest) {
     TempDir folder;
     WriteBytes(folder / "job.rw5",
                Lines({"MO,UN1", "SP,PN1,N 1,E 1,EL1", "SP,PN2,N 2,E 2,EL2", "SP,PN3,N 3,E 3,EL3"}));
-    const exchange::ImportResult read =
-        exchange::ReadImportFile(folder / "job.rw5", *exchange::FindInstrumentFormat("rw5"), 2);
+    const exchange::ImportResult read = exchange::ReadImportFile(
+        folder / "job.rw5", *testing_support::FindInstrumentFormat("rw5"), 2);
     ASSERT_EQ(read.point_lines.size(), 2u);
     EXPECT_EQ(read.notes.Of(NoticeKind::nkPastLimit).count, 1u);
     EXPECT_EQ(read.notes.Of(NoticeKind::nkPastLimit).first_line, 4u);
@@ -241,18 +242,18 @@ TEST(InstrumentFile, KeepsTheFirstPointsUpToTheLimitAndCountsTheRest) {
 TEST(InstrumentFile, AnUnreadableFileIsAnErrorNamingIt) {
     TempDir folder;
     const exchange::ImportResult read = exchange::ReadImportFile(
-        folder / "missing.gsi", *exchange::FindInstrumentFormat("gsi"), 15999);
+        folder / "missing.gsi", *testing_support::FindInstrumentFormat("gsi"), 15999);
     ASSERT_TRUE(read.error);
     EXPECT_EQ(read.error->file, folder / "missing.gsi");
     EXPECT_TRUE(read.point_lines.empty());
 }
 
 TEST(InstrumentFile, FormatFollowsTheExtensionInEitherCase) {
-    EXPECT_STREQ(exchange::InstrumentFormatForFile("a/JOB.GSI")->file.name, "gsi");
-    EXPECT_STREQ(exchange::InstrumentFormatForFile("job.Sdr")->file.name, "sdr");
-    EXPECT_STREQ(exchange::InstrumentFormatForFile("job.rw5")->file.name, "rw5");
-    EXPECT_STREQ(exchange::InstrumentFormatForFile("job.RAW")->file.name, "nikon");
-    EXPECT_EQ(exchange::InstrumentFormatForFile("job.txt"), nullptr);
+    EXPECT_STREQ(testing_support::InstrumentFormatForFile("a/JOB.GSI")->file.name, "gsi");
+    EXPECT_STREQ(testing_support::InstrumentFormatForFile("job.Sdr")->file.name, "sdr");
+    EXPECT_STREQ(testing_support::InstrumentFormatForFile("job.rw5")->file.name, "rw5");
+    EXPECT_STREQ(testing_support::InstrumentFormatForFile("job.RAW")->file.name, "nikon");
+    EXPECT_EQ(testing_support::InstrumentFormatForFile("job.txt"), nullptr);
 }
 
 TEST(InstrumentFile, TheReportNamesEachKindWithItsCountAndFirstLine) {

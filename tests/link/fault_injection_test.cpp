@@ -14,7 +14,7 @@
 #include "link/instrument_simulator.h"
 #include "link/receive_session.h"
 #include "link/send_session.h"
-#include "link/simulated_link.h"
+#include "support/simulated_link.h"
 #include "pointbook/point_line.h"
 #include "records/coordinate_record.h"
 #include "records/record_header.h"

@@ -2,7 +2,7 @@
 // the fixed point lines and frames the exchanges are checked with.
 #pragma once
 
-#include "link/simulated_link.h"
+#include "support/simulated_link.h"
 #include "pointbook/point_line.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "line_chunks.h"
 #include "link/instrument_simulator.h"
-#include "link/simulated_link.h"
+#include "support/simulated_link.h"
 #include "measure/raw_body_builder.h"
 #include "measure/record_text.h"
 #include "records/record_header.h"

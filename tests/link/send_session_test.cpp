@@ -5,7 +5,7 @@
 #include "line_chunks.h"
 #include "link/instrument_simulator.h"
 #include "link/receive_session.h"
-#include "link/simulated_link.h"
+#include "support/simulated_link.h"
 
 #include <gtest/gtest.h>
 

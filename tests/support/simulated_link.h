@@ -1,7 +1,7 @@
 // A session and the instrument simulator joined back to back on a virtual clock: a 20-second
 // timeout costs no real time, and every byte on the line is kept with its time and direction.
 // The line may be faulty: a filter for each direction changes, drops, doubles or delays what
-// one side sends. For tests, fuzzers and benchmarks.
+// one side sends. The tests' own: the program never joins the two sides.
 #pragma once
 
 #include "link/instrument_simulator.h"

@@ -1,5 +1,5 @@
 // A session and the simulator on one virtual clock, every byte on the line recorded.
-#include "link/simulated_link.h"
+#include "support/simulated_link.h"
 
 #include <algorithm>
 
