@@ -1,0 +1,107 @@
+// Other instruments' files read by convert against the same files as Total Open Station reads
+// them: its CSV writer's output of each file is kept beside the file (fixtures/total_open_station,
+// remade by make-fixtures there), and convert must find the same points in both, read the
+// instrument file itself and read the CSV as headed comma text.
+#include "cli/run_tool.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::RunConvert;
+using testing_support::TempDir;
+using testing_support::ToolRun;
+
+const std::filesystem::path kFixtures = std::filesystem::path(STATIONLINK_SOURCE_DIR) / "tests" /
+                                        "cli" / "fixtures" / "total_open_station";
+
+struct Point {
+    std::string name;
+    double n = 0, e = 0, z = 0;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == separator)
+            parts.emplace_back();
+        else if (c != '\r')
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// The points of convert's headed comma text (name,code,N,E,Z), the header passed over.
+std::vector<Point> PointsOf(const std::string& headed_text) {
+    std::vector<Point> points;
+    std::vector<std::string> lines = Split(headed_text, '\n');
+    for (std::size_t line = 1; line < lines.size(); ++line) {
+        if (lines[line].empty())
+            continue;
+        const std::vector<std::string> fields = Split(lines[line], ',');
+        if (fields.size() != 5)
+            return {};
+        points.push_back(
+            {fields[0], std::stod(fields[2]), std::stod(fields[3]), std::stod(fields[4])});
+    }
+    return points;
+}
+
+struct FixtureCase {
+    const char* extension;
+    // The roles of the CSV's columns pid, type, point_name, x (easting), y (northing), z; the
+    // observations after them are passed over. Total Open Station keeps the point's name in
+    // point_name, but SDR33's in pid, its leading zeros dropped: there only the coordinates are
+    // compared.
+    const char* columns;
+    bool names_kept;
+};
+std::ostream& operator<<(std::ostream& out, const FixtureCase& c) {
+    return out << c.extension;
+}
+
+class AgainstTotalOpenStation : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(AgainstTotalOpenStation, FindsTheSamePointsInTheFileAndInItsCsv) {
+    const FixtureCase& c = GetParam();
+    TempDir dir;
+    const std::string instrument_file = (kFixtures / ("job." + std::string(c.extension))).string();
+    const std::string tos_csv =
+        (kFixtures / ("job_" + std::string(c.extension) + "_tos.csv")).string();
+    const ToolRun ours = RunConvert(dir, {"--to", "csv-header", instrument_file, "-"});
+    ASSERT_EQ(ours.exit_code, 0) << ours.err;
+    const ToolRun theirs = RunConvert(
+        dir, {"--from", "csv-header", "--columns", c.columns, "--to", "csv-header", tos_csv, "-"});
+    ASSERT_EQ(theirs.exit_code, 0) << theirs.err;
+
+    const std::vector<Point> expected = PointsOf(theirs.out);
+    const std::vector<Point> read = PointsOf(ours.out);
+    ASSERT_FALSE(expected.empty()) << theirs.out;
+    ASSERT_EQ(read.size(), expected.size()) << ours.out;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (c.names_kept) {
+            EXPECT_EQ(read[i].name, expected[i].name);
+        }
+        EXPECT_DOUBLE_EQ(read[i].n, expected[i].n) << read[i].name;
+        EXPECT_DOUBLE_EQ(read[i].e, expected[i].e) << read[i].name;
+        EXPECT_DOUBLE_EQ(read[i].z, expected[i].z) << read[i].name;
+    }
+}
+
+const FixtureCase kFixtureCases[] = {
+    {"gsi", "-,-,name,E,N,Z", true},
+    {"sdr", "name,-,-,E,N,Z", false},
+    {"rw5", "-,-,name,E,N,Z", true},
+    {"raw", "-,-,name,E,N,Z", true},
+};
+INSTANTIATE_TEST_SUITE_P(InstrumentFiles, AgainstTotalOpenStation, testing::ValuesIn(kFixtureCases),
+                         [](const testing::TestParamInfo<FixtureCase>& info) {
+                             return std::string(info.param.extension);
+                         });
+
+} // namespace
