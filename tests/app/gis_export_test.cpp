@@ -8,6 +8,7 @@
 #include "exchange/import_file.h"
 #include "pointbook/point_line.h"
 #include "settings_file_text.h"
+#include "support/format_lookups.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "window_fixture.h"
@@ -277,7 +278,7 @@ TEST_F(GisExportTest, WritesShapefilesAndGeoPackagesInTheChosenSystem) {
         EXPECT_TRUE(script.Exhausted()) << name;
         EXPECT_TRUE(script.boxes.empty()) << name;
         const exchange::ImportFormat* format =
-            exchange::FindImportFormat(fs::path(name).extension().string().substr(1));
+            testing_support::FindImportFormat(fs::path(name).extension().string().substr(1));
         ASSERT_NE(format, nullptr) << name;
         const exchange::ImportResult read = exchange::ReadImportFile(file, *format);
         EXPECT_FALSE(read.error) << name;
