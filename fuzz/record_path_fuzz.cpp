@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> point_lines = ReadThroughSource(input, file);
 
     const exchange::ExportFormat* output =
-        exchange::FindExportFormat(kWriters[data[1] % kWriters.size()]);
+        exchange::FindEntry(exchange::kExportFormats, kWriters[data[1] % kWriters.size()]);
     fuzz_check::Require(output != nullptr, "every writer of the path is a row of the table");
     exchange::OutputOptions options;
     options.encoding = output->encoding;
