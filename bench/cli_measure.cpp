@@ -14,12 +14,21 @@
 int main(int argc, char* argv[]) {
     int runs = 3;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--runs") == 0) {
-        runs = std::atoi(argv[2]);
-        first = 3;
+    bool any_status = false; // a command measured up to where it stops (send at a non-port)
+    for (;;) {
+        if (first + 1 < argc && std::strcmp(argv[first], "--runs") == 0) {
+            runs = std::atoi(argv[first + 1]);
+            first += 2;
+        } else if (first < argc && std::strcmp(argv[first], "--any-status") == 0) {
+            any_status = true;
+            first += 1;
+        } else {
+            break;
+        }
     }
     if (first >= argc || std::strcmp(argv[first], "--") != 0 || first + 1 >= argc) {
-        std::fprintf(stderr, "usage: cli_measure [--runs N] -- COMMAND [ARGUMENTS]\n");
+        std::fprintf(stderr,
+                     "usage: cli_measure [--runs N] [--any-status] -- COMMAND [ARGUMENTS]\n");
         return 2;
     }
     std::vector<char*> command(argv + first + 1, argv + argc);
@@ -40,7 +49,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && !any_status)) {
             std::fprintf(stderr, "cli_measure: %s failed\n", command[0]);
             return 1;
         }

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 namespace exchange {
 namespace {
@@ -211,19 +212,27 @@ LengthUnit DeclaredUnit::Take(std::size_t line, ReadNotes& notes) {
 
 namespace {
 
-std::string CoordinatesOf(std::string_view point_line) {
-    return pointbook::GetPointN(point_line) + ',' + pointbook::GetPointE(point_line) + ',' +
-           pointbook::GetPointZ(point_line);
+std::uint64_t Hash(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+std::uint64_t NameOf(std::string_view point_line) {
+    return Hash(pointbook::GetPointName(point_line));
+}
+
+std::uint64_t CoordinatesOf(std::string_view point_line) {
+    return Hash(pointbook::GetPointN(point_line) + ',' + pointbook::GetPointE(point_line) + ',' +
+                pointbook::GetPointZ(point_line));
 }
 
 } // namespace
 
 void SeenPoints::Remember(const std::string& point_line) {
-    std::string name = pointbook::GetPointName(point_line);
+    const std::uint64_t name = NameOf(point_line);
     const auto [entry, added] = coordinates_.try_emplace(name, CoordinatesOf(point_line));
     if (!added)
         return; // the first point of a name is the one a station is checked against
-    order_.push_back(std::move(name));
+    order_.push_back(name);
     if (order_.size() > kSeenPointsKept) {
         coordinates_.erase(order_.front());
         order_.pop_front();
@@ -233,7 +242,7 @@ void SeenPoints::Remember(const std::string& point_line) {
 
 bool SeenPoints::IsNewStation(const std::string& point_line, std::size_t line,
                               ReadNotes& notes) const {
-    const auto seen = coordinates_.find(pointbook::GetPointName(point_line));
+    const auto seen = coordinates_.find(NameOf(point_line));
     if (seen == coordinates_.end()) {
         if (forgot_)
             notes.Add(NoticeKind::nkStationUnchecked, line);

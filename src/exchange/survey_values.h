@@ -6,6 +6,7 @@
 #include "pointbook/read_notices.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -82,7 +83,8 @@ private:
 // The points a file gave so far, by name with their coordinates, so that a station record
 // repeating one adds nothing and one naming it at other coordinates is noted. Only the latest
 // kSeenPointsKept names are remembered (a station repeats a point of its own neighbourhood),
-// so memory stays bounded whatever the size of the file.
+// each as 64-bit hashes of its name and its coordinates, so memory stays small and bounded
+// whatever the size of the file.
 inline constexpr std::size_t kSeenPointsKept = 1 << 16;
 class SeenPoints {
 public:
@@ -93,8 +95,8 @@ public:
     bool IsNewStation(const std::string& point_line, std::size_t line, ReadNotes& notes) const;
 
 private:
-    std::unordered_map<std::string, std::string> coordinates_; // name: N, E and Z as read
-    std::deque<std::string> order_;                            // names, the oldest first
+    std::unordered_map<std::uint64_t, std::uint64_t> coordinates_; // name: N, E and Z as read
+    std::deque<std::uint64_t> order_;                              // names, the oldest first
     bool forgot_ = false;
 };
 

@@ -2,6 +2,7 @@
 // with the point lines it must give and every change or skipped record it must report.
 #include "exchange/import_file.h"
 #include "exchange/instrument_files.h"
+#include "exchange/record_source.h"
 
 #include "case_name.h"
 #include "pointbook/point_line.h"
@@ -237,6 +238,26 @@ TEST(InstrumentFile, KeepsTheFirstPointsUpToTheLimitAndCountsTheRest) {
     ASSERT_EQ(read.point_lines.size(), 2u);
     EXPECT_EQ(read.notes.Of(NoticeKind::nkPastLimit).count, 1u);
     EXPECT_EQ(read.notes.Of(NoticeKind::nkPastLimit).first_line, 4u);
+}
+
+TEST(InstrumentFile, ChecksStationsAgainstTheLatestPointsInBoundedMemory) {
+    // Past the names it remembers, a station whose name is new to them is kept and said.
+    std::string job = "MO,UN1\r\n";
+    const std::size_t points = exchange::kSeenPointsKept + 1;
+    for (std::size_t i = 1; i <= points; ++i)
+        job += "SP,PN" + std::to_string(i) + ",N 1,E 1,EL1\r\n";
+    job += "OC,OP" + std::to_string(points) + ",N 1,E 1,EL1\r\n"; // remembered: adds nothing
+    job += "OC,OP1,N 1,E 1,EL1\r\n";                              // forgotten: kept, said
+    TempDir folder;
+    WriteBytes(folder / "job.rw5", job);
+    const exchange::ImportResult read =
+        exchange::ReadImportFile(folder / "job.rw5", *testing_support::FindInstrumentFormat("rw5"),
+                                 exchange::kNoRecordLimit);
+    ASSERT_FALSE(read.error);
+    EXPECT_EQ(read.point_lines.size(), points + 1);
+    EXPECT_EQ(read.notes.Of(NoticeKind::nkStationUnchecked).count, 1u);
+    EXPECT_EQ(read.notes.Of(NoticeKind::nkStationUnchecked).first_line, points + 3);
+    EXPECT_EQ(read.notes.Of(NoticeKind::nkStationConflict).count, 0u);
 }
 
 TEST(InstrumentFile, AnUnreadableFileIsAnErrorNamingIt) {
