@@ -286,6 +286,17 @@ TEST(InstrumentFile, TheReportNamesEachKindWithItsCountAndFirstLine) {
               "2 条记录只有测量值、没有坐标，未导入（第一条在第 4 行）\n"
               "文件未说明长度单位，坐标按米读入（第 2 行起）");
     EXPECT_EQ(exchange::DescribeReadNotes(exchange::ReadNotes{}), "");
+
+    // The kinds that name what they count: an easting with its zone, the columns not read.
+    exchange::ReadNotes named;
+    named.Add(NoticeKind::nkZonedEasting, 7, 2, "40500000.12");
+    named.Add(NoticeKind::nkUnusedColumn, 1, 1, "'Remarks'");
+    named.Add(NoticeKind::nkUnknownRecord, 3);
+    EXPECT_EQ(exchange::DescribeReadNotes(named),
+              "1 条记录的类型无法识别，未导入（第一条在第 3 行）\n"
+              "东坐标 40500000.12 像是带有带号 40 的东坐标，点簿只存放小于 10000000 的东坐标（共 2 "
+              "个，第一个在第 7 行）\n"
+              "1 列未读入：'Remarks'");
 }
 
 struct CoordinateCase {
