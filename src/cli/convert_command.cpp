@@ -551,7 +551,8 @@ int RunConvert(const CommandContext& context) {
         exchange::ParamsRead read =
             exchange::LoadParamsFile(common::PathFromUtf8(options.transform));
         if (!read.params)
-            return ReportFailure(context, kCommand, read.error);
+            return ReportFailure(context, kCommand,
+                                 read.file_error ? ErrorText(*read.file_error) : read.error);
         params = read.params;
     }
     const std::string option_error =

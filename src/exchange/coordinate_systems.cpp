@@ -1,6 +1,7 @@
 // The named coordinate systems and the PROJ calls behind GridToWgs84.
 #include "exchange/coordinate_systems.h"
 
+#include "common/messages.h"
 #include "common/text.h"
 
 #ifndef STATIONLINK_WITHOUT_PROJ
@@ -127,17 +128,17 @@ const char* KindText(PJ_TYPE type) {
     case PJ_TYPE_GEOGRAPHIC_2D_CRS:
     case PJ_TYPE_GEOGRAPHIC_3D_CRS:
     case PJ_TYPE_GEOGRAPHIC_CRS:
-        return "a geographic system (longitude and latitude)";
+        return common::Tr("a geographic system (longitude and latitude)");
     case PJ_TYPE_GEOCENTRIC_CRS:
-        return "a geocentric system (X, Y, Z from the earth's centre)";
+        return common::Tr("a geocentric system (X, Y, Z from the earth's centre)");
     case PJ_TYPE_VERTICAL_CRS:
-        return "a vertical system (heights only)";
+        return common::Tr("a vertical system (heights only)");
     case PJ_TYPE_COMPOUND_CRS:
-        return "a compound system (a grid with heights)";
+        return common::Tr("a compound system (a grid with heights)");
     case PJ_TYPE_ENGINEERING_CRS:
-        return "an engineering system";
+        return common::Tr("an engineering system");
     default:
-        return "no coordinate system";
+        return common::Tr("no coordinate system");
     }
 }
 
@@ -200,19 +201,18 @@ bool InsideArea(const GeoBox& area, double longitude, double latitude, double ma
 std::string DatumNote(const DatumStep& step) {
     if (step.source_datum.empty())
         return {};
-    const std::string head = step.source_datum + " → WGS 84: ";
-    const std::string tail = "; use fitted parameters for a real tie";
     if (step.ballpark)
-        return head + "no datum shift known to PROJ (accuracy unknown)" + tail;
+        return common::FormatText(common::Tr("%s → WGS 84: no datum shift known to PROJ (accuracy "
+                                             "unknown); use fitted parameters for a real tie"),
+                                  step.source_datum.c_str());
     if (step.accuracy >= 0 && step.accuracy <= 1)
         return {};
-    std::string accuracy = "accuracy unknown";
-    if (step.accuracy > 1) {
-        char text[32];
-        std::snprintf(text, sizeof text, "accuracy %g m", step.accuracy);
-        accuracy = text;
-    }
-    return head + "PROJ uses " + step.operation + " (" + accuracy + ")" + tail;
+    const std::string accuracy =
+        step.accuracy > 1 ? common::FormatText(common::Tr("accuracy %g m"), step.accuracy)
+                          : std::string(common::Tr("accuracy unknown"));
+    return common::FormatText(
+        common::Tr("%s → WGS 84: PROJ uses %s (%s); use fitted parameters for a real tie"),
+        step.source_datum.c_str(), step.operation.c_str(), accuracy.c_str());
 }
 
 #ifndef STATIONLINK_WITHOUT_PROJ
@@ -220,12 +220,12 @@ std::string ProjectedCrsProblem(int epsg) {
     ProjScope scope;
     PJ* crs = scope.Keep(proj_create(scope.Context(), EpsgName(epsg).c_str()));
     if (!crs)
-        return "PROJ does not know " + EpsgName(epsg);
+        return common::FormatText(common::Tr("PROJ does not know EPSG:%d"), epsg);
     const PJ_TYPE type = proj_get_type(crs);
     if (type == PJ_TYPE_PROJECTED_CRS)
         return {};
-    return CrsLabel(crs, epsg) + " is " + KindText(type) +
-           ", not a projected one with grid N and E";
+    return common::FormatText(common::Tr("%s is %s, not a projected one with grid N and E"),
+                              CrsLabel(crs, epsg).c_str(), KindText(type));
 }
 
 bool CrsKnown(int epsg) {
@@ -365,15 +365,20 @@ GridToWgs84::Made GridToWgs84::Make(int epsg, const std::optional<GeoBox>& job_a
         const int code = proj_context_errno(context);
         const std::string reason = !why.empty() ? why
                                    : code       ? proj_context_errno_string(context, code)
-                                                : "unknown system";
-        return Made{nullptr, "PROJ cannot transform " + name + " to WGS 84: " + reason};
+                                                : common::Tr("unknown system");
+        return Made{nullptr,
+                    common::FormatText(common::Tr("PROJ cannot transform %s to WGS 84: %s"),
+                                       name.c_str(), reason.c_str())};
     };
     PJ* source = scope.Keep(proj_create(context, name.c_str()));
     // PROJ answers a code its database lacks with a generic error number of its own; the user
     // is better told that the code is the fault.
     if (!source)
-        return {nullptr, name + " is no coordinate system PROJ's database knows: check the "
-                                "code (EPSG:nnnn) or give a name such as cgcs2000-3-cm120"};
+        return {nullptr,
+                common::FormatText(common::Tr("%s is no coordinate system PROJ's database knows: "
+                                              "check the code (EPSG:nnnn) or give a name such as "
+                                              "cgcs2000-3-cm120"),
+                                   name.c_str())};
     PJ* target = scope.Keep(proj_create(context, "EPSG:4326"));
     if (!target)
         return cannot({});

@@ -1,6 +1,7 @@
 // The export run over the record sink.
 #include "exchange/export_file.h"
 
+#include "common/messages.h"
 #include "common/text.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/gis_layer_writer.h"
@@ -52,8 +53,9 @@ common::Status PrjCompanion::Prepare(const std::filesystem::path& target,
     prj.replace_extension(".prj");
     const std::optional<std::string> text = CrsPrjText(options.epsg);
     if (!text)
-        return common::Error{common::kCannotWrite, prj,
-                             "PROJ has no definition of EPSG:" + std::to_string(options.epsg)};
+        return common::Error{
+            common::kCannotWrite, prj,
+            common::FormatText(common::Tr("PROJ has no definition of EPSG:%d"), options.epsg)};
     if (common::Status error = file_.Open(prj))
         return error;
     if (common::Status error = file_.Write(*text + "\r\n"))

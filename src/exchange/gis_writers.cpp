@@ -2,6 +2,7 @@
 #include "exchange/gis_writers.h"
 
 #include "common/atomic_file.h"
+#include "common/messages.h"
 #include "common/number.h"
 #include "common/text.h"
 #include "pointbook/point_line.h"
@@ -93,8 +94,13 @@ void AppendXmlText(std::string& out, std::string_view text) {
 }
 
 std::string PointLabel(std::string_view point_line) {
-    return "point '" + ContentToUtf8(pointbook::GetPointName(point_line)) + "'";
+    return common::FormatText(common::Tr("point '%s'"),
+                              ContentToUtf8(pointbook::GetPointName(point_line)).c_str());
 }
+
+// The formats' names in the errors of CheckWritableText.
+constexpr const char* kDxfDrawing = common::Mark("a DXF drawing");
+constexpr const char* kCommaText = common::Mark("a comma text");
 
 bool IsControlByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -108,29 +114,34 @@ bool IsControlByte(char c) {
 bool CheckWritableText(std::string_view point_line, std::string_view format, bool utf8,
                        std::string& error) {
     const std::pair<const char*, std::string> fields[] = {
-        {"name", pointbook::GetPointName(point_line)},
-        {"code", pointbook::GetPointCode(point_line)},
+        {common::Mark("name"), pointbook::GetPointName(point_line)},
+        {common::Mark("code"), pointbook::GetPointCode(point_line)},
         {"N", pointbook::GetPointN(point_line)},
         {"E", pointbook::GetPointE(point_line)},
         {"Z", pointbook::GetPointZ(point_line)},
     };
     std::string shown = pointbook::GetPointName(point_line);
     std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
-    const std::string label = "point '" + ContentToUtf8(shown) + "': the ";
+    const std::string name = ContentToUtf8(shown);
+    const std::string format_text(format);
     for (const auto& [what, text] : fields) {
         char byte[8];
         const auto found = std::find_if(text.begin(), text.end(), IsControlByte);
         if (found != text.end()) {
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(*found));
-            error = label + what + " holds the control byte " + byte + ", which " +
-                    std::string(format) + " cannot hold";
+            error = common::FormatText(
+                common::Tr("point '%s': the %s holds the control byte %s, which %s cannot hold"),
+                name.c_str(), common::Tr(what), byte, common::Tr(format_text.c_str()));
             return false;
         }
         if (utf8 && !IsAscii(text) && Utf8ToContent(ContentToUtf8(text)) != text) {
-            error = label + what + " holds bytes that are no GB2312 character, which " +
-                    std::string(format) + " in UTF-8 cannot carry back";
-            if (format == "a comma text")
-                error += "; write it in GB2312 (--to-encoding gb2312)";
+            error =
+                common::FormatText(common::Tr("point '%s': the %s holds bytes that are no "
+                                              "GB2312 character, which %s in UTF-8 cannot "
+                                              "carry back"),
+                                   name.c_str(), common::Tr(what), common::Tr(format_text.c_str()));
+            if (format == kCommaText)
+                error += common::Tr("; write it in GB2312 (--to-encoding gb2312)");
             return false;
         }
     }
@@ -144,14 +155,16 @@ std::string ZoneAdvice(double easting, double false_easting) {
     const std::optional<int> zone = pointbook::EastingZone(easting);
     if (!zone || pointbook::EastingZone(false_easting) == zone)
         return {};
-    std::string advice = ": the easting carries zone number " + std::to_string(*zone) +
-                         ", which this coordinate system does not expect; give the system "
-                         "whose eastings hold the zone number";
+    std::string advice =
+        common::FormatText(common::Tr(": the easting carries zone number %d, which this coordinate "
+                                      "system does not expect; give the system whose eastings "
+                                      "hold the zone number"),
+                           *zone);
     // Zones 13 to 23 are China's 6-degree zones, 25 to 45 its 3-degree zones.
     if (*zone >= 13 && *zone <= 23)
-        advice += " (e.g. --crs cgcs2000-6-" + std::to_string(*zone) + ")";
+        advice += common::FormatText(common::Tr(" (e.g. --crs cgcs2000-6-%d)"), *zone);
     else if (*zone >= 25 && *zone <= 45)
-        advice += " (e.g. --crs cgcs2000-3-" + std::to_string(*zone) + ")";
+        advice += common::FormatText(common::Tr(" (e.g. --crs cgcs2000-3-%d)"), *zone);
     return advice;
 }
 
@@ -164,10 +177,10 @@ std::optional<Geographic> TransformPoint(std::string_view point_line, const Grid
     auto geographic =
         advice.empty() ? transform.Transform(point->e, point->n, point->z) : std::nullopt;
     if (!geographic)
-        error = PointLabel(point_line) + " (N " + pointbook::GetPointN(point_line) + ", E " +
-                pointbook::GetPointE(point_line) +
-                ") cannot be transformed from EPSG:" + std::to_string(transform.Epsg()) +
-                " to WGS 84" + advice;
+        error = common::FormatText(
+            common::Tr("%s (N %s, E %s) cannot be transformed from EPSG:%d to WGS 84%s"),
+            PointLabel(point_line).c_str(), pointbook::GetPointN(point_line).c_str(),
+            pointbook::GetPointE(point_line).c_str(), transform.Epsg(), advice.c_str());
     return geographic;
 }
 
@@ -220,8 +233,9 @@ std::optional<PointCoordinates> ReadPointCoordinates(std::string_view point_line
     for (int i = 0; i < 3; ++i) {
         const auto value = ReadCoordinate(texts[i]);
         if (!value) {
-            error = PointLabel(point_line) + ": " + names[i] + " '" + ContentToUtf8(texts[i]) +
-                    "' is not a number";
+            error = common::FormatText(common::Tr("%s: %s '%s' is not a number"),
+                                       PointLabel(point_line).c_str(), names[i],
+                                       ContentToUtf8(texts[i]).c_str());
             return std::nullopt;
         }
         values[i] = *value;
@@ -355,14 +369,14 @@ std::string MakeDxfR12Head(const DxfDrawingSummary& summary, const DxfDrawingOpt
 bool AppendDxfR12Point(std::string& out, std::string_view point_line,
                        const DxfDrawingOptions& options, std::string& error) {
     const auto point = ReadPointCoordinates(point_line, error);
-    if (!point || !CheckWritableText(point_line, "a DXF drawing", false, error))
+    if (!point || !CheckWritableText(point_line, kDxfDrawing, false, error))
         return false;
     const double label_e = point->e + options.label_offset;
     const double height_n = point->n - options.label_offset - options.text_height;
     if (!std::isfinite(label_e) || !std::isfinite(height_n)) {
-        error = PointLabel(point_line) +
-                ": its label lies beyond the numbers a drawing holds (--label-offset, "
-                "--text-height)";
+        error = common::FormatText(common::Tr("%s: its label lies beyond the numbers a drawing "
+                                              "holds (--label-offset, --text-height)"),
+                                   PointLabel(point_line).c_str());
         return false;
     }
     const std::string layer = DxfLayerName(pointbook::GetPointCode(point_line));
@@ -386,7 +400,7 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
 
 bool AppendGeoJsonFeature(std::string& out, std::string_view point_line, bool first,
                           const GridToWgs84& transform, std::string& error) {
-    if (!CheckWritableText(point_line, "a GeoJSON file", true, error))
+    if (!CheckWritableText(point_line, common::Mark("a GeoJSON file"), true, error))
         return false;
     const auto geographic = TransformPoint(point_line, transform, error);
     if (!geographic)
@@ -410,7 +424,7 @@ bool AppendGeoJsonFeature(std::string& out, std::string_view point_line, bool fi
 
 bool AppendKmlPlacemark(std::string& out, std::string_view point_line, const GridToWgs84& transform,
                         std::string& error) {
-    if (!CheckWritableText(point_line, "a KML file", true, error))
+    if (!CheckWritableText(point_line, common::Mark("a KML file"), true, error))
         return false;
     const auto geographic = TransformPoint(point_line, transform, error);
     if (!geographic)
@@ -439,7 +453,7 @@ bool AppendKmlPlacemark(std::string& out, std::string_view point_line, const Gri
 
 bool AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEncoding encoding,
                            std::string& error) {
-    if (!CheckWritableText(point_line, "a comma text", encoding == TextEncoding::teUtf8, error))
+    if (!CheckWritableText(point_line, kCommaText, encoding == TextEncoding::teUtf8, error))
         return false;
     const auto text = [encoding](std::string content) {
         return encoding == TextEncoding::teUtf8 ? ContentToUtf8(content) : content;
@@ -476,11 +490,12 @@ bool CheckDxfPoint(std::string_view point_line, std::string& error) {
         const std::string_view value = common::Trim(text);
         if (decimal_bytes && (value.empty() || std::isfinite(common::ParseNumber(value))))
             continue;
-        error = PointLabel(point_line) + ": " + name + " '" + ContentToUtf8(text) +
-                "' is no finite decimal number, which a DXF drawing cannot hold";
+        error = common::FormatText(
+            common::Tr("%s: %s '%s' is no finite decimal number, which a DXF drawing cannot hold"),
+            PointLabel(point_line).c_str(), name, ContentToUtf8(text).c_str());
         return false;
     }
-    return CheckWritableText(point_line, "a DXF drawing", false, error);
+    return CheckWritableText(point_line, kDxfDrawing, false, error);
 }
 
 } // namespace exchange

@@ -1,6 +1,7 @@
 // Reading headed comma text.
 #include "exchange/headed_csv_reader.h"
 
+#include "common/messages.h"
 #include "common/text.h"
 #include "pointbook/point_line.h"
 
@@ -110,9 +111,9 @@ std::string FitText(std::string_view text, bool& cut) {
 const char* RoleWordFor(FieldRole role) {
     switch (role) {
     case FieldRole::frName:
-        return "name";
+        return common::Mark("name");
     case FieldRole::frCode:
-        return "code";
+        return common::Mark("code");
     case FieldRole::frN:
         return "N";
     case FieldRole::frE:
@@ -199,13 +200,14 @@ std::string ColumnsReading(const std::vector<std::string>& words, const CsvColum
 CsvColumnsResult ReadCsvHeader(std::string_view line, TextEncoding encoding) {
     line = WithoutByteOrderMark(line);
     if (encoding == TextEncoding::teUtf8 && !IsValidUtf8(line))
-        return Refused("the header line is no UTF-8 text; a spreadsheet on a Chinese system saves "
-                       "GB2312 (GBK, GB18030) text: give --encoding gb2312");
+        return Refused(common::Tr("the header line is no UTF-8 text; a spreadsheet on a Chinese "
+                                  "system saves GB2312 (GBK, GB18030) text: give --encoding "
+                                  "gb2312"));
     const std::string text =
         encoding == TextEncoding::teGb2312 ? ContentToUtf8(line) : std::string(line);
     const auto fields = SplitCsvFields(text);
     if (!fields)
-        return Refused("the header line has a quote that is not closed");
+        return Refused(common::Tr("the header line has a quote that is not closed"));
     CsvColumnsResult result;
     CsvColumns columns;
     std::array<bool, kFieldCount> secondary{}; // the role's column is of a secondary word
@@ -234,39 +236,41 @@ CsvColumnsResult ReadCsvHeader(std::string_view line, TextEncoding encoding) {
         if (!found[i]) {
             unused = "'" + shown + "'";
         } else if (const int read = columns.Of(found[i]->role); read != static_cast<int>(i)) {
-            unused = "'" + shown + "' (a second " + RoleWordFor(found[i]->role) + " column; '" +
-                     std::string(common::Trim((*fields)[static_cast<std::size_t>(read)])) +
-                     "' is read)";
+            unused = common::FormatText(
+                common::Tr("'%s' (a second %s column; '%s' is read)"), shown.c_str(),
+                common::Tr(RoleWordFor(found[i]->role)),
+                std::string(common::Trim((*fields)[static_cast<std::size_t>(read)])).c_str());
         }
         if (!unused.empty()) {
             result.unused += (result.unused.empty() ? "" : ", ") + unused;
             ++result.unused_count;
         }
     }
-    const std::string quoted = "the header '" + std::string(common::Trim(text)) + "'";
+    const std::string header(common::Trim(text));
     const bool north_east = columns.Of(FieldRole::frN) >= 0 && columns.Of(FieldRole::frE) >= 0;
     if (x && y && north_east)
-        return Refused(quoted +
-                       " names both X and Y and N and E columns; say which to "
-                       "read with --columns (e.g. " +
-                       ColumnsReading(words, columns, std::nullopt, std::nullopt) +
-                       " reads N and E)");
+        return Refused(common::FormatText(
+            common::Tr("the header '%s' names both X and Y and N and E columns; say which to read "
+                       "with --columns (e.g. %s reads N and E)"),
+            header.c_str(), ColumnsReading(words, columns, std::nullopt, std::nullopt).c_str()));
     if (!north_east && x && y)
-        return Refused(quoted +
-                       " names its columns X and Y: in Chinese survey practice X is north "
-                       "and Y east (" +
-                       ColumnsReading(words, columns, FieldRole::frN, FieldRole::frE) +
-                       "), in a GIS X is east and Y north (" +
-                       ColumnsReading(words, columns, FieldRole::frE, FieldRole::frN) +
-                       "); say which with --columns");
+        return Refused(common::FormatText(
+            common::Tr("the header '%s' names its columns X and Y: in Chinese survey practice X "
+                       "is north and Y east (%s), in a GIS X is east and Y north (%s); say which "
+                       "with --columns"),
+            header.c_str(), ColumnsReading(words, columns, FieldRole::frN, FieldRole::frE).c_str(),
+            ColumnsReading(words, columns, FieldRole::frE, FieldRole::frN).c_str()));
     if (!north_east)
-        return Refused(quoted + " names no N and E columns (N, Northing, 北 or 北坐标; E, "
-                                "Easting, 东 or 东坐标); give them with --columns (e.g. "
-                                "--columns name,code,N,E,Z)");
+        return Refused(common::FormatText(
+            common::Tr("the header '%s' names no N and E columns (N, Northing, 北 or 北坐标; E, "
+                       "Easting, 东 or 东坐标); give them with --columns (e.g. --columns "
+                       "name,code,N,E,Z)"),
+            header.c_str()));
     if (columns.Of(FieldRole::frName) < 0)
-        return Refused(quoted + " names no name column (Name, PtName, Point, ID, 点名 or "
-                                "点号); give the columns with --columns (e.g. --columns "
-                                "name,code,N,E,Z)");
+        return Refused(common::FormatText(
+            common::Tr("the header '%s' names no name column (Name, PtName, Point, ID, 点名 or "
+                       "点号); give the columns with --columns (e.g. --columns name,code,N,E,Z)"),
+            header.c_str()));
     result.columns = columns;
     return result;
 }
@@ -280,15 +284,18 @@ CsvColumnsResult ParseCsvColumns(std::string_view text) {
             continue;
         const auto role = RoleOfColumnName(word);
         if (!role)
-            return Refused("--columns: unknown column '" + std::string(word) +
-                           "' (name, code, N, E, Z or -)");
+            return Refused(
+                common::FormatText(common::Tr("--columns: unknown column '%s' (name, code, N, E, "
+                                              "Z or -)"),
+                                   std::string(word).c_str()));
         int& column = columns.column_of[static_cast<std::size_t>(*role)];
         if (column >= 0)
-            return Refused(std::string("--columns names ") + RoleWordFor(*role) + " twice");
+            return Refused(
+                common::FormatText(common::Tr("--columns names %s twice"), RoleWordFor(*role)));
         column = static_cast<int>(i);
     }
     if (columns.Of(FieldRole::frN) < 0 || columns.Of(FieldRole::frE) < 0)
-        return Refused("--columns must name N and E");
+        return Refused(common::Tr("--columns must name N and E"));
     CsvColumnsResult result;
     result.columns = columns;
     return result;
@@ -344,8 +351,8 @@ CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
     CsvRecord record;
     const auto fields = SplitCsvFields(line_number == 1 ? WithoutByteOrderMark(line) : line);
     if (!fields) {
-        record.error =
-            "line " + std::to_string(line_number) + ": a quoted field is not closed on its line";
+        record.error = common::FormatText(
+            common::Tr("line %zu: a quoted field is not closed on its line"), line_number);
         return record;
     }
     std::array<std::string, kFieldCount> by_role;
@@ -356,27 +363,29 @@ CsvRecord ReadHeadedCsvRecord(std::string_view line, const CsvColumns& columns,
     }
     bool cut = false;
     std::size_t rounded = 0;
-    const std::string where = "line " + std::to_string(line_number) + ": the ";
     for (const FieldRole role : {FieldRole::frName, FieldRole::frCode}) {
         std::string& text = by_role[static_cast<std::size_t>(role)];
         if (text.find_first_of("\r\n") != std::string::npos) {
-            record.error = where + RoleWordFor(role) +
-                           " holds a line break, which a point's name or code cannot hold";
+            record.error = common::FormatText(
+                common::Tr("line %zu: the %s holds a line break, which a point's name or code "
+                           "cannot hold"),
+                line_number, common::Tr(RoleWordFor(role)));
             return record;
         }
         if (encoding == TextEncoding::teUtf8 && !IsValidUtf8(text)) {
-            record.error = where + RoleWordFor(role) + " '" + ContentToUtf8(text) +
-                           "' is no UTF-8 text; a spreadsheet on a Chinese system saves GB2312 "
-                           "(GBK, GB18030) text: give --encoding gb2312";
+            record.error = common::FormatText(
+                common::Tr("line %zu: the %s '%s' is no UTF-8 text; a spreadsheet on a Chinese "
+                           "system saves GB2312 (GBK, GB18030) text: give --encoding gb2312"),
+                line_number, common::Tr(RoleWordFor(role)), ContentToUtf8(text).c_str());
             return record;
         }
         if (encoding == TextEncoding::teUtf8) {
             auto content = Utf8ToContent(text);
             if (!content) {
-                record.error = "line " + std::to_string(line_number) + ": the " +
-                               RoleWordFor(role) + " '" +
-                               (IsValidUtf8(text) ? text : ContentToUtf8(text)) +
-                               "' holds a character that GB2312 cannot hold";
+                record.error = common::FormatText(
+                    common::Tr("line %zu: the %s '%s' holds a character that GB2312 cannot hold"),
+                    line_number, common::Tr(RoleWordFor(role)),
+                    (IsValidUtf8(text) ? text : ContentToUtf8(text)).c_str());
                 return record;
             }
             text = std::move(*content);

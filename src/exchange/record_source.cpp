@@ -1,15 +1,16 @@
 // Reading the records of an opened or imported file in batches.
 #include "exchange/record_source.h"
 
+#include "common/messages.h"
+
 #include <cerrno>
 
 namespace exchange {
 namespace {
 
 std::string NotGb2312Text(const std::string& line, std::size_t number) {
-    return "line " + std::to_string(number) + ": '" +
-           (IsValidUtf8(line) ? line : ContentToUtf8(line)) +
-           "' is no UTF-8 text that GB2312 can hold";
+    return common::FormatText(common::Tr("line %zu: '%s' is no UTF-8 text that GB2312 can hold"),
+                              number, (IsValidUtf8(line) ? line : ContentToUtf8(line)).c_str());
 }
 
 // What a file that gave no point at all looks like, when it plainly is no text of an
@@ -107,7 +108,7 @@ common::Status RecordSource::ReadCsvHeader() {
     if (!lines_->Next(header))
         return lines_->Failed() ? input_.ReadError(*lines_)
                                 : common::Error{common::kCannotRead, input_.Name(),
-                                                "the file has no header line"};
+                                                common::Tr("the file has no header line")};
     if (format_.columns) {
         csv_columns_ = *format_.columns;
         if (IsCsvRecordLine(header, csv_columns_)) {
@@ -117,7 +118,9 @@ common::Status RecordSource::ReadCsvHeader() {
     } else {
         const CsvColumnsResult found = exchange::ReadCsvHeader(header, format_.encoding);
         if (!found.columns)
-            return common::Error{common::kCannotRead, input_.Name(), "line 1: " + found.error};
+            return common::Error{common::kCannotRead, input_.Name(),
+                                 common::FormatText(common::Tr("line %zu: %s"), std::size_t{1},
+                                                    found.error.c_str())};
         csv_columns_ = *found.columns;
         instrument_notes_ = {};
         instrument_notes_.Add(pointbook::NoticeKind::nkUnusedColumn, 1, found.unused_count,

@@ -1,6 +1,8 @@
 // The four- and seven-parameter least squares with Eigen.
 #include "exchange/transform_fit.h"
 
+#include "common/messages.h"
+
 #include <Eigen/Dense>
 
 #include <algorithm>
@@ -87,8 +89,11 @@ FourFit FitFourParameters(const std::vector<PlanePair>& pairs) {
     FourFit fit;
     const Eigen::Index count = static_cast<Eigen::Index>(pairs.size());
     if (count < 2) {
-        fit.error = "four parameters need at least 2 common points, " + std::to_string(count) +
-                    (count == 1 ? " is given" : " are given");
+        const auto given = static_cast<unsigned long>(count);
+        fit.error = common::FormatText(
+            common::TrCount("four parameters need at least 2 common points, %lu is given",
+                            "four parameters need at least 2 common points, %lu are given", given),
+            given);
         return fit;
     }
     Eigen::MatrixXd source(count, 2), target(count, 2);
@@ -97,8 +102,8 @@ FourFit FitFourParameters(const std::vector<PlanePair>& pairs) {
         target.row(i) << pairs[i].target_n, pairs[i].target_e;
     }
     if (SpreadOf(source) == Spread::spSpot || SpreadOf(target) == Spread::spSpot) {
-        fit.error = "the common points are all on one spot: they do not determine a rotation "
-                    "and scale";
+        fit.error = common::Tr("the common points are all on one spot: they do not determine a "
+                               "rotation and scale");
         return fit;
     }
     // About the source points' centre the unknowns are the target of the centre and a = (1 + m)
@@ -144,8 +149,11 @@ SevenFit FitSevenParameters(const std::vector<SpacePair>& pairs) {
     SevenFit fit;
     const Eigen::Index count = static_cast<Eigen::Index>(pairs.size());
     if (count < 3) {
-        fit.error = "seven parameters need at least 3 common points, " + std::to_string(count) +
-                    (count == 1 ? " is given" : " are given");
+        const auto given = static_cast<unsigned long>(count);
+        fit.error = common::FormatText(
+            common::TrCount("seven parameters need at least 3 common points, %lu is given",
+                            "seven parameters need at least 3 common points, %lu are given", given),
+            given);
         return fit;
     }
     Eigen::MatrixXd source(count, 3), target(count, 3);
@@ -155,11 +163,12 @@ SevenFit FitSevenParameters(const std::vector<SpacePair>& pairs) {
     }
     switch (std::min(SpreadOf(source), SpreadOf(target))) {
     case Spread::spSpot:
-        fit.error = "the common points are all on one spot: they do not determine the rotations";
+        fit.error = common::Tr(
+            "the common points are all on one spot: they do not determine the rotations");
         return fit;
     case Spread::spLine:
-        fit.error = "the common points are all on one line: they do not determine the rotation "
-                    "about it";
+        fit.error = common::Tr("the common points are all on one line: they do not determine the "
+                               "rotation about it");
         return fit;
     case Spread::spPlaneOrMore:
         break;
@@ -195,7 +204,7 @@ SevenFit FitSevenParameters(const std::vector<SpacePair>& pairs) {
         const Eigen::MatrixXd scaled = design * column_scale.cwiseInverse().asDiagonal();
         const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(scaled);
         if (qr.rank() < 7) {
-            fit.error = "the common points do not determine seven parameters";
+            fit.error = common::Tr("the common points do not determine seven parameters");
             return fit;
         }
         const Eigen::Vector<double, 7> step = qr.solve(residuals).cwiseQuotient(column_scale);

@@ -3,6 +3,7 @@
 
 #include "common/atomic_file.h"
 #include "common/line_file.h"
+#include "common/messages.h"
 #include "common/text.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/gis_writers.h"
@@ -65,8 +66,14 @@ std::string Full(double value) {
     return text;
 }
 
+ParamsRead Refused(std::string error) {
+    ParamsRead read;
+    read.error = std::move(error);
+    return read;
+}
+
 std::string LineError(std::size_t line, const std::string& what) {
-    return "line " + std::to_string(line) + ": " + what;
+    return common::FormatText(common::Tr("line %zu: %s"), line, what.c_str());
 }
 
 } // namespace
@@ -106,12 +113,13 @@ ParamsRead ReadParamsText(std::string_view text) {
             continue;
         const auto equals = content.find('=');
         if (equals == std::string_view::npos)
-            return {std::nullopt, LineError(line, "\"key = value\" expected")};
+            return Refused(LineError(line, common::Tr("\"key = value\" expected")));
         const std::string key = common::LowerAscii(common::Trim(content.substr(0, equals)));
         const std::string_view value = common::Trim(content.substr(equals + 1));
         for (const std::string& earlier : seen)
             if (earlier == key)
-                return {std::nullopt, LineError(line, key + " is given twice")};
+                return Refused(LineError(
+                    line, common::FormatText(common::Tr("%s is given twice"), key.c_str())));
         seen.push_back(key);
         if (key == "model") {
             if (value == "four")
@@ -119,22 +127,24 @@ ParamsRead ReadParamsText(std::string_view text) {
             else if (value == "seven")
                 model = TransformModel::tmSeven;
             else
-                return {std::nullopt, LineError(line, "model is four or seven")};
+                return Refused(LineError(line, common::Tr("model is four or seven")));
         } else if (key == "from_crs" || key == "to_crs") {
             const auto epsg = ParseCrs(value);
             if (!epsg)
-                return {std::nullopt, LineError(line, key + ": unknown coordinate system '" +
-                                                          std::string(value) + "'")};
+                return Refused(LineError(
+                    line, common::FormatText(common::Tr("%s: unknown coordinate system '%s'"),
+                                             key.c_str(), std::string(value).c_str())));
             (key == "from_crs" ? from_epsg : to_epsg) = *epsg;
         } else {
             const auto number = ReadCoordinate(value);
             if (!number)
-                return {std::nullopt, LineError(line, key + ": a number expected")};
+                return Refused(LineError(
+                    line, common::FormatText(common::Tr("%s: a number expected"), key.c_str())));
             numbers.emplace_back(key, *number);
         }
     }
     if (!model)
-        return {std::nullopt, "model = four or model = seven is missing"};
+        return Refused(common::Tr("model = four or model = seven is missing"));
     params.model = *model;
     const bool four = *model == TransformModel::tmFour;
     const auto keys =
@@ -145,8 +155,8 @@ ParamsRead ReadParamsText(std::string_view text) {
             if (key == candidate.name)
                 found = &candidate;
         if (!found)
-            return {std::nullopt,
-                    std::string("unknown key ") + key + " for model " + (four ? "four" : "seven")};
+            return Refused(common::FormatText(common::Tr("unknown key %s for model %s"),
+                                              key.c_str(), four ? "four" : "seven"));
         if (four)
             params.four.*found->four = number;
         else
@@ -157,26 +167,28 @@ ParamsRead ReadParamsText(std::string_view text) {
         for (const auto& [name, number] : numbers)
             given = given || name == key.name;
         if (!given)
-            return {std::nullopt, std::string(key.name) + " is missing"};
+            return Refused(common::FormatText(common::Tr("%s is missing"), key.name));
     }
     if (four && (from_epsg || to_epsg))
-        return {std::nullopt, "from_crs and to_crs belong to model seven"};
+        return Refused(common::Tr("from_crs and to_crs belong to model seven"));
     if (!four) {
         if (!from_epsg || !to_epsg)
-            return {std::nullopt, "model seven needs from_crs and to_crs"};
+            return Refused(common::Tr("model seven needs from_crs and to_crs"));
         params.from_epsg = *from_epsg;
         params.to_epsg = *to_epsg;
     }
-    return {params, {}};
+    return {params, {}, {}};
 }
 
 ParamsRead LoadParamsFile(const std::filesystem::path& file) {
     const common::ReadLinesResult read = common::ReadLineFile(file);
     if (read.error)
-        return {std::nullopt, read.error->Message()};
+        return {std::nullopt, read.error->Message(), read.error};
     ParamsRead params = ReadParamsText(common::JoinLines(read.lines));
-    if (!params.params)
-        params.error = common::Error{common::kCannotRead, file, params.error}.Message();
+    if (!params.params) {
+        params.file_error = common::Error{common::kCannotRead, file, params.error};
+        params.error = params.file_error->Message();
+    }
     return params;
 }
 
@@ -188,8 +200,9 @@ namespace {
 
 std::string NoStepsError(int epsg) {
     const std::string problem = ProjectedCrsProblem(epsg);
-    return problem.empty() ? "PROJ cannot write EPSG:" + std::to_string(epsg) + " as pipeline steps"
-                           : problem;
+    return problem.empty()
+               ? common::FormatText(common::Tr("PROJ cannot write EPSG:%d as pipeline steps"), epsg)
+               : problem;
 }
 
 } // namespace

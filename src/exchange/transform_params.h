@@ -49,6 +49,9 @@ std::string MakeParamsText(const TransformParams& params);
 struct ParamsRead {
     std::optional<TransformParams> params;
     std::string error;
+    // From LoadParamsFile, the file's error whose Message() `error` holds, for a caller that
+    // tells errors in a language of its own.
+    common::Status file_error;
 };
 ParamsRead ReadParamsText(std::string_view text);
 

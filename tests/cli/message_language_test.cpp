@@ -91,4 +91,60 @@ TEST(MessageLanguage, QuietLeavesTheErrorsAlone) {
         << strict.err;
 }
 
+// The core's own explanations, which follow the operation's text, come in the locale's
+// language too: one of each kind, from the fit, the parameters' file, the headed text's
+// columns, the coordinate system, a point a map cannot hold and the datum note.
+TEST(MessageLanguage, TheCoresExplanationsAreChineseUnderAChineseLocale) {
+    const TempDir dir;
+    WriteBytes(dir / "a.JPT", "P1                100.000     200.000     1.000       \r\n");
+    WriteBytes(dir / "b.JPT", "P1                110.000     210.000     1.000       \r\n");
+    WriteBytes(dir / "zone.JPT", "P1       TREE     3380000.123 39500000.456 45.600     \r\n");
+    WriteBytes(dir / "job.JPT", "P1       TREE     4000000.000 500000.000  45.600      \r\n");
+    WriteBytes(dir / "tie.txt", "model = four\ndn 1\n");
+    WriteBytes(dir / "xy.csv", "id,x,y\nP1,1,2\n");
+    const struct {
+        std::vector<std::string> arguments;
+        int exit_code;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {{"fit", "--model", "four", "a.JPT", "b.JPT"},
+         1,
+         "four parameters need at least 2 common points, 1 is given",
+         "四参数至少需要 2 个公共点，现只有 1 个"},
+        {{"convert", "--transform", "tie.txt", "a.JPT", "o.csv"},
+         1,
+         "cannot read file 'tie.txt': line 2: \"key = value\" expected",
+         "无法读取文件“tie.txt”：第 2 行：应为“键 = 值”的形式"},
+        {{"convert", "--from", "csv-header", "xy.csv", "o.JPT"},
+         1,
+         "line 1: the header 'id,x,y' names its columns X and Y: in Chinese survey practice",
+         "第 1 行：表头“id,x,y”的坐标列名为 X 和 Y：按我国测量习惯 X 为北、Y 为东"},
+        {{"convert", "--crs", "EPSG:4326", "--to", "geojson", "a.JPT", "o.json"},
+         2,
+         "is a geographic system (longitude and latitude), not a projected one with grid N and E",
+         "是地理坐标系（经纬度），不是有格网 N、E 的投影坐标系"},
+        {{"convert", "--crs", "cgcs2000-3-cm117", "--to", "geojson", "zone.JPT", "o.json"},
+         1,
+         "point 'P1' (N 3380000.123, E 39500000.45) cannot be transformed from EPSG:4548 to WGS "
+         "84: the easting carries zone number 39",
+         "点“P1”（N 3380000.123，E 39500000.45）无法从 EPSG:4548 转换到 WGS 84：东坐标带有带号 "
+         "39"},
+        {{"convert", "--crs", "beijing1954-3-cm117", "--to", "geojson", "job.JPT", "o.json"},
+         0,
+         "→ WGS 84: no datum shift known to PROJ (accuracy unknown); use fitted parameters for a "
+         "real tie",
+         "→ WGS 84：PROJ 没有已知的基准转换（精度未知）；要可靠地联测，请使用拟合的转换参数"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        const ToolRun english = RunTool(dir.path(), c.arguments, {}, {}, {"LANG=C"});
+        EXPECT_EQ(english.exit_code, c.exit_code) << english.err;
+        EXPECT_NE(english.err.find(c.english), std::string::npos) << english.err;
+        const ToolRun chinese = RunTool(dir.path(), c.arguments, {}, {}, {"LANG=zh_CN.UTF-8"});
+        EXPECT_EQ(chinese.exit_code, c.exit_code) << chinese.err;
+        EXPECT_NE(chinese.err.find(c.chinese), std::string::npos) << chinese.err;
+    }
+}
+
 } // namespace
