@@ -126,16 +126,22 @@ int RunSend(const CommandContext& context) {
     JobLines job = ReadJob(line.file);
     if (job.error)
         return ReportFailure(context, kCommand, ErrorText(*job.error));
-    if (job.left_out > 0 && !line.options.quiet)
-        std::fprintf(context.err, "stationlink-cli send: %s\n",
-                     FormatText(TrCount("%s: only the first %zu lines are sent, as the point "
-                                        "book holds them (%zu line left out)",
-                                        "%s: only the first %zu lines are sent, as the point "
-                                        "book holds them (%zu lines left out)",
-                                        job.left_out),
-                                DescribeJob(line.file).c_str(), exchange::kPointBookLimit,
-                                job.left_out)
-                         .c_str());
+    if (job.left_out > 0) {
+        const std::string note =
+            FormatText(TrCount("%s: only the first %zu lines are sent, as "
+                               "the point book holds them (%zu line left out)",
+                               "%s: only the first %zu lines are sent, as "
+                               "the point book holds them (%zu lines left "
+                               "out)",
+                               job.left_out),
+                       DescribeJob(line.file).c_str(), exchange::kPointBookLimit, job.left_out);
+        // Lines left unsent change what the instrument gets, as a changed name does.
+        if (line.options.strict)
+            return ReportFailure(context, kCommand,
+                                 FormatText(Tr("refused by --strict: %s"), note.c_str()));
+        if (!line.options.quiet)
+            std::fprintf(context.err, "stationlink-cli send: %s\n", note.c_str());
+    }
     std::vector<std::string> lines = SendableLines(std::move(job.lines));
     if (lines.empty()) {
         if (!line.options.quiet)

@@ -283,6 +283,18 @@ TEST_F(LinkCommands, SendNamesWhatCoordinateFramesCannotCarryAndStrictRefusesIt)
     EXPECT_EQ(clean.ErrorText().find("coordinate frames"), std::string::npos);
 }
 
+TEST_F(LinkCommands, SendStrictRefusesAJobLongerThanThePointBookHolds) {
+    std::vector<std::string> lines(16000, kJobA1);
+    WriteBytes(folder / "long.jpt", CrLf(lines));
+    const std::string missing = (folder / "no-such-port").string();
+    ToolProcess strict;
+    EXPECT_EQ(RunToEnd(strict, {"send", "--strict", "--port", missing, "long.jpt"}), 1);
+    EXPECT_EQ(strict.ErrorText(),
+              "stationlink-cli send: refused by --strict: long.jpt: only the first 15999 lines "
+              "are sent, as the point book holds them (1 line left out)\n")
+        << "the port is not opened";
+}
+
 TEST_F(LinkCommands, TheSimulatorKeepsServingAcrossClientOpensAndCloses) {
     WriteBytes(folder / "job.jpt", CrLf({kJobA1, kJobB2}));
     ToolProcess simulator;
