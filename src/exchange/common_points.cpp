@@ -1,6 +1,7 @@
 // Matching common points, fitting them and reporting the fit.
 #include "exchange/common_points.h"
 
+#include "common/messages.h"
 #include "common/text.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/point_transform.h"
@@ -80,7 +81,8 @@ std::string ComputeResiduals(const std::vector<CommonPoint>& points, FitReport& 
     for (const CommonPoint& point : points) {
         const auto moved = made.transform->Apply(point.source.e, point.source.n, point.source.z);
         if (!moved)
-            return "PROJ cannot transform the point '" + ContentToUtf8(point.name) + "'";
+            return common::FormatText(common::Tr("PROJ cannot transform the point '%s'"),
+                                      ContentToUtf8(point.name).c_str());
         ResidualRow row;
         row.name = point.name;
         row.used = point.used;
@@ -126,8 +128,9 @@ std::string GeocentricPairs(const std::vector<CommonPoint>& points, const FitReq
         const auto x = source.transform->Apply(point.source.e, point.source.n, point.source.z);
         const auto y = target.transform->Apply(point.target.e, point.target.n, point.target.z);
         if (!x || !y)
-            return "PROJ cannot take the point '" + ContentToUtf8(point.name) +
-                   "' to geocentric coordinates";
+            return common::FormatText(
+                common::Tr("PROJ cannot take the point '%s' to geocentric coordinates"),
+                ContentToUtf8(point.name).c_str());
         pairs.push_back({*x, *y});
     }
     return {};

@@ -1,6 +1,7 @@
 // Running fitted transformations through PROJ.
 #include "exchange/point_transform.h"
 
+#include "common/messages.h"
 #include "exchange/gis_writers.h"
 #include "exchange/survey_values.h"
 #include "exchange/text_encoding.h"
@@ -46,9 +47,12 @@ PointTransform::Made PointTransform::FromPipeline(const std::string& pipeline) {
     PJ* made = proj_create(context, pipeline.c_str());
     if (!made) {
         const int code = proj_context_errno(context);
-        const std::string reason = code ? proj_context_errno_string(context, code) : "not known";
+        const std::string reason =
+            code ? proj_context_errno_string(context, code) : common::Tr("not known");
         proj_context_destroy(context);
-        return {nullptr, "PROJ cannot make the transformation " + pipeline + ": " + reason};
+        return {nullptr,
+                common::FormatText(common::Tr("PROJ cannot make the transformation %s: %s"),
+                                   pipeline.c_str(), reason.c_str())};
     }
     std::unique_ptr<PointTransform> transform(new PointTransform);
     transform->proj_ = new Proj{context, made};
@@ -148,9 +152,10 @@ std::optional<std::string> TransformPointLine(std::string_view point_line,
         return std::nullopt;
     const auto moved = transform.Apply(point->e, point->n, point->z);
     if (!moved) {
-        error = "point '" + ContentToUtf8(pointbook::GetPointName(point_line)) + "' (N " +
-                pointbook::GetPointN(point_line) + ", E " + pointbook::GetPointE(point_line) +
-                ") cannot be transformed";
+        error = common::FormatText(common::Tr("point '%s' (N %s, E %s) cannot be transformed"),
+                                   ContentToUtf8(pointbook::GetPointName(point_line)).c_str(),
+                                   pointbook::GetPointN(point_line).c_str(),
+                                   pointbook::GetPointE(point_line).c_str());
         return std::nullopt;
     }
     const auto n = MakeSurveyCoordinate(Millimetres((*moved)[1]), LengthUnit::luMetre, line, notes);
@@ -159,8 +164,9 @@ std::optional<std::string> TransformPointLine(std::string_view point_line,
                                                                    LengthUnit::luMetre, line, notes)
                                             : std::optional(pointbook::GetPointZ(point_line));
     if (!n || !e || !z) {
-        error = "point '" + ContentToUtf8(pointbook::GetPointName(point_line)) +
-                "' is transformed to a value that is no number";
+        error =
+            common::FormatText(common::Tr("point '%s' is transformed to a value that is no number"),
+                               ContentToUtf8(pointbook::GetPointName(point_line)).c_str());
         return std::nullopt;
     }
     return pointbook::MakePointLine(pointbook::GetPointName(point_line),
