@@ -1,7 +1,7 @@
-// Other instruments' files read by convert against the same files as Total Open Station reads
-// them: its CSV writer's output of each file is kept beside the file (fixtures/total_open_station,
-// remade by make-fixtures there), and convert must find the same points in both, read the
-// instrument file itself and read the CSV as headed comma text.
+// convert on small files that other software wrote, kept in fixtures/ with the script that
+// remade them: other instruments' files against the same files as Total Open Station reads them
+// (its CSV writer's output of each is kept beside it, and convert must find the same points in
+// both), and a drawing ezdxf wrote and a Shapefile ogr2ogr wrote.
 #include "cli/run_tool.h"
 #include "support/temp_dir.h"
 
@@ -17,8 +17,9 @@ using testing_support::RunConvert;
 using testing_support::TempDir;
 using testing_support::ToolRun;
 
-const std::filesystem::path kFixtures = std::filesystem::path(STATIONLINK_SOURCE_DIR) / "tests" /
-                                        "cli" / "fixtures" / "total_open_station";
+const std::filesystem::path kFixtureFolder =
+    std::filesystem::path(STATIONLINK_SOURCE_DIR) / "tests" / "cli" / "fixtures";
+const std::filesystem::path kFixtures = kFixtureFolder / "total_open_station";
 
 struct Point {
     std::string name;
@@ -103,5 +104,18 @@ INSTANTIATE_TEST_SUITE_P(InstrumentFiles, AgainstTotalOpenStation, testing::Valu
                          [](const testing::TestParamInfo<FixtureCase>& info) {
                              return std::string(info.param.extension);
                          });
+
+TEST(OtherSoftwareFile, AnEzdxfDrawingAndAnOgr2ogrShapefileGiveTheirPoints) {
+    TempDir dir;
+    for (const char* file : {"ezdxf_r12.dxf", "ogr2ogr_points.shp"}) {
+        const ToolRun run = RunConvert(dir, {"--to", "csv-header", "--to-encoding", "utf-8",
+                                             (kFixtureFolder / "gis" / file).string(), "-"});
+        EXPECT_EQ(run.exit_code, 0) << file << run.err;
+        EXPECT_EQ(run.out, "name,code,N,E,Z\r\n控制点1,KZD,3380070.834,500071.167,44.918\r\n"
+                           "P2,TREE,3380100.5,500100.25,45\r\n")
+            << file;
+        EXPECT_EQ(run.err, "") << file;
+    }
+}
 
 } // namespace
