@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace common {
@@ -99,12 +100,46 @@ NumberSpan ScanNumber(std::string_view text, std::size_t start) {
     return span;
 }
 
+// The common case in one pass: [sign] digits [. digits], at most kExactDigits digits, no
+// exponent, as a coordinate of a point file is written. Nothing for any other text, which the
+// general scan then reads.
+std::optional<ParsedNumber> ParseShortDecimal(std::string_view text, std::size_t start) {
+    std::size_t i = start;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    int fraction_digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            fraction_digits += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > kExactDigits)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+        return std::nullopt;
+    const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction_digits];
+    return ParsedNumber{negative ? -value : value, i};
+}
+
 } // namespace
 
 ParsedNumber ParseNumberPrefix(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && IsBlank(text[start]))
         ++start;
+    if (const std::optional<ParsedNumber> number = ParseShortDecimal(text, start))
+        return *number;
     const NumberSpan span = ScanNumber(text, start);
     if (span.end == start)
         return {};
