@@ -207,7 +207,8 @@ inline constexpr FileFormat kRw5File{
     .pattern = "*.rw5 *.RW5",
     .extensions = {"rw5", nullptr},
     .layout = kNameCodeNez,
-    .help_note = "store-point (SP) and occupy (OC) records in the mode record's unit",
+    .help_note = "store-point (SP) and occupy (OC) records in the mode record's unit;\n"
+                 "sideshots (SS, TR, FD, FR) reduced from the occupied station",
 };
 inline constexpr FileFormat kNikonFile{
     .name = "nikon",

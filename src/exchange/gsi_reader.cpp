@@ -193,14 +193,6 @@ std::optional<double> RadiansOf(std::string_view word) {
     return std::nullopt;
 }
 
-// A computed metre value as the decimal text MakeSurveyCoordinate takes, to the millimetre.
-std::string MillimetreText(double metres) {
-    char text[64];
-    const auto written =
-        std::to_chars(text, text + sizeof text, metres, std::chars_format::fixed, 3);
-    return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("x");
-}
-
 std::optional<std::string> CoordinateOf(const std::optional<std::string_view>& word,
                                         std::size_t line, ReadNotes& notes) {
     if (!word)
@@ -277,7 +269,7 @@ bool GsiReader::SetUpStation(const GsiWords& words, std::size_t line, ReadNotes&
         station_.reset();
         return false;
     }
-    station_ = Station{*e, *n, std::nullopt};
+    station_ = PolarStation{*e, *n, std::nullopt};
     if (At(words, GsiRole::grStationHeight)) {
         // A height in no length unit leaves the station without one; the points reduced from
         // it then have no Z, and the note says why.
@@ -352,18 +344,8 @@ std::optional<std::string> GsiReader::ReduceObservation(const GsiWords& words, s
         notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
-    const double horizontal = *slope * std::sin(*zenith);
-    const std::string n = MillimetreText(station_->northing + horizontal * std::cos(*direction));
-    const std::string e = MillimetreText(station_->easting + horizontal * std::sin(*direction));
-    const std::string z =
-        station_->height
-            ? MillimetreText(*station_->height + *slope * std::cos(*zenith) - *reflector)
-            : std::string();
-    std::optional<std::string> point = MakeSurveyPointLine({NameOf(words), CodeOf(words), n, e, z},
-                                                           LengthUnit::luMetre, line, notes);
-    if (point)
-        notes.Add(NoticeKind::nkComputed, line);
-    return point;
+    return MakeReducedPointLine(NameOf(words), CodeOf(words), *station_,
+                                {*direction, *zenith, *slope, *reflector}, line, notes);
 }
 
 std::optional<std::string> GsiReader::Read(std::string_view block, std::size_t line,

@@ -40,11 +40,7 @@ private:
     std::optional<std::string> ReduceObservation(const Words& words, std::size_t line,
                                                  ReadNotes& notes) const;
 
-    struct Station {
-        double easting, northing;
-        std::optional<double> height; // with the instrument height added
-    };
-    std::optional<Station> station_;
+    std::optional<PolarStation> station_;
     SeenPoints seen_; // so a station repeats no point already read
 };
 

@@ -3,17 +3,22 @@
 
 #include "common/text.h"
 
+#include "common/number.h"
+
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 namespace exchange {
 namespace {
 
-// Records of measurements whose points the reader does not compute.
-constexpr std::array<std::string_view, 8> kObservationRecords = {"SS", "TR", "BD", "BR",
-                                                                 "FD", "FR", "BK", "GPS"};
+// Records of measurements whose points the reader computes from the occupied station.
+constexpr std::array<std::string_view, 4> kReducedRecords = {"SS", "TR", "FD", "FR"};
+// Records of measurements whose points it does not compute: the backsight's own and GPS.
+constexpr std::array<std::string_view, 3> kObservationRecords = {"BD", "BR", "GPS"};
 // Records that hold no point and lose none: the job, the line of sight, a note.
-constexpr std::array<std::string_view, 3> kRecordsWithoutPoints = {"JB", "LS", "NO"};
+constexpr std::array<std::string_view, 2> kRecordsWithoutPoints = {"JB", "NO"};
 
 struct Rw5Unit {
     char code;
@@ -51,7 +56,106 @@ std::optional<LengthUnit> UnitOfCode(std::string_view code) {
     return std::nullopt;
 }
 
+Rw5Reader::AngleUnit AngleUnitOfCode(std::optional<std::string_view> code) {
+    if (!code || *code == "0")
+        return Rw5Reader::AngleUnit::auDms;
+    return *code == "1" ? Rw5Reader::AngleUnit::auGon : Rw5Reader::AngleUnit::auUnknown;
+}
+
+// The value of a field that is a whole decimal number; nothing for any other text.
+std::optional<double> NumberOf(std::string_view text) {
+    const common::ParsedNumber number = common::ParseNumberPrefix(text);
+    if (text.empty() || number.length != text.size() || !std::isfinite(number.value))
+        return std::nullopt;
+    return number.value;
+}
+
+// An angle in radians: DDD.MMSS (degrees, two digits of minutes, seconds and their fraction)
+// or gon.
+double RadiansOf(double angle, Rw5Reader::AngleUnit unit) {
+    if (unit == Rw5Reader::AngleUnit::auGon)
+        return angle * std::numbers::pi / 200.0;
+    const double whole = std::fabs(angle);
+    const double degrees = std::floor(whole);
+    const double minutes = std::floor((whole - degrees) * 100.0 + 1e-9);
+    const double seconds = ((whole - degrees) * 100.0 - minutes) * 100.0;
+    const double value = degrees + minutes / 60.0 + seconds / 3600.0;
+    return (angle < 0 ? -value : value) * std::numbers::pi / 180.0;
+}
+
+// The tagged number of a record in metres, or `absent` when the record has no such field;
+// nothing (noted as malformed) for a value that is no number.
+std::optional<double> MetresOf(std::string_view record, std::string_view tag, LengthUnit unit,
+                               double absent, std::size_t line, ReadNotes& notes) {
+    const std::optional<std::string_view> text = Tagged(record, tag);
+    if (!text || text->empty())
+        return absent;
+    const std::optional<double> value = NumberOf(*text);
+    if (!value) {
+        notes.Add(NoticeKind::nkMalformed, line);
+        return std::nullopt;
+    }
+    return *value * MetresPerUnit(unit);
+}
+
 } // namespace
+
+// The station the following observations are reduced from: the occupied point's coordinates
+// in metres; none when they are no numbers (the record itself is noted as it is read).
+void Rw5Reader::Occupy(std::string_view record, LengthUnit unit) {
+    station_.reset();
+    backsight_.reset();
+    const auto value = [&](std::string_view tag) -> std::optional<double> {
+        const std::optional<std::string_view> text = Tagged(record, tag);
+        const std::optional<double> number = text ? NumberOf(*text) : std::nullopt;
+        return number ? std::optional<double>(*number * MetresPerUnit(unit)) : std::nullopt;
+    };
+    const std::optional<double> n = value("N ");
+    const std::optional<double> e = value("E ");
+    if (n && e)
+        station_ = PolarStation{*e, *n, value("EL")};
+}
+
+std::optional<std::string> Rw5Reader::ReduceObservation(std::string_view record, std::size_t line,
+                                                        ReadNotes& notes) {
+    const std::optional<std::string_view> azimuth = Tagged(record, "AZ");
+    const std::optional<std::string_view> angle_right = Tagged(record, "AR");
+    const std::optional<std::string_view> zenith = Tagged(record, "ZE");
+    const std::optional<std::string_view> slope = Tagged(record, "SD");
+    const std::string_view name = Tagged(record, "FP").value_or("");
+    if (!station_ || (!azimuth && !(angle_right && backsight_)) || !zenith || !slope) {
+        notes.Add(NoticeKind::nkWithoutCoordinates, line);
+        return std::nullopt;
+    }
+    if (angles_ == AngleUnit::auUnknown) {
+        notes.Add(NoticeKind::nkBadUnit, line);
+        return std::nullopt;
+    }
+    const std::optional<double> horizontal = NumberOf(azimuth ? *azimuth : *angle_right);
+    const std::optional<double> vertical = NumberOf(*zenith);
+    const std::optional<double> distance = NumberOf(*slope);
+    if (name.empty() || !horizontal || !vertical || !distance) {
+        notes.Add(NoticeKind::nkMalformed, line);
+        return std::nullopt;
+    }
+    if (!unit_.Readable(line, notes))
+        return std::nullopt;
+    const LengthUnit unit = unit_.Take(line, notes);
+    PolarStation station = *station_;
+    if (station.height)
+        *station.height += instrument_height_;
+    const double oriented =
+        azimuth ? RadiansOf(*horizontal, angles_) : *backsight_ + RadiansOf(*horizontal, angles_);
+    const PolarObservation observation{oriented, RadiansOf(*vertical, angles_),
+                                       *distance * MetresPerUnit(unit), target_height_};
+    std::optional<std::string> point =
+        MakeReducedPointLine(MakeSurveyName(name, line, notes),
+                             MakeSurveyName(Tagged(record, "--").value_or(""), line, notes),
+                             station, observation, line, notes);
+    if (point)
+        seen_.Remember(*point);
+    return point;
+}
 
 std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t line,
                                            ReadNotes& notes) {
@@ -60,6 +164,27 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
         return std::nullopt;
     if (type == "MO") {
         unit_.Declare(UnitOfCode(Tagged(record, "UN").value_or("")));
+        angles_ = AngleUnitOfCode(Tagged(record, "AU"));
+        return std::nullopt;
+    }
+    if (IsOneOf(type, kReducedRecords))
+        return ReduceObservation(record, line, notes);
+    if (type == "LS") {
+        // A height that is no number is noted; the one before it stays.
+        const LengthUnit unit = unit_.Take(line, notes);
+        instrument_height_ =
+            MetresOf(record, "HI", unit, 0.0, line, notes).value_or(instrument_height_);
+        target_height_ = MetresOf(record, "HR", unit, 0.0, line, notes).value_or(target_height_);
+        return std::nullopt;
+    }
+    if (type == "BK") {
+        const std::optional<std::string_view> azimuth = Tagged(record, "BS");
+        const std::optional<double> value = azimuth ? NumberOf(*azimuth) : std::nullopt;
+        if (azimuth && !value)
+            notes.Add(NoticeKind::nkMalformed, line);
+        backsight_ = value && angles_ != AngleUnit::auUnknown
+                         ? std::optional<double>(RadiansOf(*value, angles_))
+                         : std::nullopt;
         return std::nullopt;
     }
     if (IsOneOf(type, kObservationRecords)) {
@@ -83,6 +208,8 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
         return std::nullopt;
     }
     const LengthUnit unit = unit_.Take(line, notes);
+    if (station)
+        Occupy(record, unit);
     const SurveyPoint point{name, Tagged(record, "--").value_or(""), *north, *east, elevation};
     return MakeSeenPointLine(point, unit, station, line, notes, seen_);
 }

@@ -131,6 +131,38 @@ std::optional<std::string> RoundToLineWidth(std::string_view text) {
     return fitted;
 }
 
+namespace {
+
+// A computed metre value as the decimal text MakeSurveyCoordinate takes, to the millimetre.
+std::string MillimetreText(double metres) {
+    std::string text;
+    common::AppendFixed(text, metres, 3);
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> MakeReducedPointLine(std::string_view name, std::string_view code,
+                                                const PolarStation& station,
+                                                const PolarObservation& observation,
+                                                std::size_t line, ReadNotes& notes) {
+    const double horizontal = observation.slope_distance * std::sin(observation.zenith);
+    const std::string n =
+        MillimetreText(station.northing + horizontal * std::cos(observation.azimuth));
+    const std::string e =
+        MillimetreText(station.easting + horizontal * std::sin(observation.azimuth));
+    const std::string z =
+        station.height ? MillimetreText(*station.height +
+                                        observation.slope_distance * std::cos(observation.zenith) -
+                                        observation.target_height)
+                       : std::string();
+    std::optional<std::string> point =
+        MakeSurveyPointLine({name, code, n, e, z}, LengthUnit::luMetre, line, notes);
+    if (point)
+        notes.Add(NoticeKind::nkComputed, line);
+    return point;
+}
+
 double MetresPerUnit(LengthUnit unit) {
     switch (unit) {
     case LengthUnit::luMetre:

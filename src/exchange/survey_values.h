@@ -80,6 +80,28 @@ private:
     bool assumption_noted_ = false;
 };
 
+// A station set up over its point, in metres; its height has the instrument height added and
+// is none when the station's point has no height (the points reduced from it then have none).
+struct PolarStation {
+    double easting = 0, northing = 0;
+    std::optional<double> height;
+};
+
+// One observation from a station: the azimuth (clockwise from grid north) and the zenith angle
+// in radians, the slope distance and the target height in metres.
+struct PolarObservation {
+    double azimuth = 0, zenith = 0, slope_distance = 0, target_height = 0;
+};
+
+// The point line of the point `observation` reaches from `station`, named `name` and coded
+// `code`: its coordinates computed in double precision and kept to the millimetre, noted as
+// computed (a note --strict lets pass: the computed point is what the file asks for). Nothing
+// when a coordinate cannot be held (as MakeSurveyPointLine).
+std::optional<std::string> MakeReducedPointLine(std::string_view name, std::string_view code,
+                                                const PolarStation& station,
+                                                const PolarObservation& observation,
+                                                std::size_t line, ReadNotes& notes);
+
 // The points a file gave so far, by name with their coordinates, so that a station record
 // repeating one adds nothing and one naming it at other coordinates is noted. Only the latest
 // kSeenPointsKept names are remembered (a station repeats a point of its own neighbourhood),

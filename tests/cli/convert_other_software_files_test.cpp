@@ -1,13 +1,18 @@
 // convert on small files that other software wrote, kept in fixtures/ with the script that
 // remade them: other instruments' files against the same files as Total Open Station reads them
 // (its CSV writer's output of each is kept beside it, and convert must find the same points in
-// both), and a drawing ezdxf wrote and a Shapefile ogr2ogr wrote.
+// both; observations reduced to points agree with the points it computes within a millimetre,
+// against the kept CSV and, where the program is installed, against it run on the file again),
+// and a drawing ezdxf wrote and a Shapefile ogr2ogr wrote.
 #include "cli/run_tool.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,98 @@ const FixtureCase kFixtureCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(InstrumentFiles, AgainstTotalOpenStation, testing::ValuesIn(kFixtureCases),
                          [](const testing::TestParamInfo<FixtureCase>& info) {
+                             return std::string(info.param.extension);
+                         });
+
+constexpr double kMillimetre = 0.001;
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Unquoted(const std::string& field) {
+    return field.size() >= 2 && field.front() == '"' && field.back() == '"'
+               ? field.substr(1, field.size() - 2)
+               : field;
+}
+
+// The points of Total Open Station's CSV (pid, type, point_name, x, y, z, ...), header passed
+// over, at full precision, as it computed them.
+std::vector<Point> PointsOfTheirCsv(const std::string& csv) {
+    std::vector<Point> points;
+    const std::vector<std::string> lines = Split(csv, '\n');
+    for (std::size_t line = 1; line < lines.size(); ++line) {
+        const std::vector<std::string> fields = Split(lines[line], ',');
+        if (fields.size() >= 6)
+            points.push_back({Unquoted(fields[2]), std::stod(fields[4]), std::stod(fields[3]),
+                              std::stod(fields[5])});
+    }
+    return points;
+}
+
+struct ReductionCase {
+    const char* extension;
+    const char* their_format; // Total Open Station's name of the format
+};
+std::ostream& operator<<(std::ostream& out, const ReductionCase& c) {
+    return out << c.extension;
+}
+
+std::filesystem::path FileOf(const ReductionCase& c) {
+    return kFixtures / ("sideshots." + std::string(c.extension));
+}
+
+void ExpectSamePoints(const std::vector<Point>& read, const std::vector<Point>& expected) {
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].name, expected[i].name);
+        EXPECT_NEAR(read[i].n, expected[i].n, kMillimetre) << read[i].name;
+        EXPECT_NEAR(read[i].e, expected[i].e, kMillimetre) << read[i].name;
+        EXPECT_NEAR(read[i].z, expected[i].z, kMillimetre) << read[i].name;
+    }
+}
+
+class ReducedLikeTotalOpenStation : public testing::TestWithParam<ReductionCase> {};
+
+// The computed points are what the file asks for: --strict passes them, and the note says how
+// many were computed.
+TEST_P(ReducedLikeTotalOpenStation, MatchesItsKeptCsvAndSaysThePointsAreComputed) {
+    const ReductionCase& c = GetParam();
+    TempDir dir;
+    const ToolRun ours =
+        RunConvert(dir, {"--strict", "--to", "csv-header", FileOf(c).string(), "-"});
+    ASSERT_EQ(ours.exit_code, 0) << ours.err;
+    EXPECT_NE(ours.err.find("computed from their station and observations"), std::string::npos)
+        << ours.err;
+    const std::filesystem::path kept =
+        kFixtures / ("sideshots_" + std::string(c.extension) + "_tos.csv");
+    ExpectSamePoints(PointsOf(ours.out), PointsOfTheirCsv(ReadText(kept)));
+}
+
+TEST_P(ReducedLikeTotalOpenStation, MatchesTheProgramRunOnTheSameFile) {
+    if (std::system("command -v totalopenstation-cli-parser >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Total Open Station is not installed";
+    const ReductionCase& c = GetParam();
+    TempDir dir;
+    const std::filesystem::path theirs = dir.path() / "theirs.csv";
+    const std::string command = "totalopenstation-cli-parser -i '" + FileOf(c).string() + "' -f " +
+                                c.their_format + " -t csv -o '" + theirs.string() +
+                                "' --overwrite >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const ToolRun ours = RunConvert(dir, {"--to", "csv-header", FileOf(c).string(), "-"});
+    ASSERT_EQ(ours.exit_code, 0) << ours.err;
+    ExpectSamePoints(PointsOf(ours.out), PointsOfTheirCsv(ReadText(theirs)));
+}
+
+const ReductionCase kReductionCases[] = {
+    {"rw5", "carlson_rw5"},
+};
+INSTANTIATE_TEST_SUITE_P(Sideshots, ReducedLikeTotalOpenStation, testing::ValuesIn(kReductionCases),
+                         [](const testing::TestParamInfo<ReductionCase>& info) {
                              return std::string(info.param.extension);
                          });
 
