@@ -216,7 +216,8 @@ inline constexpr FileFormat kNikonFile{
     .pattern = "*.raw *.RAW",
     .extensions = {"raw", nullptr},
     .layout = kNameCodeNez,
-    .help_note = "UP, MP, CC and RE coordinate records in the declared unit and order",
+    .help_note = "UP, MP, CC and RE coordinate records in the declared unit and order;\n"
+                 "sideshots (SS) reduced from the station (ST)",
 };
 
 // Drawings and GIS files read and written through GDAL. An input ".dxf" is a drawing read for

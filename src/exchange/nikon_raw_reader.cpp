@@ -4,13 +4,16 @@
 #include "common/text.h"
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace exchange {
 namespace {
 
 constexpr std::array<std::string_view, 4> kCoordinateRecords = {"UP", "MP", "CC", "RE"};
-constexpr std::array<std::string_view, 5> kObservationRecords = {"SS", "CP", "F1", "F2", "SO"};
+constexpr std::array<std::string_view, 4> kObservationRecords = {"CP", "F1", "F2", "SO"};
+constexpr std::string_view kSideshotRecord = "SS";
 // The station record: its point comes in a coordinate record of its own.
 constexpr std::string_view kStationRecord = "ST";
 
@@ -27,11 +30,30 @@ constexpr std::array<NikonUnit, 5> kDistanceUnits = {{
     {"Feet US", LengthUnit::luUsSurveyFoot},
 }};
 
+struct NikonAngleUnit {
+    std::string_view name;
+    NikonRawReader::AngleUnit unit;
+};
+constexpr std::array<NikonAngleUnit, 3> kAngleUnits = {{
+    {"DDDMMSS", NikonRawReader::AngleUnit::auDms},
+    {"Gons", NikonRawReader::AngleUnit::auGon},
+    {"Degrees", NikonRawReader::AngleUnit::auDegree},
+}};
+
 constexpr std::string_view kUnitComment = "Dist Units:";
+constexpr std::string_view kAngleComment = "Angle Units:";
 constexpr std::string_view kOrderComment = "Coord Order:";
 
 // Fields of a coordinate record: type, point number, point id, three coordinates, code.
 constexpr std::size_t kPointField = 1, kIdField = 2, kFirstCoordinate = 3, kCodeField = 6;
+// Fields of a station record: type, station point, its id, backsight point, its id, instrument
+// height, backsight azimuth, backsight horizontal angle.
+constexpr std::size_t kInstrumentHeightField = 5, kBacksightAzimuthField = 6,
+                      kBacksightAngleField = 7;
+// Fields of a sideshot: type, point, target height, slope distance, horizontal angle, vertical
+// angle, time, code.
+constexpr std::size_t kTargetHeightField = 2, kSlopeDistanceField = 3, kHorizontalAngleField = 4,
+                      kVerticalAngleField = 5, kSideshotCodeField = 7;
 
 template <std::size_t Size>
 bool IsOneOf(std::string_view type, const std::array<std::string_view, Size>& types) {
@@ -56,7 +78,109 @@ std::string_view FieldAt(const std::vector<std::string_view>& fields, std::size_
     return index < fields.size() ? fields[index] : std::string_view();
 }
 
+// A field's number, `absent` for an empty field; nothing (noted as malformed) for any other text.
+std::optional<double> OptionalNumber(std::string_view field, double absent, std::size_t line,
+                                     ReadNotes& notes) {
+    if (field.empty())
+        return absent;
+    const std::optional<double> value = FieldNumber(field);
+    if (!value)
+        notes.Add(NoticeKind::nkMalformed, line);
+    return value;
+}
+
 } // namespace
+
+std::optional<double> NikonRawReader::Radians(std::optional<double> angle) const {
+    if (!angle)
+        return std::nullopt;
+    switch (angles_) {
+    case AngleUnit::auGon:
+        return *angle * std::numbers::pi / 200.0;
+    case AngleUnit::auDegree:
+        return *angle * std::numbers::pi / 180.0;
+    case AngleUnit::auDms:
+    case AngleUnit::auUnknown:
+        break;
+    }
+    return RadiansOfDms(*angle);
+}
+
+void NikonRawReader::RememberPoint(std::string_view name, std::string_view north,
+                                   std::string_view east, std::string_view elevation,
+                                   LengthUnit unit) {
+    const std::optional<double> n = FieldNumber(north), e = FieldNumber(east);
+    if (!n || !e)
+        return;
+    const std::optional<double> z = FieldNumber(elevation);
+    const double metres = MetresPerUnit(unit);
+    std::string key(name);
+    if (points_.find(key) == points_.end()) {
+        point_order_.push_back(key);
+        if (point_order_.size() > kSeenPointsKept) {
+            points_.erase(point_order_.front());
+            point_order_.pop_front();
+        }
+    }
+    points_[key] = PolarStation{*e * metres, *n * metres,
+                                z ? std::optional<double>(*z * metres) : std::nullopt};
+}
+
+void NikonRawReader::SetUpStation(const std::vector<std::string_view>& fields, std::size_t line,
+                                  ReadNotes& notes) {
+    station_.reset();
+    const auto point = points_.find(std::string(FieldAt(fields, kPointField)));
+    const LengthUnit unit = unit_.Take(line, notes);
+    const std::optional<double> instrument =
+        OptionalNumber(FieldAt(fields, kInstrumentHeightField), 0.0, line, notes);
+    const std::optional<double> azimuth =
+        Radians(OptionalNumber(FieldAt(fields, kBacksightAzimuthField), 0.0, line, notes));
+    const std::optional<double> angle =
+        Radians(OptionalNumber(FieldAt(fields, kBacksightAngleField), 0.0, line, notes));
+    if (point == points_.end() || !instrument || !azimuth || !angle)
+        return;
+    station_ = point->second;
+    if (station_->height)
+        *station_->height += *instrument * MetresPerUnit(unit);
+    orientation_ = *azimuth - *angle;
+}
+
+std::optional<std::string>
+NikonRawReader::ReduceSideshot(const std::vector<std::string_view>& fields, std::size_t line,
+                               ReadNotes& notes) {
+    const std::string_view name = FieldAt(fields, kPointField);
+    const std::string_view distance_field = FieldAt(fields, kSlopeDistanceField);
+    if (!station_ || distance_field.empty()) {
+        notes.Add(NoticeKind::nkWithoutCoordinates, line);
+        return std::nullopt;
+    }
+    if (angles_ == AngleUnit::auUnknown) {
+        notes.Add(NoticeKind::nkBadUnit, line);
+        return std::nullopt;
+    }
+    const std::optional<double> target =
+        OptionalNumber(FieldAt(fields, kTargetHeightField), 0.0, line, notes);
+    const std::optional<double> distance = FieldNumber(distance_field);
+    const std::optional<double> horizontal =
+        Radians(FieldNumber(FieldAt(fields, kHorizontalAngleField)));
+    const std::optional<double> zenith = Radians(FieldNumber(FieldAt(fields, kVerticalAngleField)));
+    if (!target)
+        return std::nullopt;
+    if (name.empty() || !distance || !horizontal || !zenith) {
+        notes.Add(NoticeKind::nkMalformed, line);
+        return std::nullopt;
+    }
+    if (!unit_.Readable(line, notes))
+        return std::nullopt;
+    const double metres = MetresPerUnit(unit_.Take(line, notes));
+    const PolarObservation observation{orientation_ + *horizontal, *zenith, *distance * metres,
+                                       *target * metres};
+    std::optional<std::string> point =
+        MakeReducedPointLine(MakeSurveyName(name, line, notes),
+                             MakeSurveyName(FieldAt(fields, kSideshotCodeField), line, notes),
+                             *station_, observation, line, notes);
+    return point;
+}
 
 void NikonRawReader::ReadComment(std::string_view comment) {
     comment = common::Trim(comment);
@@ -67,6 +191,12 @@ void NikonRawReader::ReadComment(std::string_view comment) {
             if (name == entry.name)
                 unit = entry.unit;
         unit_.Declare(unit);
+    } else if (comment.starts_with(kAngleComment)) {
+        const std::string_view name = common::Trim(comment.substr(kAngleComment.size()));
+        angles_ = AngleUnit::auUnknown;
+        for (const NikonAngleUnit& entry : kAngleUnits)
+            if (name == entry.name)
+                angles_ = entry.unit;
     } else if (comment.starts_with(kOrderComment)) {
         east_first_ = common::Trim(comment.substr(kOrderComment.size())) == "ENZ";
     }
@@ -78,6 +208,12 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
     const std::string_view type = fields.front();
     if (type == "CO") {
         ReadComment(record.substr(std::min(record.find(',') + 1, record.size())));
+        return std::nullopt;
+    }
+    if (type == kSideshotRecord)
+        return ReduceSideshot(fields, line, notes);
+    if (type == kStationRecord) {
+        SetUpStation(fields, line, notes);
         return std::nullopt;
     }
     if (IsOneOf(type, kObservationRecords)) {
@@ -105,6 +241,7 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
     const LengthUnit unit = unit_.Take(line, notes);
     const SurveyPoint point{name, FieldAt(fields, kCodeField), east_first_ ? second : first,
                             east_first_ ? first : second, elevation};
+    RememberPoint(name, point.north, point.east, elevation, unit);
     return MakeSurveyPointLine(point, unit, line, notes);
 }
 

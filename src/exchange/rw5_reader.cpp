@@ -3,8 +3,6 @@
 
 #include "common/text.h"
 
-#include "common/number.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -62,25 +60,11 @@ Rw5Reader::AngleUnit AngleUnitOfCode(std::optional<std::string_view> code) {
     return *code == "1" ? Rw5Reader::AngleUnit::auGon : Rw5Reader::AngleUnit::auUnknown;
 }
 
-// The value of a field that is a whole decimal number; nothing for any other text.
-std::optional<double> NumberOf(std::string_view text) {
-    const common::ParsedNumber number = common::ParseNumberPrefix(text);
-    if (text.empty() || number.length != text.size() || !std::isfinite(number.value))
-        return std::nullopt;
-    return number.value;
-}
-
-// An angle in radians: DDD.MMSS (degrees, two digits of minutes, seconds and their fraction)
-// or gon.
-double RadiansOf(double angle, Rw5Reader::AngleUnit unit) {
+// An angle in radians: DDD.MMSS (nothing when its minutes or seconds reach 60) or gon.
+std::optional<double> RadiansOf(double angle, Rw5Reader::AngleUnit unit) {
     if (unit == Rw5Reader::AngleUnit::auGon)
         return angle * std::numbers::pi / 200.0;
-    const double whole = std::fabs(angle);
-    const double degrees = std::floor(whole);
-    const double minutes = std::floor((whole - degrees) * 100.0 + 1e-9);
-    const double seconds = ((whole - degrees) * 100.0 - minutes) * 100.0;
-    const double value = degrees + minutes / 60.0 + seconds / 3600.0;
-    return (angle < 0 ? -value : value) * std::numbers::pi / 180.0;
+    return RadiansOfDms(angle);
 }
 
 // The tagged number of a record in metres, or `absent` when the record has no such field;
@@ -90,7 +74,7 @@ std::optional<double> MetresOf(std::string_view record, std::string_view tag, Le
     const std::optional<std::string_view> text = Tagged(record, tag);
     if (!text || text->empty())
         return absent;
-    const std::optional<double> value = NumberOf(*text);
+    const std::optional<double> value = FieldNumber(*text);
     if (!value) {
         notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
@@ -107,7 +91,7 @@ void Rw5Reader::Occupy(std::string_view record, LengthUnit unit) {
     backsight_.reset();
     const auto value = [&](std::string_view tag) -> std::optional<double> {
         const std::optional<std::string_view> text = Tagged(record, tag);
-        const std::optional<double> number = text ? NumberOf(*text) : std::nullopt;
+        const std::optional<double> number = text ? FieldNumber(*text) : std::nullopt;
         return number ? std::optional<double>(*number * MetresPerUnit(unit)) : std::nullopt;
     };
     const std::optional<double> n = value("N ");
@@ -131,9 +115,12 @@ std::optional<std::string> Rw5Reader::ReduceObservation(std::string_view record,
         notes.Add(NoticeKind::nkBadUnit, line);
         return std::nullopt;
     }
-    const std::optional<double> horizontal = NumberOf(azimuth ? *azimuth : *angle_right);
-    const std::optional<double> vertical = NumberOf(*zenith);
-    const std::optional<double> distance = NumberOf(*slope);
+    const std::optional<double> number = FieldNumber(azimuth ? *azimuth : *angle_right);
+    const std::optional<double> vertical_number = FieldNumber(*zenith);
+    const std::optional<double> horizontal = number ? RadiansOf(*number, angles_) : std::nullopt;
+    const std::optional<double> vertical =
+        vertical_number ? RadiansOf(*vertical_number, angles_) : std::nullopt;
+    const std::optional<double> distance = FieldNumber(*slope);
     if (name.empty() || !horizontal || !vertical || !distance) {
         notes.Add(NoticeKind::nkMalformed, line);
         return std::nullopt;
@@ -144,10 +131,10 @@ std::optional<std::string> Rw5Reader::ReduceObservation(std::string_view record,
     PolarStation station = *station_;
     if (station.height)
         *station.height += instrument_height_;
-    const double oriented =
-        azimuth ? RadiansOf(*horizontal, angles_) : *backsight_ + RadiansOf(*horizontal, angles_);
-    const PolarObservation observation{oriented, RadiansOf(*vertical, angles_),
-                                       *distance * MetresPerUnit(unit), target_height_};
+    // Both were checked above; an azimuth needs no backsight.
+    const double oriented = horizontal.value_or(0.0) + (azimuth ? 0.0 : backsight_.value_or(0.0));
+    const PolarObservation observation{oriented, *vertical, *distance * MetresPerUnit(unit),
+                                       target_height_};
     std::optional<std::string> point =
         MakeReducedPointLine(MakeSurveyName(name, line, notes),
                              MakeSurveyName(Tagged(record, "--").value_or(""), line, notes),
@@ -179,12 +166,11 @@ std::optional<std::string> Rw5Reader::Read(std::string_view record, std::size_t 
     }
     if (type == "BK") {
         const std::optional<std::string_view> azimuth = Tagged(record, "BS");
-        const std::optional<double> value = azimuth ? NumberOf(*azimuth) : std::nullopt;
-        if (azimuth && !value)
+        const std::optional<double> value = azimuth ? FieldNumber(*azimuth) : std::nullopt;
+        backsight_ =
+            value && angles_ != AngleUnit::auUnknown ? RadiansOf(*value, angles_) : std::nullopt;
+        if (azimuth && !backsight_ && angles_ != AngleUnit::auUnknown)
             notes.Add(NoticeKind::nkMalformed, line);
-        backsight_ = value && angles_ != AngleUnit::auUnknown
-                         ? std::optional<double>(RadiansOf(*value, angles_))
-                         : std::nullopt;
         return std::nullopt;
     }
     if (IsOneOf(type, kObservationRecords)) {

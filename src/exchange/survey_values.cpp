@@ -6,9 +6,11 @@
 #include "pointbook/delimited_layout.h"
 #include "pointbook/point_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace exchange {
 namespace {
@@ -141,6 +143,24 @@ std::string MillimetreText(double metres) {
 }
 
 } // namespace
+
+std::optional<double> FieldNumber(std::string_view text) {
+    const common::ParsedNumber number = common::ParseNumberPrefix(text);
+    if (text.empty() || number.length != text.size() || !std::isfinite(number.value))
+        return std::nullopt;
+    return number.value;
+}
+
+std::optional<double> RadiansOfDms(double angle) {
+    const double whole = std::fabs(angle);
+    const double degrees = std::floor(whole);
+    const double minutes = std::floor((whole - degrees) * 100.0 + 1e-9);
+    const double seconds = std::max(0.0, ((whole - degrees) * 100.0 - minutes) * 100.0);
+    if (minutes >= 60.0 || seconds >= 60.0)
+        return std::nullopt;
+    const double value = degrees + minutes / 60.0 + seconds / 3600.0;
+    return (angle < 0 ? -value : value) * std::numbers::pi / 180.0;
+}
 
 std::optional<std::string> MakeReducedPointLine(std::string_view name, std::string_view code,
                                                 const PolarStation& station,

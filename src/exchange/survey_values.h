@@ -93,6 +93,14 @@ struct PolarObservation {
     double azimuth = 0, zenith = 0, slope_distance = 0, target_height = 0;
 };
 
+// The value of a field that is a whole decimal number (as common::ParseNumber reads it, and
+// nothing else); nothing for any other text.
+std::optional<double> FieldNumber(std::string_view text);
+
+// An angle written DDD.MMSS (degrees, two digits of minutes, then seconds and their fraction)
+// in radians; nothing when its minutes or seconds reach 60.
+std::optional<double> RadiansOfDms(double angle);
+
 // The point line of the point `observation` reaches from `station`, named `name` and coded
 // `code`: its coordinates computed in double precision and kept to the millimetre, noted as
 // computed (a note --strict lets pass: the computed point is what the file asks for). Nothing

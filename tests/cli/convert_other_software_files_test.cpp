@@ -141,7 +141,12 @@ std::vector<Point> PointsOfTheirCsv(const std::string& csv) {
 
 struct ReductionCase {
     const char* extension;
-    const char* their_format; // Total Open Station's name of the format
+    // The file Total Open Station reduces as the reference, and its name of that format. It
+    // reads a Nikon sideshot's vertical angle as an elevation angle, where the instrument
+    // records the zenith angle (102 degrees in its own sample): for Nikon the reference is the
+    // same observations written as RW5.
+    const char* reference_extension;
+    const char* their_format;
 };
 std::ostream& operator<<(std::ostream& out, const ReductionCase& c) {
     return out << c.extension;
@@ -149,6 +154,10 @@ std::ostream& operator<<(std::ostream& out, const ReductionCase& c) {
 
 std::filesystem::path FileOf(const ReductionCase& c) {
     return kFixtures / ("sideshots." + std::string(c.extension));
+}
+
+std::filesystem::path ReferenceOf(const ReductionCase& c) {
+    return kFixtures / ("sideshots." + std::string(c.reference_extension));
 }
 
 void ExpectSamePoints(const std::vector<Point>& read, const std::vector<Point>& expected) {
@@ -175,7 +184,7 @@ TEST_P(ReducedLikeTotalOpenStation, MatchesItsKeptCsvAndSaysThePointsAreComputed
     EXPECT_NE(ours.err.find("computed from their station and observations"), std::string::npos)
         << ours.err;
     const std::filesystem::path kept =
-        kFixtures / ("sideshots_" + std::string(c.extension) + "_tos.csv");
+        kFixtures / ("sideshots_" + std::string(c.reference_extension) + "_tos.csv");
     ExpectSamePoints(PointsOf(ours.out), PointsOfTheirCsv(ReadText(kept)));
 }
 
@@ -185,8 +194,8 @@ TEST_P(ReducedLikeTotalOpenStation, MatchesTheProgramRunOnTheSameFile) {
     const ReductionCase& c = GetParam();
     TempDir dir;
     const std::filesystem::path theirs = dir.path() / "theirs.csv";
-    const std::string command = "totalopenstation-cli-parser -i '" + FileOf(c).string() + "' -f " +
-                                c.their_format + " -t csv -o '" + theirs.string() +
+    const std::string command = "totalopenstation-cli-parser -i '" + ReferenceOf(c).string() +
+                                "' -f " + c.their_format + " -t csv -o '" + theirs.string() +
                                 "' --overwrite >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const ToolRun ours = RunConvert(dir, {"--to", "csv-header", FileOf(c).string(), "-"});
@@ -195,7 +204,8 @@ TEST_P(ReducedLikeTotalOpenStation, MatchesTheProgramRunOnTheSameFile) {
 }
 
 const ReductionCase kReductionCases[] = {
-    {"rw5", "carlson_rw5"},
+    {"rw5", "rw5", "carlson_rw5"},
+    {"raw", "rw5", "carlson_rw5"},
 };
 INSTANTIATE_TEST_SUITE_P(Sideshots, ReducedLikeTotalOpenStation, testing::ValuesIn(kReductionCases),
                          [](const testing::TestParamInfo<ReductionCase>& info) {
