@@ -648,9 +648,10 @@ TEST(ExplicitInputs, AreCheckedAndAnOptionThatChangesNothingIsSaid) {
     EXPECT_EQ(ReadBytes(folder / "out.txt"), "P1,1,2,3,TREE\r\n");
 }
 
-// The most memory a command may take for a large input: far above what reading one line at a
-// time needs, far below what gathering the whole input costs.
-constexpr long kBoundedKib = 64 * 1024;
+// The most memory a command may take for the 96 MiB input below: the input's size, far above
+// what reading one line at a time needs (some 45 MiB, 75 MiB with the sanitizers' shadow
+// memory), far below what gathering the whole input as lines costs (well over twice its size).
+constexpr long kBoundedKib = 96 * 1024;
 
 long LargestChildKib() {
     rusage usage{};
