@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix: the two programs and, on Linux, their desktop
-# entry, icons, AppStream metadata, job file type, manual pages and shell completion; and the
-# Debian package that CPack makes of that tree (make package).
+# entry, icons, AppStream metadata, job file type, manual pages and shell completion, and the
+# Debian package that CPack makes of that tree (make package); on Windows, the DLLs, plugins
+# and data files beside them (WindowsDeploy.cmake).
 include(GNUInstallDirs)
 
 set(STATIONLINK_APP_ID org.stationlink.StationLink)
@@ -10,6 +11,10 @@ set(STATIONLINK_HOMEPAGE "https://stationlink.org" CACHE STRING "The project's w
 
 install(TARGETS stationlink stationlink-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeploy.cmake)
+    return()
+endif()
 if(NOT UNIX OR APPLE)
     return()
 endif()

@@ -1,5 +1,13 @@
 # Helpers shared by every folder's CMakeLists.
 
+# GoogleTest built from Debian's googletest sources for the target, for the Windows cross builds
+# (no GoogleTest is installed for Windows).
+macro(stationlink_gtest_from_sources)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endmacro()
+
 # stationlink_core_library(NAME SOURCES... LINKS ...): a Qt-free static library of the core chain.
 function(stationlink_core_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
@@ -30,9 +38,18 @@ function(stationlink_test name)
         set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
     endif()
     if(CMAKE_CROSSCOMPILING)
-        # Each start of a Windows test under Wine costs a second: one test per executable.
+        # Each start of a Windows test under Wine costs a second: one test per executable. The
+        # Windows Qt's DLLs (and the compiler's runtime DLLs beside them) are found through
+        # Wine's search path.
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600)
+        # The window's tests share the user's folders there, so they run one at a time.
+        set(serial OFF)
+        if(ARG_QT)
+            list(APPEND environment "WINEPATH=Z:${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+            set(serial ON)
+        endif()
+        set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600
+            ENVIRONMENT "${environment}" RUN_SERIAL ${serial})
         return()
     endif()
     gtest_discover_tests(${name}

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#if !defined(STATIONLINK_WITHOUT_SVG)
 #include <QSvgGenerator>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -84,6 +86,9 @@ common::Status ExportPlanScene(const PlanScene& scene, const std::filesystem::pa
         break;
     }
     case PlanFileFormat::pfSvg: {
+#if defined(STATIONLINK_WITHOUT_SVG)
+        return ExportError(file, "此版本不能生成 SVG 图形");
+#else
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
         generator.setSize(QSize(view.width, view.height));
@@ -95,6 +100,7 @@ common::Status ExportPlanScene(const PlanScene& scene, const std::filesystem::pa
         PaintPlanScene(painter, scene);
         painter.end();
         break;
+#endif
     }
     case PlanFileFormat::pfPdf:
         if (const common::Status error = PaintPdf(scene, buffer, QStringLiteral("平面图"), file))

@@ -3,6 +3,8 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,14 @@ int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     app::PreferChineseFaces(); // as the program does
+#ifdef _WIN32
+    // Windows names the user's folders by itself: Qt's test folders stand in (the download
+    // journals among them), which the Windows tests (run one at a time) start empty.
+    QStandardPaths::setTestModeEnabled(true);
+    QDir test_data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    test_data.removeRecursively();
+    test_data.mkpath(QStringLiteral("."));
+#endif
     // Tests close the window and go on.
     application.setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();

@@ -79,7 +79,8 @@ void Apply(QSerialPort& port, bool applied, const std::string& what,
     port.clearError();
 }
 
-void ApplyExactFlow(QSerialPort& port, const FlowSettings& flow, std::vector<std::string>& notes) {
+void ApplyExactFlow([[maybe_unused]] QSerialPort& port, const FlowSettings& flow,
+                    std::vector<std::string>& notes) {
     const bool hardware = QtFlowControl(flow) == QSerialPort::HardwareControl;
     if (hardware && (flow.ControlRTS != RtsControl::rcHandshake || !flow.OutCTSFlow))
         notes.push_back("flow control: RTS handshake and CTS output flow can only be set "

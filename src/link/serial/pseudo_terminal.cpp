@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kCannotCreate = "无法建立伪终端";
 
-common::Error PseudoTerminalError(int error_number) {
+[[maybe_unused]] common::Error PseudoTerminalError(int error_number) {
     return common::Error{kCannotCreate, {}, common::SystemReason(error_number)};
 }
 
