@@ -74,9 +74,11 @@ windows-toolchain:
 	@bash scripts/install-deps --windows
 	@bash scripts/windows-toolchain $(shell n=$(JOBS); echo $$((n < 8 ? n : 8)))
 
-# The Qt-free core and convert built for Windows with mingw-w64 (WINDOWS_BUILD), the core's
-# tests run under Wine, and convert's output in every format compared byte for byte with the
-# Linux build's.
+# The Windows builds checked under Wine (WINDOWS_BUILD): the Qt-free core and convert, their
+# tests, and convert's output in every format compared byte for byte with the Linux build's;
+# then, against the cached toolchain (built when missing), the window and the command line with
+# Qt and PROJ, the window's tests, the deployed folder, the setup program and portable zip
+# (WINDOWS_BUILD/package) and the setup program's install, start, open, save and uninstall.
 WINDOWS_BUILD ?= build-windows
 test-windows: build
 	@bash scripts/install-deps --windows
