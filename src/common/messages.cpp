@@ -117,11 +117,22 @@ std::string FormatText(const char* pattern, ...) {
     va_start(arguments, pattern);
     std::va_list again;
     va_copy(again, arguments);
+#ifdef _WIN32
+    // Windows' C library takes positional arguments ("%2$s", as translations reorder them) only
+    // in its _p functions.
+    const int length = _vscprintf_p(pattern, arguments);
+#else
     const int length = std::vsnprintf(nullptr, 0, pattern, arguments);
+#endif
     va_end(arguments);
     std::string text(length > 0 ? std::size_t(length) : 0, '\0');
+#ifdef _WIN32
+    if (length > 0)
+        _vsprintf_p(text.data(), text.size() + 1, pattern, again);
+#else
     if (length > 0)
         std::vsnprintf(text.data(), text.size() + 1, pattern, again);
+#endif
     va_end(again);
     return text;
 }
