@@ -137,6 +137,8 @@ TEST(DxfR12Drawing, LayerNamesHoldOnlyWhatDxfAllows) {
         {"a b/c*?", "A_B_C__"},
         {kRoad + "1", kRoad + "1"},
         {std::string(40, 'x'), std::string(31, 'X')},
+        // A lead byte before a control byte is no character: both are replaced.
+        {"C\xF2\x0E\xA9", "C___"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(exchange::DxfLayerName(c.code), c.layer) << c.code;
