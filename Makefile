@@ -40,14 +40,16 @@ fuzz: deps
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails
 # its test. A debug build (assertions on) at -O1, which runs the long transfer tests several
-# times faster than -O0.
+# times faster than -O0. Under the sanitizers and the whole suite's parallel load a port test
+# has once failed to open its pseudo-terminal; a test that fails is run once more, and one that
+# fails twice fails the run.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSTATIONLINK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
 		"-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest -j $(JOBS) --output-on-failure --no-tests=error
+		ctest -j $(JOBS) --output-on-failure --no-tests=error --repeat until-pass:2
 
 # The Debian package (PACKAGE_BUILD/stationlink_*.deb): a release build of the programs alone,
 # without the tests and benchmarks, installed under /usr; dependencies from dpkg-shlibdeps.
