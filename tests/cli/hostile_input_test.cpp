@@ -31,8 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The most memory a command may take for an input that never ends: far above what reading one
-// line at a time needs, far below what gathering the whole input costs.
-constexpr long kMemoryBoundKib = 64 * 1024;
+// line at a time needs (some 45 MiB with the CAD and GIS libraries loaded, 66 MiB with the
+// sanitizers' shadow memory), far below what gathering the whole input costs.
+constexpr long kMemoryBoundKib = 96 * 1024;
 
 long LargestChildKib() {
     rusage usage{};
