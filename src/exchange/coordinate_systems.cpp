@@ -3,6 +3,7 @@
 
 #include "common/messages.h"
 #include "common/text.h"
+#include "exchange/thread_copies.h"
 
 #ifndef STATIONLINK_WITHOUT_PROJ
 #include <proj.h>
@@ -449,17 +450,7 @@ std::unique_ptr<GridToWgs84> GridToWgs84::Clone() const {
 }
 
 const GridToWgs84* ThreadCopy(const GridToWgs84& transform) {
-    constexpr std::size_t kMostThreadCopies = 8;
-    thread_local std::map<unsigned, std::unique_ptr<GridToWgs84>> copies;
-    auto found = copies.find(transform.serial_);
-    if (found == copies.end()) {
-        // Copies of transformations made and dropped long ago (one per export of a window's
-        // session) are let go; a copy is used only within the call that asked for it.
-        if (copies.size() >= kMostThreadCopies)
-            copies.clear();
-        found = copies.emplace(transform.serial_, transform.Clone()).first;
-    }
-    return found->second.get();
+    return ThreadCopyOf<GridToWgs84>(transform.serial_, [&] { return transform.Clone(); });
 }
 
 // Making a transformation looks its operations up in PROJ's database, which costs far more than

@@ -5,6 +5,7 @@
 #include "exchange/gis_writers.h"
 #include "exchange/survey_values.h"
 #include "exchange/text_encoding.h"
+#include "exchange/thread_copies.h"
 #include "pointbook/point_line.h"
 
 #ifndef STATIONLINK_WITHOUT_PROJ
@@ -95,17 +96,7 @@ std::unique_ptr<PointTransform> PointTransform::Clone() const {
 }
 
 const PointTransform* ThreadCopy(const PointTransform& transform) {
-    constexpr std::size_t kMostThreadCopies = 8;
-    thread_local std::map<unsigned, std::unique_ptr<PointTransform>> copies;
-    auto found = copies.find(transform.serial_);
-    if (found == copies.end()) {
-        // Copies of transformations made and dropped long ago (one per export of a window's
-        // session) are let go; a copy is used only within the call that asked for it.
-        if (copies.size() >= kMostThreadCopies)
-            copies.clear();
-        found = copies.emplace(transform.serial_, transform.Clone()).first;
-    }
-    return found->second.get();
+    return ThreadCopyOf<PointTransform>(transform.serial_, [&] { return transform.Clone(); });
 }
 #else
 // A build without PROJ: no transformation can be made.
