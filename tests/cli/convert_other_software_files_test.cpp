@@ -143,8 +143,8 @@ struct ReductionCase {
     const char* extension;
     // The file Total Open Station reduces as the reference, and its name of that format. It
     // reads a Nikon sideshot's vertical angle as an elevation angle, where the instrument
-    // records the zenith angle (102 degrees in its own sample): for Nikon the reference is the
-    // same observations written as RW5.
+    // records the zenith angle (102 degrees in its own sample), and reads no SDR observation at
+    // all: for Nikon and SDR the reference is the same observations written as RW5.
     const char* reference_extension;
     const char* their_format;
 };
@@ -206,6 +206,7 @@ TEST_P(ReducedLikeTotalOpenStation, MatchesTheProgramRunOnTheSameFile) {
 const ReductionCase kReductionCases[] = {
     {"rw5", "rw5", "carlson_rw5"},
     {"raw", "rw5", "carlson_rw5"},
+    {"sdr", "rw5", "carlson_rw5"},
 };
 INSTANTIATE_TEST_SUITE_P(Sideshots, ReducedLikeTotalOpenStation, testing::ValuesIn(kReductionCases),
                          [](const testing::TestParamInfo<ReductionCase>& info) {

@@ -274,7 +274,7 @@ TEST(PassedOverLines, AreCountedOnStandardErrorAndStrictRefusesThem) {
                                     "85...0+0000000002000000 86..2.+0000000000100000 \r\n";
     const ConvertCase cases[] = {
         {"unknown SDR records",
-         sdr_header + "hello world\r\n07TP junk\r\n" + kSdrPoint,
+         sdr_header + "hello world\r\n77TP junk\r\n" + kSdrPoint,
          {"--from", "sdr"},
          "out.jpt",
          0,
