@@ -129,7 +129,7 @@ SimulatorChoice MakeServingSimulator(const CommandContext& context, const LinkOp
 // Opens the line: a pseudo-terminal whose path goes to standard output, or the named port.
 struct SimulatorLine {
     instrument_link::PseudoTerminal terminal;
-    std::unique_ptr<QSerialPort> port;
+    std::unique_ptr<instrument_link::SerialPort> port;
 };
 
 int OpenLine(const CommandContext& context, const LinkOptions& options,
@@ -142,7 +142,7 @@ int OpenLine(const CommandContext& context, const LinkOptions& options,
         trace.Note("pseudo-terminal " + line.terminal.SlavePath());
         return kExitSuccess;
     }
-    line.port = std::make_unique<QSerialPort>();
+    line.port = std::make_unique<instrument_link::SerialPort>();
     std::vector<std::string> notes;
     common::Status error = instrument_link::OpenConfiguredPort(*line.port, settings, notes);
     for (const std::string& note : notes)

@@ -39,16 +39,16 @@ void InstrumentRunner::RunOn(PseudoTerminal& terminal) {
     Begin();
 }
 
-void InstrumentRunner::RunOn(QSerialPort& port) {
+void InstrumentRunner::RunOn(SerialPort& port) {
     port_ = &port;
-    connect(&port, &QSerialPort::readyRead, this, &InstrumentRunner::HandlePortReadable);
-    connect(&port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+    connect(&port, &SerialPort::ReadyRead, this, &InstrumentRunner::HandlePortReadable);
+    connect(&port, &SerialPort::ErrorOccurred, this, [this](QSerialPort::SerialPortError error) {
         // A write the device cannot take now also comes as ResourceError; it leaves later.
-        if (error == QSerialPort::ResourceError && PortStillThere(*port_))
+        if (error == QSerialPort::ResourceError && port_->StillThere())
             return;
         if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
             error == QSerialPort::WriteError)
-            Fail(port_->errorString().toStdString());
+            Fail(port_->ErrorString());
     });
     Begin();
 }
@@ -80,7 +80,7 @@ void InstrumentRunner::HandleTerminalReadable() {
 }
 
 void InstrumentRunner::HandlePortReadable() {
-    const QByteArray data = port_->readAll();
+    const QByteArray data = port_->ReadAll();
     HandleArrival({reinterpret_cast<const std::uint8_t*>(data.data()),
                    static_cast<std::size_t>(data.size())});
 }
@@ -127,9 +127,7 @@ void InstrumentRunner::AfterStep() {
 void InstrumentRunner::Send(std::span<const std::uint8_t> bytes) {
     last_write_ = clock_.Now();
     if (port_) {
-        port_->write(reinterpret_cast<const char*>(bytes.data()),
-                     static_cast<qint64>(bytes.size()));
-        port_->flush();
+        port_->Write(bytes);
         tracer_.Bytes(TraceKind::tkSent, bytes);
         return;
     }
@@ -163,7 +161,7 @@ void InstrumentRunner::CheckDrained() {
     const LinkTime now = clock_.Now();
     bool drained = false;
     if (port_) {
-        drained = port_->bytesToWrite() == 0 && WaitForOutputSent(*port_, WriteTimeout(0));
+        drained = port_->BytesToWrite() == 0 && port_->WaitForOutputSent(WriteTimeout(0));
     } else {
         drained = pending_.empty() && terminal_->UnreadBySlave() == 0 &&
                   now - last_write_ >= kDrainSettle;

@@ -8,9 +8,9 @@
 #include "link/serial/link_clock.h"
 #include "link/serial/link_trace.h"
 #include "link/serial/pseudo_terminal.h"
+#include "link/serial/serial_port.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
@@ -36,7 +36,7 @@ public:
     // keeps open for the whole run.
     void RunOn(PseudoTerminal& terminal);
     // Starts the simulator now and plays on `port`, open for reading and writing.
-    void RunOn(QSerialPort& port);
+    void RunOn(SerialPort& port);
     // Stops feeding and writing; nothing more goes out.
     void Stop();
     bool Running() const { return running_; }
@@ -66,7 +66,7 @@ private:
     QTimer deadline_timer_;
     QTimer drain_timer_;
     PseudoTerminal* terminal_ = nullptr;
-    QSerialPort* port_ = nullptr;
+    SerialPort* port_ = nullptr;
     std::unique_ptr<QSocketNotifier> read_notifier_;
     std::unique_ptr<QSocketNotifier> write_notifier_;
     std::vector<std::uint8_t> pending_; // bytes the pseudo-terminal could not take yet

@@ -9,18 +9,6 @@
 namespace instrument_link {
 namespace {
 
-QSerialPort::Direction QtDirection(PurgeQueues queues) {
-    switch (queues) {
-    case PurgeQueues::pqInput:
-        return QSerialPort::Input;
-    case PurgeQueues::pqOutput:
-        return QSerialPort::Output;
-    case PurgeQueues::pqBoth:
-        break;
-    }
-    return QSerialPort::AllDirections;
-}
-
 const char* PortErrorName(QSerialPort::SerialPortError error) {
     switch (error) {
     case QSerialPort::ReadError:
@@ -43,9 +31,9 @@ const char* PortErrorName(QSerialPort::SerialPortError error) {
 SerialDriver::SerialDriver(QObject* parent) : QObject(parent) {
     MakeDeadlineTimer(deadline_timer_);
     write_timer_.setSingleShot(true);
-    connect(&port_, &QSerialPort::readyRead, this, &SerialDriver::HandleReadyRead);
-    connect(&port_, &QSerialPort::errorOccurred, this, &SerialDriver::HandlePortError);
-    connect(&port_, &QSerialPort::bytesWritten, this, &SerialDriver::HandleBytesWritten);
+    connect(&port_, &SerialPort::ReadyRead, this, &SerialDriver::HandleReadyRead);
+    connect(&port_, &SerialPort::ErrorOccurred, this, &SerialDriver::HandlePortError);
+    connect(&port_, &SerialPort::BytesWritten, this, &SerialDriver::HandleBytesWritten);
     connect(&write_timer_, &QTimer::timeout, this, &SerialDriver::HandleWriteTimeout);
     connect(&deadline_timer_, &QTimer::timeout, this, [this] {
         Drive([](TransferSession& session, LinkTime now) { session.HandleDeadline(now); });
@@ -69,7 +57,7 @@ common::Status SerialDriver::Open(const PortSettings& settings) {
         return error;
     }
     tracer_.Text(TraceKind::tkNote, "opened " + SerialDeviceName(settings.Port) + " at " +
-                                        std::to_string(port_.baudRate()) + " baud");
+                                        std::to_string(port_.BaudRate()) + " baud");
     return std::nullopt;
 }
 
@@ -81,7 +69,7 @@ void SerialDriver::Run(TransferSession& session) {
     traced_state_.reset();
     traced_records_ = 0;
     traced_status_.clear();
-    const bool port_usable = port_.isOpen() && !port_gone_;
+    const bool port_usable = port_.IsOpen() && !port_gone_;
     Drive([](TransferSession& running, LinkTime now) { running.Start(now); });
     if (!port_usable)
         HandlePortEvent(PortEvent::pePortFailure);
@@ -144,25 +132,24 @@ void SerialDriver::CarryOutActions(std::vector<LinkAction> actions) {
 }
 
 void SerialDriver::WriteBytes(const std::vector<std::uint8_t>& bytes) {
-    if (!port_.isOpen() || port_gone_ || bytes.empty())
+    if (!port_.IsOpen() || port_gone_ || bytes.empty())
         return;
-    port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    // Hand the bytes to the system now: the answer leaves within the turn, and a later purge
-    // of the output queue finds them where the system's own queue is.
-    port_.flush();
+    // The answer leaves within the turn, and a later purge of the output queue finds the bytes
+    // where the system's own queue is.
+    port_.Write(bytes);
     tracer_.Bytes(TraceKind::tkSent, bytes);
     ArmWriteTimer();
 }
 
 void SerialDriver::ArmWriteTimer() {
-    if (port_.bytesToWrite() > 0 && !write_timer_.isActive())
-        write_timer_.start(WriteTimeout(static_cast<std::size_t>(port_.bytesToWrite())));
+    if (port_.BytesToWrite() > 0 && !write_timer_.isActive())
+        write_timer_.start(WriteTimeout(static_cast<std::size_t>(port_.BytesToWrite())));
 }
 
 void SerialDriver::Purge(PurgeQueues queues) {
     tracer_.Text(TraceKind::tkPurged, PurgeQueuesName(queues));
-    if (port_.isOpen() && !port_gone_)
-        port_.clear(QtDirection(queues));
+    if (port_.IsOpen() && !port_gone_)
+        port_.Clear(queues);
 }
 
 void SerialDriver::TraceFieldChanges() {
@@ -191,31 +178,30 @@ void SerialDriver::FinishSession(const LinkClose& close) {
 }
 
 void SerialDriver::DrainAndClosePort() {
-    if (!port_.isOpen())
+    if (!port_.IsOpen())
         return;
     if (!port_gone_) {
-        port_.flush();
-        const auto timeout = WriteTimeout(static_cast<std::size_t>(port_.bytesToWrite()));
+        const auto timeout = WriteTimeout(static_cast<std::size_t>(port_.BytesToWrite()));
         const auto end = std::chrono::steady_clock::now() + timeout;
         auto remaining = [&] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
                 end - std::chrono::steady_clock::now());
         };
-        while (port_.bytesToWrite() > 0 && remaining().count() > 0)
-            port_.waitForBytesWritten(static_cast<int>(remaining().count()));
-        const bool sent = port_.bytesToWrite() == 0 &&
-                          WaitForOutputSent(port_, std::max(remaining(), LinkTime{0}));
+        while (port_.BytesToWrite() > 0 && remaining().count() > 0)
+            port_.WaitForBytesWritten(static_cast<int>(remaining().count()));
+        const bool sent = port_.BytesToWrite() == 0 &&
+                          port_.WaitForOutputSent(std::max(remaining(), LinkTime{0}));
         if (!sent)
             tracer_.Text(TraceKind::tkNote, "closing with bytes not sent within the write timeout");
     }
-    port_.close();
+    port_.Close();
     tracer_.Text(TraceKind::tkNote, "port closed");
 }
 
 void SerialDriver::HandleReadyRead() {
     if (!Running())
         return; // the bytes stay queued
-    const QByteArray data = port_.readAll();
+    const QByteArray data = port_.ReadAll();
     if (data.isEmpty())
         return;
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.data()),
@@ -228,15 +214,15 @@ void SerialDriver::HandlePortError(QSerialPort::SerialPortError error) {
     // While the port is being configured, OpenConfiguredPort reports what was refused.
     if (error == QSerialPort::NoError || !Running())
         return;
-    const std::string reason = port_.errorString().toStdString();
-    port_.clearError();
+    const std::string reason = port_.ErrorString();
+    port_.ClearError();
     // A device that went away (a hung-up pseudo-terminal, an unplugged adapter) often shows
     // only as a failed read; one whose settings can no longer be read is gone, whatever the
     // error says. A write the device cannot take now comes as ResourceError too: the write
     // timeout decides that one.
     const bool can_mean_gone =
         error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
-    const bool gone = can_mean_gone && !PortStillThere(port_);
+    const bool gone = can_mean_gone && !port_.StillThere();
     const bool stalled = error == QSerialPort::ResourceError && !gone;
     NotePortError(std::string("port error (") +
                   (stalled ? "output stalled"
@@ -245,7 +231,7 @@ void SerialDriver::HandlePortError(QSerialPort::SerialPortError error) {
                   "): " + reason);
     // A failed read fails again at once: reading stops, so a held error cannot spin.
     if (gone || error == QSerialPort::ReadError)
-        StopReadNotifications(port_);
+        port_.StopReadNotifications();
     PortEvent event = PortEvent::peNone;
     if (stalled) {
         ArmWriteTimer();
@@ -286,16 +272,16 @@ void SerialDriver::NoteRepeats() {
 void SerialDriver::HandleBytesWritten() {
     if (!Running())
         return;
-    if (port_.bytesToWrite() == 0)
+    if (port_.BytesToWrite() == 0)
         write_timer_.stop();
     else // progress: the rest gets its own time
-        write_timer_.start(WriteTimeout(static_cast<std::size_t>(port_.bytesToWrite())));
+        write_timer_.start(WriteTimeout(static_cast<std::size_t>(port_.BytesToWrite())));
 }
 
 void SerialDriver::HandleWriteTimeout() {
-    if (!Running() || port_.bytesToWrite() == 0)
+    if (!Running() || port_.BytesToWrite() == 0)
         return;
-    tracer_.Text(TraceKind::tkNote, std::to_string(port_.bytesToWrite()) +
+    tracer_.Text(TraceKind::tkNote, std::to_string(port_.BytesToWrite()) +
                                         " bytes did not leave within the write timeout");
     HandlePortEvent(PortEvent::peLineError);
 }

@@ -1,4 +1,4 @@
-// Runs one receive or send session on a QSerialPort, on the caller's event loop: readyRead feeds
+// Runs one receive or send session on a serial port, on the caller's event loop: readyRead feeds
 // the session the bytes that arrived, its actions are carried out at once (writes, purges,
 // close), and one single-shot timer is armed at its next deadline. No thread, no nested event
 // loop: the caller's window repaints and its cancel button answers while a transfer runs.
@@ -16,10 +16,10 @@
 #include "link/port_settings.h"
 #include "link/serial/link_clock.h"
 #include "link/serial/link_trace.h"
+#include "link/serial/serial_port.h"
 #include "link/transfer_session.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 
 #include <optional>
@@ -39,7 +39,7 @@ public:
     // Opens the port settings.Port names and applies every setting (see OpenConfiguredPort);
     // a setting the port refuses is traced and skipped. Fails when the port cannot be opened.
     common::Status Open(const PortSettings& settings);
-    bool IsOpen() const { return port_.isOpen(); }
+    bool IsOpen() const { return port_.IsOpen(); }
 
     // Runs `session` on the open port: starts it now, then feeds it until it closes. The
     // session is the caller's and must outlive the run; SessionClosed tells when it is over.
@@ -52,9 +52,6 @@ public:
     // Ends a run without waiting for its session (the window is going away): what was written
     // still goes out, then the port closes. SessionClosed is not emitted.
     void Close();
-
-    // The port itself, for the caller's own checks (its handle, its settings).
-    const QSerialPort& Port() const { return port_; }
 
 signals:
     // The session's fields may have changed (the window's status text and record count).
@@ -83,7 +80,7 @@ private:
     void NotePortError(std::string note);
     void NoteRepeats();
 
-    QSerialPort port_;
+    SerialPort port_;
     QTimer deadline_timer_;
     QTimer write_timer_;
     LinkClock clock_;

@@ -95,7 +95,7 @@ TEST(PortConfiguration, OneWayXonXoffIsSetExactly) {
     PortSettings settings;
     settings.Port = terminal.SlavePath();
     settings.Flow = {RtsControl::rcDisable, false, false, true}; // XOFF sent, none obeyed
-    QSerialPort port;
+    SerialPort port;
     std::vector<std::string> notes;
     ASSERT_FALSE(OpenConfiguredPort(port, settings, notes));
     termios applied{};
