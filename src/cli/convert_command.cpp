@@ -373,9 +373,24 @@ void ReportInstrumentNotices(const CommandContext& context, const ConversionResu
     }
 }
 
+// What the input's notes count and number: its lines, its records (of several lines, or of a
+// file whose lines are not all records) or the features of a drawing or GIS file.
+enum class ReadUnit { ruLines, ruRecords, ruFeatures };
+
+ReadUnit ReadUnitOf(const exchange::InputFormat& input) {
+    const exchange::RecordReader reader = input.format->reader;
+    if (reader == exchange::RecordReader::rrGisLayer || reader == exchange::RecordReader::rrDrawing)
+        return ReadUnit::ruFeatures;
+    if (exchange::RecordSource::IsFramedByCount(input) ||
+        reader == exchange::RecordReader::rrSurvey)
+        return ReadUnit::ruRecords;
+    return ReadUnit::ruLines;
+}
+
 // Once per kind: what reading changed, with a count and the first line.
 void ReportNotices(const CommandContext& context, const ConversionResult& result,
-                   const std::string& input, bool records) {
+                   const std::string& input, ReadUnit unit) {
+    const bool records = unit == ReadUnit::ruRecords;
     using pointbook::NoticeKind;
     const auto& out_of_range = result.notices.Of(NoticeKind::nkOutOfRange);
     if (out_of_range.count > 0)
@@ -418,7 +433,15 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
                                       cut.count),
                               cut.count, cut.first_line));
     const auto& dropped = result.notices.Of(NoticeKind::nkLineDropped);
-    if (dropped.count > 0)
+    if (dropped.count > 0 && unit == ReadUnit::ruFeatures)
+        ReportNote(context, input,
+                   FormatText(TrCount("%zu point dropped as without a name, N or E, first the "
+                                      "feature numbered %zu",
+                                      "%zu points dropped as without a name, N or E, first the "
+                                      "feature numbered %zu",
+                                      dropped.count),
+                              dropped.count, dropped.first_line));
+    else if (dropped.count > 0)
         ReportNote(context, input,
                    FormatText(records ? TrCount("%zu record dropped as empty or without a "
                                                 "name, N or E, first on line %zu",
@@ -433,7 +456,15 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
                               dropped.count, dropped.first_line));
     // The point book drops the rest without a word; a batch run should not lose it unseen.
     const auto& past = result.notices.Of(NoticeKind::nkPastLimit);
-    if (past.count > 0)
+    if (past.count > 0 && unit == ReadUnit::ruFeatures)
+        std::fprintf(context.err, "stationlink-cli convert: %s\n",
+                     FormatText(Tr("only the first %zu points of %s were kept, as in the point "
+                                   "book (%zu left out, first the feature numbered %zu); "
+                                   "--no-limit keeps them all"),
+                                exchange::kPointBookLimit, input.c_str(), past.count,
+                                past.first_line)
+                         .c_str());
+    else if (past.count > 0)
         std::fprintf(
             context.err, "stationlink-cli convert: %s\n",
             FormatText(records ? Tr("only the first %zu records of %s were kept, as in the "
@@ -607,14 +638,9 @@ int RunConvert(const CommandContext& context) {
                                    "GB2312); --encoding utf-8 reads it as UTF-8"),
                                 options.input.c_str())
                          .c_str());
-    const exchange::RecordReader reader = request.from.format->reader;
     // --strict refuses what the notes tell, so they are told even with --quiet: they are why.
     if (!options.quiet || result.refused_as_strict)
-        ReportNotices(context, result, options.input,
-                      exchange::RecordSource::IsFramedByCount(request.from) ||
-                          reader == exchange::RecordReader::rrSurvey ||
-                          reader == exchange::RecordReader::rrGisLayer ||
-                          reader == exchange::RecordReader::rrDrawing);
+        ReportNotices(context, result, options.input, ReadUnitOf(request.from));
     if (!options.quiet)
         ReportCoordinateNotes(context, result, request.options.epsg);
     if (result.refused_as_strict) {

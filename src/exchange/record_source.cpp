@@ -268,14 +268,17 @@ bool RecordSource::ReadInstrumentBatch(RecordBatch& batch, std::size_t most) {
         batch.lines.resize(records);
     batch.records = 0;
     batch.first_line = next_line_;
+    batch.record_lines.clear();
     std::string line;
     while (batch.records < records && NextLine(line)) {
         const std::size_t number = next_line_++;
         std::optional<std::string> point = ReadInstrumentLine(line, number);
         if (encoding_error_)
             return false;
-        if (point)
+        if (point) {
             batch.lines[batch.records++] = std::move(*point);
+            batch.record_lines.push_back(number);
+        }
     }
     left_ -= batch.records;
     if (left_ > 0) {
@@ -325,11 +328,13 @@ bool RecordSource::ReadFeatureBatch(RecordBatch& batch, std::size_t most) {
     if (batch.lines.size() < records)
         batch.lines.resize(records);
     batch.records = 0;
+    batch.record_lines.clear();
     std::size_t feature = 0;
     while (batch.records < records &&
            gis_reader_->Next(batch.lines[batch.records], feature, instrument_notes_)) {
         if (batch.records++ == 0)
             batch.first_line = feature;
+        batch.record_lines.push_back(feature);
     }
     left_ -= batch.records;
     if (left_ > 0)

@@ -53,7 +53,9 @@ struct RecordBatch {
     std::size_t records = 0;
     std::size_t first_line = 1; // the file's line number of the first record's first line
     // Each record's first line, when a record may take more lines than the format's (a quoted
-    // field of headed text that spans lines); empty otherwise.
+    // field of headed text that spans lines) or the records are point lines made of lines or
+    // features that need not follow each other (other instruments' files, drawings and GIS
+    // files: then each one's line or feature number); empty otherwise.
     std::vector<std::size_t> record_lines;
 
     std::size_t LineOf(std::size_t record, std::size_t lines_per_record) const {

@@ -25,6 +25,24 @@ using Arguments = std::vector<std::string>;
 
 const std::string kControlPoint = "\xBF\xD8\xD6\xC6\xB5\xE3\x33"; // 控制点3 in GB2312
 
+// One entity of a drawing at x, y: a TEXT with its label, a LINE on to 1, 1.
+std::string DrawingEntity(const std::string& kind, const std::string& layer, double x, double y,
+                          const std::string& label = "") {
+    std::string entity = "0\n" + kind + "\n8\n" + layer + "\n10\n" + std::to_string(x) + "\n20\n" +
+                         std::to_string(y) + "\n30\n0\n";
+    if (kind == "LINE")
+        entity += "11\n1\n21\n1\n31\n0\n";
+    if (kind == "TEXT")
+        entity += "40\n1.0\n1\n" + label + "\n";
+    return entity;
+}
+// Entities 1 to 6: P1 (a POINT and its label), a LINE, a POINT with no label, P3.
+const std::string kDrawingWithAnUnlabelledPoint =
+    "0\nSECTION\n2\nENTITIES\n" + DrawingEntity("POINT", "TREE", 100, 200) +
+    DrawingEntity("TEXT", "TREE", 100.5, 200, "P1") + DrawingEntity("LINE", "0", 0, 0) +
+    DrawingEntity("POINT", "TREE", 110, 210) + DrawingEntity("POINT", "TREE", 120, 220) +
+    DrawingEntity("TEXT", "TREE", 120.5, 220, "P3") + "0\nENDSEC\n0\nEOF\n";
+
 TEST(ConvertNotices, SaysOncePerKindWhatReadingChangedAndStrictWritesNothing) {
     const std::string kPrefix = "stationlink-cli convert: in: ";
     const struct {
@@ -59,6 +77,13 @@ TEST(ConvertNotices, SaysOncePerKindWhatReadingChangedAndStrictWritesNothing) {
          {"--from", "csv-header"},
          "name,N,E\r\nP1,1,2\r\n\r\nP2,3,4\r\n",
          {kPrefix + "1 line dropped as empty or without a name, N or E, first on line 3"}},
+        // A point is numbered by its entity among the drawing's, wherever its batch begins.
+        {"a drawing's point without a label",
+         {"--from", "dxf"},
+         kDrawingWithAnUnlabelledPoint,
+         {kPrefix + "1 point dropped as without a name, N or E, first the feature numbered 4",
+          kPrefix + "1 feature other than points (lines, polygons, labels naming no point) not "
+                    "read, first the feature numbered 3"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
