@@ -16,6 +16,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
 
 namespace common {
 namespace fs = std::filesystem;
@@ -183,6 +186,7 @@ Status AtomicFile::Open(const fs::path& target) {
     Discard();
     error_.reset();
     direct_ = false;
+    written_ = handed_to_disk_ = 0;
     target_ = target;
     if (target.empty()) {
         error_ = Error{kCannotWrite, {}, "the file name is empty"};
@@ -234,7 +238,22 @@ Status AtomicFile::Write(std::string_view bytes) {
     errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         return Fail(errno);
+    written_ += bytes.size();
+    if (!direct_ && written_ - handed_to_disk_ >= kWriteBackBytes)
+        StartWriteBack();
     return {};
+}
+
+// The sync at the commit then waits only for the last stretch, instead of the whole file's
+// bytes starting for the disk only there. A hint: a failure shows at the sync.
+void AtomicFile::StartWriteBack() {
+#if defined(__linux__)
+    if (std::fflush(file_) != 0)
+        return;
+    ::sync_file_range(fileno(file_), static_cast<off_t>(handed_to_disk_),
+                      static_cast<off_t>(written_ - handed_to_disk_), SYNC_FILE_RANGE_WRITE);
+#endif
+    handed_to_disk_ = written_;
 }
 
 Status AtomicFile::Commit() {

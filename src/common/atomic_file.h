@@ -8,6 +8,7 @@
 
 #include "common/error.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -35,7 +36,11 @@ public:
     const std::filesystem::path& Target() const { return target_; }
 
 private:
+    // Bytes written after which the system is told to start writing them to the disk.
+    static constexpr std::uint64_t kWriteBackBytes = 4 << 20;
+
     Status Fail(int error_number);
+    void StartWriteBack();
 
     bool direct_ = false; // a device, written without a temporary file
     std::filesystem::path target_;
@@ -43,6 +48,8 @@ private:
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     Status error_;
+    std::uint64_t written_ = 0;        // bytes of the temporary file
+    std::uint64_t handed_to_disk_ = 0; // of which the disk was asked to take this many
 };
 
 // Removes every temporary file an AtomicFile of this process has open: for a handler of a

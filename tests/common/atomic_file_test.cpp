@@ -141,3 +141,26 @@ TEST(AtomicFile, AnEmptyNameSaysSo) {
     ASSERT_TRUE(error);
     EXPECT_NE(error->Message().find("the file name is empty"), std::string::npos);
 }
+
+TEST(AtomicFile, AFileWrittenToTheDiskWhileItGrowsIsWholeAfterTheCommit) {
+    // Past several stretches that are handed to the disk before the commit, in pieces of every
+    // size, and a discarded one of the same size leaves the old file.
+    TempDir dir;
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < 13 * 1024 * 1024 + 17; ++i)
+        bytes += std::to_string(i * 7919) + (i % 3 == 0 ? "\r\n" : ",");
+    WriteBytes(dir / "drawing.dxf", "old");
+    for (const bool commit : {false, true}) {
+        AtomicFile file;
+        ASSERT_FALSE(file.Open(dir / "drawing.dxf"));
+        for (std::size_t at = 0, piece = 1; at < bytes.size();
+             at += piece, piece = piece * 3 % 2000003)
+            ASSERT_FALSE(file.Write(std::string_view(bytes).substr(at, piece)));
+        if (commit)
+            ASSERT_FALSE(file.Commit());
+        else
+            file.Discard();
+        EXPECT_EQ(ReadBytes(dir / "drawing.dxf"), commit ? bytes : "old");
+        EXPECT_EQ(CountEntries(dir.path()), 1);
+    }
+}
