@@ -16,7 +16,6 @@
 namespace cli {
 namespace {
 
-constexpr std::size_t kRecordsPerBatch = 1024;
 constexpr std::size_t kMostWorkers = 7;
 
 // The point lines of the batch's records that come back out of the table as record rows (moved
@@ -30,11 +29,13 @@ void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointT
     batch.evidence = {};
     batch.error.clear();
     const std::size_t per_record = source.LinesPerRecord();
-    // Gathered here, on the workers, rather than as the lines are read.
+    // Cut and gathered here, on the workers, rather than as the lines are read; a block of
+    // ASCII lines shows nothing of its encoding.
+    batch.input.SplitText();
     if (source.Format().encoding == exchange::TextEncoding::teGb2312 && !source.ReadsSurvey() &&
-        !source.ReadsFeatures())
+        !source.ReadsFeatures() && !(batch.input.in_text && exchange::IsAscii(batch.input.text)))
         for (std::size_t line = 0; line < batch.input.records * per_record; ++line)
-            batch.evidence.AddLine(batch.input.lines[line], batch.input.first_line + line == 1);
+            batch.evidence.AddLine(batch.input.Line(line), batch.input.first_line + line == 1);
     for (std::size_t record = 0; record < batch.input.records; ++record) {
         const std::size_t line = batch.input.LineOf(record, per_record);
         exchange::RecordRead read = source.PointLineOf(batch.input, record);
@@ -72,7 +73,7 @@ common::Status RunPass(exchange::RecordSource& source, const exchange::PointTran
     std::string failure;
     bool failed_in_output = false;
     const BatchSteps steps{
-        [&](Batch& batch) { return source.ReadBatch(batch.input, kRecordsPerBatch); },
+        [&](Batch& batch) { return source.ReadLineBlock(batch.input); },
         [&](Batch& batch) { KeepRecordRows(source, transform, batch); },
         [&](Batch& batch) {
             if (!batch.error.empty())

@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/open_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -40,7 +41,57 @@ std::size_t LineEndIn(const char* start, std::size_t size) {
     return i;
 }
 
+// The offset just past the last CR or LF in `size` bytes, or 0 when there is none.
+std::size_t PastLastLineEnd(const char* start, std::size_t size) {
+    for (std::size_t i = size; i > 0; --i)
+        if (start[i - 1] == '\n' || start[i - 1] == '\r')
+            return i;
+    return 0;
+}
+
+// The line ends in `size` bytes, a CR LF counting once. A block of bytes at a time in a form
+// the compiler turns into vector compares: every byte of a large conversion's input passes
+// here on the one reading thread, and a block holds at most 128 ends, so its sum fits a byte.
+std::size_t CountLineEnds(const char* start, std::size_t size) {
+    constexpr std::size_t kBlock = 128;
+    std::size_t count = 0, i = 0;
+    for (; i + kBlock < size; i += kBlock) {
+        std::uint8_t ends = 0;
+        for (std::size_t j = i; j < i + kBlock; ++j)
+            ends += (start[j] == '\n') + (start[j] == '\r') -
+                    ((start[j] == '\r') & (start[j + 1] == '\n'));
+        count += ends;
+    }
+    for (; i < size; ++i)
+        count += start[i] == '\n' || (start[i] == '\r' && (i + 1 == size || start[i + 1] != '\n'));
+    return count;
+}
+
+// The offset just past the `lines`-th line end (a CR LF as one) of `size` bytes that hold more.
+std::size_t PastLineEnds(const char* start, std::size_t size, std::size_t lines) {
+    std::size_t offset = 0;
+    for (; lines > 0; --lines) {
+        offset += LineEndIn(start + offset, size - offset);
+        offset += start[offset] == '\r' && offset + 1 < size && start[offset + 1] == '\n' ? 2 : 1;
+    }
+    return offset;
+}
+
 } // namespace
+
+void SplitLineText(std::string_view text, std::vector<std::string_view>& lines) {
+    const char* const start = text.data();
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        const std::size_t length = LineEndIn(start + offset, text.size() - offset);
+        lines.emplace_back(start + offset, length);
+        offset += length;
+        if (offset == text.size())
+            break;
+        offset +=
+            text[offset] == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n' ? 2 : 1;
+    }
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -130,6 +181,55 @@ bool LineStream::Next(std::string& line) {
         begin_ += i + 1;
         return true;
     }
+}
+
+// The buffer's whole lines, `size` bytes from begin_, into `text`, at most `most` of them;
+// answers how many.
+std::size_t LineStream::TakeWholeLines(std::string& text, std::size_t size, std::size_t most) {
+    const char* start = buffer_.data() + begin_;
+    std::size_t lines = CountLineEnds(start, size);
+    if (lines > most) {
+        size = PastLineEnds(start, size, most);
+        lines = most;
+    }
+    text.append(start, size);
+    begin_ += size;
+    // A CR may end the buffer while its LF waits in the next one.
+    skip_lf_ = start[size - 1] == '\r';
+    line_number_ += lines;
+    return lines;
+}
+
+std::size_t LineStream::NextLines(std::string& text, std::size_t most) {
+    text.clear();
+    std::size_t count = 0;
+    while (count < most && text.size() < kLineBlockBytes && !failed_) {
+        if (begin_ == end_ && !Fill())
+            break;
+        if (skip_lf_) {
+            skip_lf_ = false;
+            if (buffer_[begin_] == '\n') {
+                ++begin_;
+                continue;
+            }
+        }
+        const std::size_t available = end_ - begin_;
+        const std::size_t room = std::min(available, kLineBlockBytes - text.size());
+        if (const std::size_t whole = PastLastLineEnd(buffer_.data() + begin_, room)) {
+            count += TakeWholeLines(text, whole, most - count);
+            continue;
+        }
+        if (room < available && !text.empty())
+            break; // the next line would overfill the block
+        // A line that runs on past the buffer (or ends the input without a line end) is read
+        // as Next reads it, with its length checked; CR LF keeps it one line whatever follows.
+        if (!Next(crossing_))
+            break;
+        text += crossing_;
+        text += "\r\n";
+        ++count;
+    }
+    return count;
 }
 
 ReadLinesResult ReadLineFile(const std::filesystem::path& file) {

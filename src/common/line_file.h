@@ -23,6 +23,9 @@ std::string JoinLines(const std::vector<std::string>& lines);
 // reading it stops there, so memory stays bounded whatever the input holds.
 inline constexpr std::size_t kMaxLineLength = 64 * 1024;
 
+// How many bytes NextLines gathers before it stops at a line end.
+inline constexpr std::size_t kLineBlockBytes = 32 * 1024;
+
 // Reads lines one at a time from an open stream, so a file of any size takes constant memory.
 class LineStream {
 public:
@@ -30,6 +33,12 @@ public:
     // The next line into `line`; false at the end of the input, on a read error, or at a line
     // longer than kMaxLineLength.
     bool Next(std::string& line);
+    // The next lines into `text` as they stand in the input, each with its line end (the last
+    // line of the input may have none), for SplitLineText to cut later: at most `most` lines,
+    // and none more once `text` holds kLineBlockBytes. Answers the number of lines: the lines
+    // Next would give, up to the end, a read error or a line that is too long (0 once there).
+    // Next and NextLines may be mixed; each goes on where the other stopped.
+    std::size_t NextLines(std::string& text, std::size_t most);
     // True when reading stopped because of an error rather than the end of the input.
     bool Failed() const { return failed_; }
     // The system's error number of a read error; 0 for a line that is too long.
@@ -40,6 +49,7 @@ public:
 
 private:
     bool Fill();
+    std::size_t TakeWholeLines(std::string& text, std::size_t size, std::size_t most);
 
     std::FILE* file_;
     std::vector<char> buffer_ = std::vector<char>(1 << 16);
@@ -49,7 +59,12 @@ private:
     bool failed_ = false;
     int error_number_ = 0;
     std::size_t line_number_ = 0; // of the line being read, from 1
+    std::string crossing_;        // NextLines' line that a buffer's end cuts
 };
+
+// The lines of a text NextLines gave, as views into it, appended to `lines`: ended by CR, LF or
+// CR LF, and a last line without an end when it is not empty.
+void SplitLineText(std::string_view text, std::vector<std::string_view>& lines);
 
 struct ReadLinesResult {
     std::vector<std::string> lines;

@@ -197,13 +197,19 @@ std::string ReadScsRecord(std::string_view name, std::string_view code, std::str
         FormatScsCoordinate(e), FormatScsCoordinate(z));
 }
 
+std::string ReadImportLine(const ImportFormat& format, std::string_view line,
+                           pointbook::LineNotes* notes) {
+    if (format.reader == RecordReader::rrDelimited)
+        return pointbook::ParseDelimitedLine(line, format.file.layout, notes);
+    return std::string(line);
+}
+
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,
                              pointbook::LineNotes* notes) {
     switch (format.reader) {
     case RecordReader::rrPointLine:
-        return lines[0];
     case RecordReader::rrDelimited:
-        return pointbook::ParseDelimitedLine(lines[0], format.file.layout, notes);
+        return ReadImportLine(format, lines[0], notes);
     case RecordReader::rrScs2002:
         return ReadScsLines(lines, format.file.layout, notes);
     case RecordReader::rrHeadedCsv:

@@ -89,6 +89,11 @@ inline constexpr std::size_t kScsLinesPerRecord = 5;
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,
                              pointbook::LineNotes* notes = nullptr);
 
+// The same for a format of one line a record that is read as it stands (a job file's point
+// line, a delimited line).
+std::string ReadImportLine(const ImportFormat& format, std::string_view line,
+                           pointbook::LineNotes* notes = nullptr);
+
 // An SCS2002 file of `line_count` lines is accepted when it has more than 5 lines, 5n + 2 of
 // them, its first line trimmed is exactly n in decimal (no sign, no leading zeros) and its last
 // line trimmed is exactly "E".

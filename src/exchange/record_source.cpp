@@ -8,9 +8,10 @@
 namespace exchange {
 namespace {
 
-std::string NotGb2312Text(const std::string& line, std::size_t number) {
+std::string NotGb2312Text(std::string_view line, std::size_t number) {
+    const std::string shown = IsValidUtf8(line) ? std::string(line) : ContentToUtf8(line);
     return common::FormatText(common::Tr("line %zu: '%s' is no UTF-8 text that GB2312 can hold"),
-                              number, (IsValidUtf8(line) ? line : ContentToUtf8(line)).c_str());
+                              number, shown.c_str());
 }
 
 // What a file that gave no point at all looks like, when it plainly is no text of an
@@ -165,7 +166,37 @@ bool RecordSource::NextLine(std::string& line) {
     return lines_->Next(line);
 }
 
+void RecordBatch::SplitText() {
+    if (!in_text)
+        return;
+    text_lines.clear();
+    common::SplitLineText(text, text_lines);
+}
+
+// A record of one line that its row's reader takes as it stands: no header, no count, no
+// state carried from line to line.
+bool RecordSource::ReadsLineBlocks() const {
+    const RecordReader reader = format_.format->reader;
+    return LinesPerRecord() == 1 && !Framed() && !pending_ &&
+           (reader == RecordReader::rrDelimited || reader == RecordReader::rrPointLine);
+}
+
+bool RecordSource::ReadLineBlock(RecordBatch& batch) {
+    if (!ReadsLineBlocks())
+        return ReadBatch(batch, kRecordsPerBlock);
+    batch.in_text = true;
+    batch.first_line = next_line_;
+    batch.record_lines.clear();
+    batch.records = left_ > 0 ? lines_->NextLines(batch.text, left_) : 0;
+    next_line_ += batch.records;
+    left_ -= batch.records;
+    if (left_ == 0)
+        CountPastLimit();
+    return batch.records > 0;
+}
+
 bool RecordSource::ReadBatch(RecordBatch& batch, std::size_t most) {
+    batch.in_text = false;
     if (ReadsSurvey())
         return ReadInstrumentBatch(batch, most);
     if (ReadsFeatures())
@@ -363,6 +394,19 @@ RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t recor
     RecordRead read;
     const std::size_t per_record = LinesPerRecord();
     const std::size_t line_number = batch.LineOf(record, per_record);
+    if (batch.in_text) {
+        const std::string_view line = batch.Line(record);
+        if (format_.encoding != TextEncoding::teUtf8) {
+            read.point_line = ReadImportLine(*format_.format, line, &read.notes);
+            return read;
+        }
+        auto content = Utf8ToContent(line);
+        if (!content)
+            read.error = NotGb2312Text(line, line_number);
+        else
+            read.point_line = ReadImportLine(*format_.format, *content, &read.notes);
+        return read;
+    }
     const std::string* group = &batch.lines[record * per_record];
     if (ReadsSurvey() || ReadsFeatures()) {
         read.point_line = batch.lines[record]; // read into a point line as the batch was read

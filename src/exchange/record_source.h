@@ -57,7 +57,16 @@ struct RecordBatch {
     // features that need not follow each other (other instruments' files, drawings and GIS
     // files: then each one's line or feature number); empty otherwise.
     std::vector<std::size_t> record_lines;
+    // A batch of ReadLineBlock: its lines as they stand in the input, one record each, cut by
+    // SplitText on the thread that converts them (until then `records` is all that is known).
+    bool in_text = false;
+    std::string text;
+    std::vector<std::string_view> text_lines;
 
+    void SplitText();
+    std::string_view Line(std::size_t index) const {
+        return in_text ? text_lines[index] : std::string_view(lines[index]);
+    }
     std::size_t LineOf(std::size_t record, std::size_t lines_per_record) const {
         if (!record_lines.empty())
             return record_lines[record];
@@ -92,6 +101,11 @@ public:
     common::Status BeginPass();
     // The next records of the pass, at most `most` of them; false when none is left.
     bool ReadBatch(RecordBatch& batch, std::size_t most);
+    // The same for a reader that has to do no more than find where each batch ends: a format
+    // of one line a record gets a block of whole lines (about common::kLineBlockBytes), which
+    // the batch's SplitText cuts; any other format gets up to kRecordsPerBlock records.
+    static constexpr std::size_t kRecordsPerBlock = 1024;
+    bool ReadLineBlock(RecordBatch& batch);
     // The read error that ended the pass early, if any.
     common::Status PassError() const;
     // Whether the last pass stopped at the point book's limit with records left over.
@@ -117,6 +131,7 @@ public:
 
 private:
     bool Framed() const { return IsFramedByCount(format_); }
+    bool ReadsLineBlocks() const;
     common::Status OpenFeatures();
     bool ReadFeatureBatch(RecordBatch& batch, std::size_t most);
     common::Status CheckScsShape();

@@ -1,0 +1,145 @@
+// The record source read in blocks of whole lines, cut on the converting thread, gives the
+// records, line numbers, notices and limits that reading line by line gives.
+#include "exchange/record_source.h"
+
+#include "support/format_lookups.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using exchange::RecordBatch;
+using exchange::RecordSource;
+
+struct Pass {
+    std::vector<std::string> point_lines;
+    std::vector<std::size_t> line_numbers;
+    pointbook::NoticeTally notices;
+    std::vector<std::string> errors;
+    bool stopped_at_limit = false;
+    std::size_t left_past_limit = 0;
+    std::size_t first_line_past_limit = 0;
+    std::string pass_error;
+};
+
+Pass ReadPass(const std::filesystem::path& file, const exchange::InputFormat& format,
+              std::size_t limit, bool in_blocks) {
+    Pass pass;
+    exchange::ByteInput input;
+    EXPECT_FALSE(input.OpenFile(file, exchange::InputPasses::ipOnce));
+    RecordSource source(format, input, limit);
+    EXPECT_FALSE(source.BeginPass());
+    RecordBatch batch;
+    while (in_blocks ? source.ReadLineBlock(batch) : source.ReadBatch(batch, 100)) {
+        batch.SplitText();
+        for (std::size_t record = 0; record < batch.records; ++record) {
+            exchange::RecordRead read = source.PointLineOf(batch, record);
+            const std::size_t line = batch.LineOf(record, source.LinesPerRecord());
+            pass.point_lines.push_back(read.point_line);
+            pass.line_numbers.push_back(line);
+            pass.notices.AddLine(read.notes, line);
+            if (!read.error.empty())
+                pass.errors.push_back(read.error);
+        }
+    }
+    pass.stopped_at_limit = source.StoppedAtLimit();
+    pass.left_past_limit = source.LeftPastLimit();
+    pass.first_line_past_limit = source.FirstLinePastLimit();
+    if (auto error = source.PassError())
+        pass.pass_error = error->Message();
+    return pass;
+}
+
+void ExpectSamePass(const Pass& blocks, const Pass& lines, const std::string& context) {
+    EXPECT_EQ(blocks.point_lines, lines.point_lines) << context;
+    EXPECT_EQ(blocks.line_numbers, lines.line_numbers) << context;
+    EXPECT_EQ(blocks.errors, lines.errors) << context;
+    for (std::size_t kind = 0; kind < pointbook::kNoticeKinds; ++kind) {
+        const auto& a = blocks.notices.Of(static_cast<pointbook::NoticeKind>(kind));
+        const auto& b = lines.notices.Of(static_cast<pointbook::NoticeKind>(kind));
+        EXPECT_EQ(a.count, b.count) << context << ", notice " << kind;
+        EXPECT_EQ(a.first_line, b.first_line) << context << ", notice " << kind;
+        EXPECT_EQ(a.example, b.example) << context << ", notice " << kind;
+    }
+    EXPECT_EQ(blocks.stopped_at_limit, lines.stopped_at_limit) << context;
+    EXPECT_EQ(blocks.left_past_limit, lines.left_past_limit) << context;
+    if (lines.left_past_limit > 0) {
+        EXPECT_EQ(blocks.first_line_past_limit, lines.first_line_past_limit) << context;
+    }
+    EXPECT_EQ(blocks.pass_error, lines.pass_error) << context;
+}
+
+// Lines of every kind the readers meet: good records, GB2312 and UTF-8 names, malformed and
+// out-of-range numbers, long fields, blank and overlong lines, every line end.
+std::string RandomPointText(std::mt19937& random, std::size_t lines) {
+    static const char* const kNames[] = {"P1",  "\xB5\xE3\xBA\xC5", "\xE7\x82\xB9",
+                                         "A B", "TOOLONGNAME12",    ""};
+    static const char* const kNumbers[] = {"4321000.123", "-5",  "1e3",         "12.3.4",
+                                           "abc",         "",    "99999999999", "  7.25 ",
+                                           "38512000.5",  "0x10"};
+    static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i) {
+        switch (random() % 12) {
+        case 0:
+            break; // a blank line
+        case 1:
+            text += std::string(200 + random() % 3000, 'x');
+            break;
+        default:
+            text += kNames[random() % 6];
+            for (int field = 0; field < 4; ++field)
+                text += std::string(",") + kNumbers[random() % 10];
+        }
+        text += kEnds[random() % 3];
+    }
+    if (random() % 2 == 0)
+        text += "LAST,TREE,1,2,3"; // no line end
+    return text;
+}
+
+TEST(RecordSource, ABlockOfLinesGivesTheRecordsOfABatchOfLines) {
+    testing_support::TempDir dir;
+    std::mt19937 random(20270103);
+    for (const char* name : {"csv", "pts", "jpt", "cass", "sv300"}) {
+        const exchange::ImportFormat* row = testing_support::FindImportFormat(name);
+        ASSERT_NE(row, nullptr) << name;
+        for (int text = 0; text < 3; ++text) {
+            const auto file = dir / (std::string(name) + std::to_string(text) + ".txt");
+            testing_support::WriteBytes(file, RandomPointText(random, 3000 + random() % 3000));
+            for (const exchange::TextEncoding encoding :
+                 {exchange::TextEncoding::teGb2312, exchange::TextEncoding::teUtf8}) {
+                exchange::InputFormat format = exchange::InputFormatOf(*row);
+                format.encoding = encoding;
+                for (const std::size_t limit :
+                     {exchange::kNoRecordLimit, exchange::kPointBookLimit, std::size_t{2500},
+                      std::size_t{1}, std::size_t{0}}) {
+                    const std::string context = std::string(name) + " text " +
+                                                std::to_string(text) + " limit " +
+                                                std::to_string(limit);
+                    ExpectSamePass(ReadPass(file, format, limit, true),
+                                   ReadPass(file, format, limit, false), context);
+                }
+            }
+        }
+    }
+}
+
+TEST(RecordSource, ALineTooLongEndsTheBlocksWhereItEndsTheLines) {
+    testing_support::TempDir dir;
+    const auto file = dir / "long.csv";
+    testing_support::WriteBytes(file, "P1,TREE,1,2,3\r\n" +
+                                          std::string(common::kMaxLineLength + 1, 'x') +
+                                          "\r\nP3,TREE,1,2,3\r\n");
+    const exchange::InputFormat format =
+        exchange::InputFormatOf(*testing_support::FindImportFormat("csv"));
+    const Pass blocks = ReadPass(file, format, exchange::kNoRecordLimit, true);
+    ExpectSamePass(blocks, ReadPass(file, format, exchange::kNoRecordLimit, false), "long line");
+    EXPECT_EQ(blocks.point_lines.size(), 1u);
+    EXPECT_NE(blocks.pass_error.find("line 2 is longer than 65536 bytes"), std::string::npos);
+}
+
+} // namespace
