@@ -3,10 +3,8 @@
 # tree finds it, and installed under share/locale. `cmake --build build --target update-po`
 # collects every message wrapped in Tr, TrCount, Mark or MarkCount into po/stationlink-cli.pot
 # and merges it into po/zh_CN.po, whose new entries then want their Chinese.
-# Windows' C library has no gettext: the programs there speak English and need no catalog.
-if(WIN32)
-    return()
-endif()
+# Windows' C library has no gettext: there the program reads the same compiled catalog itself,
+# from share/locale of the folder it is deployed in (msgfmt runs on the building machine).
 include(GNUInstallDirs)
 find_program(STATIONLINK_MSGFMT msgfmt REQUIRED)
 set(catalog_dir ${CMAKE_CURRENT_BINARY_DIR}/locale/zh_CN/LC_MESSAGES)

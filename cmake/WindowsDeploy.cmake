@@ -5,6 +5,8 @@
 #                  Windows without a plugin)
 #   translations/  qtbase_zh_CN.qm, Qt's own dialog texts in Chinese
 #   share/proj/    proj.db, PROJ's coordinate system database
+#   share/locale/  zh_CN/LC_MESSAGES/stationlink-cli.mo, the command line's Chinese messages,
+#                  which it reads itself (Windows has no gettext)
 # qt.conf beside the programs names that folder (bin/..) as Qt's prefix, where Qt finds its
 # plugins and translations; PROJ finds its database from the program's folder
 # (bin/../share/proj) by itself. No environment is needed.

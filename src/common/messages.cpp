@@ -1,12 +1,15 @@
-// The command line's message catalog: GNU gettext where the C library has it.
+// The command line's message catalog: GNU gettext where the C library has it, our own reader of
+// its compiled catalog elsewhere.
 #include "common/messages.h"
 
+#include "common/message_catalog.h"
 #include "common/open_file.h"
 
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #if __has_include(<libintl.h>)
@@ -30,6 +33,28 @@ bool IsChinese() {
     return chosen_language == MessageLanguage::mlChinese;
 }
 
+#ifndef STATIONLINK_HAVE_GETTEXT
+// The catalog read where there is no gettext; set once, before any message is looked up.
+std::optional<MessageCatalog> own_catalog;
+
+// No catalog of ours comes near this size; a larger file is not read.
+constexpr std::uintmax_t kLargestCatalog = 16 * 1024 * 1024;
+
+std::optional<MessageCatalog> ReadCatalogFile(const fs::path& file) {
+    std::error_code code;
+    const std::uintmax_t size = fs::file_size(file, code);
+    if (code || size > kLargestCatalog)
+        return std::nullopt;
+    std::FILE* stream = OpenFile(file, "rb");
+    if (!stream)
+        return std::nullopt;
+    std::string bytes(std::size_t(size), '\0');
+    const bool whole = std::fread(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    std::fclose(stream);
+    return whole ? ReadMessageCatalog(std::move(bytes)) : std::nullopt;
+}
+#endif
+
 #ifdef STATIONLINK_HAVE_GETTEXT
 // gettext translates only under a locale other than "C": where the user's Chinese locale is
 // not generated on this system, C.UTF-8 stands in and LANGUAGE names the catalog's language.
@@ -51,14 +76,15 @@ MessageLanguage LanguageOfLocaleName(std::string_view name) {
 }
 
 MessageLanguage LanguageOfEnvironment() {
-#ifdef _WIN32
-    // The primary language of the user's interface; LANG_CHINESE covers every Chinese variant.
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? MessageLanguage::mlChinese
-                                                                     : MessageLanguage::mlEnglish;
-#else
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(variable); value && *value)
             return LanguageOfLocaleName(value);
+#ifdef _WIN32
+    // Where no locale variable is set (as is usual on Windows), the primary language of the
+    // user's interface; LANG_CHINESE covers every Chinese variant.
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? MessageLanguage::mlChinese
+                                                                     : MessageLanguage::mlEnglish;
+#else
     return MessageLanguage::mlEnglish;
 #endif
 }
@@ -74,6 +100,9 @@ std::vector<fs::path> CatalogFolders(const fs::path& program_directory) {
 
 bool UseMessageLanguage(MessageLanguage language, const std::vector<fs::path>& catalog_folders) {
     chosen_language = MessageLanguage::mlEnglish;
+#ifndef STATIONLINK_HAVE_GETTEXT
+    own_catalog.reset();
+#endif
     if (language == MessageLanguage::mlEnglish)
         return true;
 #ifdef STATIONLINK_HAVE_GETTEXT
@@ -91,7 +120,14 @@ bool UseMessageLanguage(MessageLanguage language, const std::vector<fs::path>& c
         return true;
     }
 #else
-    (void)catalog_folders;
+    // A damaged catalog is passed over like a missing one.
+    for (const fs::path& folder : catalog_folders) {
+        own_catalog = ReadCatalogFile(folder / PathFromUtf8(kCatalogName));
+        if (own_catalog) {
+            chosen_language = MessageLanguage::mlChinese;
+            return true;
+        }
+    }
 #endif
     return false;
 }
@@ -100,6 +136,10 @@ const char* Tr(const char* english) {
 #ifdef STATIONLINK_HAVE_GETTEXT
     if (IsChinese())
         return dgettext(kDomain, english);
+#else
+    if (IsChinese())
+        if (const char* translation = own_catalog->Find(english))
+            return translation;
 #endif
     return english;
 }
@@ -108,6 +148,10 @@ const char* TrCount(const char* singular, const char* plural, unsigned long coun
 #ifdef STATIONLINK_HAVE_GETTEXT
     if (IsChinese())
         return dngettext(kDomain, singular, plural, count);
+#else
+    if (IsChinese())
+        if (const char* translation = own_catalog->FindCount(singular, plural, count))
+            return translation;
 #endif
     return count == 1 ? singular : plural;
 }

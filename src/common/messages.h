@@ -1,7 +1,8 @@
 // The command line's messages in one language, the user's: every message is written in English
 // where it is used and wrapped in Tr (TrCount when it holds a count); the build collects the
 // wrapped texts into the catalog template, po/zh_CN.po gives their Chinese, and GNU gettext
-// looks them up when the locale is Chinese. A text the catalog lacks stays English. Until
+// looks them up when the locale is Chinese (where the C library has no gettext, as on Windows,
+// our own reader of the compiled catalog does). A text the catalog lacks stays English. Until
 // UseMessageLanguage chooses Chinese, Tr answers the English, so the window, which never
 // chooses, keeps its own texts.
 #pragma once
@@ -19,7 +20,7 @@ enum class MessageLanguage { mlEnglish, mlChinese };
 MessageLanguage LanguageOfLocaleName(std::string_view name);
 
 // The language of the environment: by the first set of LC_ALL, LC_MESSAGES and LANG; on
-// Windows by the user's interface language.
+// Windows, where none of them is set, by the user's interface language.
 MessageLanguage LanguageOfEnvironment();
 
 // Where the catalog may be for a program in `program_directory`: beside it (locale/, as the
@@ -28,9 +29,10 @@ MessageLanguage LanguageOfEnvironment();
 std::vector<std::filesystem::path> CatalogFolders(const std::filesystem::path& program_directory);
 
 // Makes Tr answer in `language`, from the first of `catalog_folders` that holds the catalog
-// (<folder>/zh_CN/LC_MESSAGES/stationlink-cli.mo). The C library's reasons (strerror) follow
-// too where it has them translated. False when Chinese was asked for and no catalog was found;
-// the messages stay English then.
+// (<folder>/zh_CN/LC_MESSAGES/stationlink-cli.mo; one that cannot be read whole, or is
+// damaged, is passed over). The C library's reasons (strerror) follow too where it has them
+// translated. False when Chinese was asked for and no catalog was found; the messages stay
+// English then.
 bool UseMessageLanguage(MessageLanguage language,
                         const std::vector<std::filesystem::path>& catalog_folders);
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 namespace {
 
 using common::MessageLanguage;
@@ -42,15 +46,39 @@ TEST(MessageLanguage, MessagesStayEnglishUntilALanguageIsChosen) {
     EXPECT_TRUE(common::UseMessageLanguage(MessageLanguage::mlEnglish, {}));
 }
 
+TEST(MessageLanguage, ChineseComesFromTheBuiltCatalog) {
+    const std::filesystem::path built =
+        std::filesystem::path(STATIONLINK_BINARY_DIR) / "src" / "cli" / "locale";
+    std::vector<std::filesystem::path> folders = {built};
+#ifdef _WIN32
+    // Where the program reads the catalog itself, a damaged one is passed over for the next.
+    const std::filesystem::path damaged_folder =
+        std::filesystem::temp_directory_path() / "stationlink-damaged-catalog";
+    const std::filesystem::path damaged = damaged_folder / "zh_CN" / "LC_MESSAGES";
+    std::filesystem::create_directories(damaged);
+    std::ofstream(damaged / "stationlink-cli.mo", std::ios::binary) << "\xde\x12\x04\x95";
+    folders.insert(folders.begin(), damaged_folder);
+#endif
+    ASSERT_TRUE(common::UseMessageLanguage(MessageLanguage::mlChinese, folders));
+    EXPECT_STREQ(common::Tr("stationlink-cli: --list-formats takes input or output\n"),
+                 "stationlink-cli：--list-formats 的参数应为 input 或 output\n");
+    EXPECT_STREQ(common::Tr("a message the catalog lacks"), "a message the catalog lacks");
+    EXPECT_TRUE(common::UseMessageLanguage(MessageLanguage::mlEnglish, {}));
+    EXPECT_STREQ(common::Tr("stationlink-cli: --list-formats takes input or output\n"),
+                 "stationlink-cli: --list-formats takes input or output\n");
+#ifdef _WIN32
+    std::filesystem::remove_all(damaged_folder);
+#endif
+}
+
 TEST(MessageLanguage, FormatTextFillsThePatternWhateverItsLength) {
     EXPECT_EQ(common::FormatText("%s '%s': %s", "cannot read file", "a.JPT", "gone"),
               "cannot read file 'a.JPT': gone");
     const std::string long_name(5000, 'x');
     EXPECT_EQ(common::FormatText("[%s]", long_name.c_str()), "[" + long_name + "]");
-#ifndef _WIN32
-    // The catalog's Chinese may reorder the values (the catalog is not used on Windows).
+    // The catalog's Chinese may reorder the values.
     EXPECT_EQ(common::FormatText("%2$s %1$s", "b", "a"), "a b");
-#endif
+    EXPECT_EQ(common::FormatText("%2$zu 中的 %1$s", "P1", std::size_t{3}), "3 中的 P1");
 }
 
 } // namespace
