@@ -299,7 +299,7 @@ struct InstrumentNotice {
     pointbook::NoticeKind kind;
     common::CountedMessage text; // `more` null: the text takes the first line alone
 };
-constexpr std::array<InstrumentNotice, 13> kInstrumentNotices = {{
+constexpr std::array<InstrumentNotice, 14> kInstrumentNotices = {{
     {pointbook::NoticeKind::nkWithoutCoordinates,
      common::MarkCount("%zu record of measurements only skipped, first on line %zu",
                        "%zu records of measurements only skipped, first on line %zu")},
@@ -352,6 +352,11 @@ constexpr std::array<InstrumentNotice, 13> kInstrumentNotices = {{
                        "first the feature numbered %zu",
                        "%zu points transformed from the file's coordinate system to that of "
                        "--crs, first the feature numbered %zu")},
+    {pointbook::NoticeKind::nkGridNumbers,
+     common::MarkCount("%zu point read as grid coordinates, which the file's system says are "
+                       "longitude and latitude but cannot be, first the feature numbered %zu",
+                       "%zu points read as grid coordinates, which the file's system says are "
+                       "longitude and latitude but cannot be, first the feature numbered %zu")},
 }};
 
 void ReportNote(const CommandContext& context, const std::string& input, const std::string& text) {

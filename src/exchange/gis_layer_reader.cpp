@@ -142,6 +142,13 @@ std::string TagText(std::string_view tag) {
     return IsValidUtf8(tag) ? std::string(tag) : ContentToUtf8(tag);
 }
 
+// Whether an extent (longitude first) lies where longitudes (-180 to 360, as some files count
+// them east) and latitudes do.
+bool CanBeLongitudeAndLatitude(const OGREnvelope& extent) {
+    return extent.MinX >= -180.0 && extent.MaxX <= 360.0 && extent.MinY >= -90.0 &&
+           extent.MaxY <= 90.0;
+}
+
 } // namespace
 
 bool GisLayersAvailable() {
@@ -157,6 +164,8 @@ struct GisPointReader::Layers {
     LayerFields fields;
     std::unique_ptr<OGRCoordinateTransformation> transform;
     std::unique_ptr<GridToWgs84> back; // from WGS 84, in place of `transform`
+    // The layer's system says longitude and latitude, its coordinates are none: grid numbers.
+    bool grid_numbers = false;
     GisReadOptions options;
     std::size_t feature = 0;
     // A drawing: its points named and coded, read whole when it is opened.
@@ -180,11 +189,21 @@ common::Status GisPointReader::Layers::BeginLayer() {
     fields = FindFields(*current.GetLayerDefn());
     transform.reset();
     back.reset();
+    grid_numbers = false;
     const OGRSpatialReference* source = current.GetSpatialRef();
     if (!source)
         return {};
     OGRSpatialReference from(*source);
     from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    // A GeoJSON file without its "crs" is in WGS 84 by the standard, but some programs (Total
+    // Open Station among them) write grid coordinates so: numbers no longitude and latitude can
+    // be are read as a file without a system is, each point noted.
+    OGREnvelope extent;
+    if (from.IsGeographic() && current.GetExtent(&extent, TRUE) == OGRERR_NONE &&
+        !CanBeLongitudeAndLatitude(extent)) {
+        grid_numbers = true;
+        return {};
+    }
     if (options.grid_epsg == 0) {
         if (from.IsGeographic())
             return ReadError("the points are in longitude and latitude (" +
@@ -201,7 +220,6 @@ common::Status GisPointReader::Layers::BeginLayer() {
     // Points in WGS 84 (GeoJSON's CRS84 is it with longitude first) come back to the grid
     // through the one operation a map of the same points is written with, chosen for their
     // area, not one PROJ picks point by point.
-    OGREnvelope extent;
     const int geographic = from.IsGeographic() ? from.GetEPSGGeogCS() : 0;
     if ((geographic == 4326 || geographic == 4979) &&
         current.GetExtent(&extent, TRUE) == OGRERR_NONE) {
@@ -256,6 +274,8 @@ std::optional<FoundPoint> GisPointReader::Layers::NextFeature(ReadNotes& notes) 
             }
             found.z = value;
         }
+        if (grid_numbers)
+            notes.Add(NoticeKind::nkGridNumbers, feature);
         if (transform) {
             if (!transform->Transform(1, &found.e, &found.n)) {
                 notes.Add(NoticeKind::nkMalformed, feature);

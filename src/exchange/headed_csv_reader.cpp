@@ -24,6 +24,7 @@ struct RoleWord {
 constexpr RoleWord kRoleWords[] = {
     {"name", FieldRole::frName},
     {"ptname", FieldRole::frName},
+    {"point_name", FieldRole::frName}, // Total Open Station's
     {"point", FieldRole::frName},
     {"id", FieldRole::frName},
     {"点号", FieldRole::frName},

@@ -46,6 +46,8 @@ constexpr std::array<NoteText, kNoticeKinds> kNoteTexts = {{
      NoteForm::nfExample},
     {"%zu 列未读入：%s", NoteForm::nfListed},
     {"%zu 个点已由文件的坐标系换算到作业的坐标系（第一个是第 %zu 个要素）", NoteForm::nfCounted},
+    {"%zu 个点的坐标不可能是文件的坐标系所说的经纬度，已按平面坐标读入（第一个是第 %zu 个要素）",
+     NoteForm::nfCounted},
 }};
 static_assert(kNoteTexts.back().text != nullptr, "a text for every kind of note");
 

@@ -33,8 +33,10 @@ enum class NoticeKind {
     nkZonedEasting,  // of the coordinates out of range, an easting with its zone number
     nkUnusedColumn,  // a column of headed text that no role reads (its names: the example)
     nkTransformed,   // a point transformed from the file's coordinate system to the job's grid
+    nkGridNumbers,   // a point of a file said to be in longitude and latitude, which its
+                     // coordinates cannot be: read as grid coordinates
 };
-inline constexpr std::size_t kNoticeKinds = 19;
+inline constexpr std::size_t kNoticeKinds = 20;
 
 // The zone number of an easting written with it, as Gauss-Krüger grids do (40500000.12: zone
 // 40, 500000.12 in the zone): eight digits before the point, the first two a zone 1 to 60 and

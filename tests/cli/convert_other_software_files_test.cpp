@@ -213,6 +213,31 @@ INSTANTIATE_TEST_SUITE_P(Sideshots, ReducedLikeTotalOpenStation, testing::Values
                              return std::string(info.param.extension);
                          });
 
+// Total Open Station writes its points' grid coordinates into GeoJSON without a "crs", which
+// by the standard makes them longitudes and latitudes they cannot be: they are read as grid
+// coordinates, with --crs and without, each point noted, and --strict refuses them.
+TEST(OtherSoftwareFile, GridCoordinatesOfTotalOpenStationsGeoJsonAreReadAsSuch) {
+    TempDir dir;
+    const std::string geojson = (kFixtures / "sideshots_rw5_tos.geojson").string();
+    const std::vector<Point> expected =
+        PointsOfTheirCsv(ReadText(kFixtures / "sideshots_rw5_tos.csv"));
+    for (const std::vector<std::string>& grid :
+         {std::vector<std::string>{"--crs", "EPSG:4549"}, std::vector<std::string>{}}) {
+        std::vector<std::string> arguments = grid;
+        arguments.insert(arguments.end(), {"--to", "csv-header", geojson, "-"});
+        const ToolRun ours = RunConvert(dir, arguments);
+        ASSERT_EQ(ours.exit_code, 0) << ours.err;
+        ExpectSamePoints(PointsOf(ours.out), expected);
+        EXPECT_NE(ours.err.find("5 points read as grid coordinates, which the file's system says "
+                                "are longitude and latitude but cannot be, first the feature "
+                                "numbered 1"),
+                  std::string::npos)
+            << ours.err;
+        arguments.insert(arguments.begin(), "--strict");
+        EXPECT_EQ(RunConvert(dir, arguments).exit_code, 1);
+    }
+}
+
 TEST(OtherSoftwareFile, AnEzdxfDrawingAndAnOgr2ogrShapefileGiveTheirPoints) {
     TempDir dir;
     for (const char* file : {"ezdxf_r12.dxf", "ogr2ogr_points.shp"}) {
