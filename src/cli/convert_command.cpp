@@ -161,6 +161,15 @@ constexpr const char* kExtensionsHelp =
 #endif
     ;
 
+// What --label-offset does: a drawing is read only through GDAL.
+constexpr const char* kLabelOffsetHelp =
+#ifndef STATIONLINK_WITHOUT_GDAL
+    "dxf-r12: from a point to its label (default 0.5); a dxf\n"
+    "                      input's POINT is named by the TEXT this far east of it\n";
+#else
+    "dxf-r12: from a point to its label (default 0.5)\n";
+#endif
+
 // Where the user's configuration folder is, by the platform's rule (common::UserConfigFolder).
 constexpr const char* kUserFolderHelp =
 #ifdef _WIN32
@@ -170,8 +179,9 @@ constexpr const char* kUserFolderHelp =
 #endif
 
 // The default encodings and what --crs does, for the formats this build has: without PROJ a
-// system is neither checked nor transformed, and the .prj it would give cannot be written.
-#ifndef STATIONLINK_WITHOUT_PROJ
+// system is neither checked nor transformed, and the .prj it would give cannot be written;
+// without GDAL no file read has a system of its own, and no Shapefile or GeoPackage is written.
+#if !defined(STATIONLINK_WITHOUT_PROJ) && !defined(STATIONLINK_WITHOUT_GDAL)
 constexpr const char* kEncodingDefaultsHelp =
     "csv-header (utf-8); geojson and kml are always utf-8.";
 constexpr const char* kCrsUseHelp =
@@ -187,8 +197,20 @@ constexpr const char* kCrsUseHelp =
     "                      through the operation PROJ chooses for the area of all\n"
     "                      points; a note names it when it is no real datum shift or\n"
     "                      its accuracy is unknown or worse than 1 m.\n";
+#elif !defined(STATIONLINK_WITHOUT_PROJ)
+constexpr const char* kEncodingDefaultsHelp =
+    "csv-header (utf-8); geojson and kml are always utf-8.";
+constexpr const char* kCrsUseHelp =
+    "Needed by geojson and kml;\n"
+    "                      with csv-header a .prj file is written beside OUTPUT.\n"
+    "                      It must be a projected system (grid N and E). Points more\n"
+    "                      than 0.5 degrees outside its area of use are counted in a\n"
+    "                      note (--strict refuses them). geojson and kml go to WGS 84\n"
+    "                      through the operation PROJ chooses for the area of all\n"
+    "                      points; a note names it when it is no real datum shift or\n"
+    "                      its accuracy is unknown or worse than 1 m.\n";
 #else
-constexpr const char* kEncodingDefaultsHelp = "csv-header (utf-8).";
+        constexpr const char* kEncodingDefaultsHelp = "csv-header (utf-8).";
 constexpr const char* kCrsUseHelp =
     "With csv-header a\n"
     "                      .prj file is written beside OUTPUT, which needs PROJ: this\n"
@@ -268,8 +290,8 @@ std::string MakeConvertHelp() {
         "                      高度); a column not read is named in a note\n"
         "  --text-height H     dxf-r12: label height in drawing units (default 1.0, 2 mm\n"
         "                      at 1:500)\n"
-        "  --label-offset D    dxf-r12: from a point to its label (default 0.5); a dxf\n"
-        "                      input's POINT is named by the TEXT this far east of it\n"
+        "  --label-offset D    " +
+        std::string(kLabelOffsetHelp) +
         "  --height-label      dxf-r12: a second label with Z below the name\n"
         "  -h, --help          show this text\n"
         "\n"

@@ -102,6 +102,12 @@ std::string ApplyHeightLabel(const ConvertOptions& options, FormatSettings& sett
 }
 
 constexpr const char* kDrawingOnly = Mark("--text-height and --height-label are for --to dxf-r12");
+// A drawing is read only through GDAL.
+#ifndef STATIONLINK_WITHOUT_GDAL
+constexpr const char* kLabelOffsetOnly = Mark("--label-offset is for --from dxf and --to dxf-r12");
+#else
+constexpr const char* kLabelOffsetOnly = Mark("--label-offset is for --to dxf-r12");
+#endif
 
 // In the order their usage errors are told.
 constexpr FormatOptionRule kFormatOptionRules[] = {
@@ -115,8 +121,8 @@ constexpr FormatOptionRule kFormatOptionRules[] = {
     {FormatOption::foHeightLabel, Side::sdOutput,
      [](const ConvertOptions& o) { return o.height_label; }, kDrawingOnly, ApplyHeightLabel},
     {FormatOption::foLabelOffset, Side::sdEither,
-     [](const ConvertOptions& o) { return !o.label_offset.empty(); },
-     Mark("--label-offset is for --from dxf and --to dxf-r12"), ApplyLabelOffset},
+     [](const ConvertOptions& o) { return !o.label_offset.empty(); }, kLabelOffsetOnly,
+     ApplyLabelOffset},
 };
 
 bool Takes(const FormatOptionRule& rule, const FormatSettings& settings) {
