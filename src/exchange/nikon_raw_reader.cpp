@@ -12,8 +12,9 @@ namespace exchange {
 namespace {
 
 constexpr std::array<std::string_view, 4> kCoordinateRecords = {"UP", "MP", "CC", "RE"};
-constexpr std::array<std::string_view, 4> kObservationRecords = {"CP", "F1", "F2", "SO"};
-constexpr std::string_view kSideshotRecord = "SS";
+// Observations whose points the reader does not compute: a control point's (its point is
+// known) and the second face (it repeats a pointing of the first).
+constexpr std::array<std::string_view, 2> kObservationRecords = {"CP", "F2"};
 // The station record: its point comes in a coordinate record of its own.
 constexpr std::string_view kStationRecord = "ST";
 
@@ -50,10 +51,7 @@ constexpr std::size_t kPointField = 1, kIdField = 2, kFirstCoordinate = 3, kCode
 // height, backsight azimuth, backsight horizontal angle.
 constexpr std::size_t kInstrumentHeightField = 5, kBacksightAzimuthField = 6,
                       kBacksightAngleField = 7;
-// Fields of a sideshot: type, point, target height, slope distance, horizontal angle, vertical
-// angle, time, code.
-constexpr std::size_t kTargetHeightField = 2, kSlopeDistanceField = 3, kHorizontalAngleField = 4,
-                      kVerticalAngleField = 5, kSideshotCodeField = 7;
+constexpr std::size_t kBacksightField = 3, kBacksightIdField = 4;
 
 template <std::size_t Size>
 bool IsOneOf(std::string_view type, const std::array<std::string_view, Size>& types) {
@@ -90,6 +88,21 @@ std::optional<double> OptionalNumber(std::string_view field, double absent, std:
 }
 
 } // namespace
+
+// Where an observation that gives the point it reaches keeps its values, after its type and
+// point: a sideshot (SS: target height, slope distance, horizontal angle, vertical angle, time,
+// code), a shot of the first face (F1: the same without the code) and a stakeout (SO: the
+// point staked, then as F1).
+struct ObservationLayout {
+    std::string_view type;
+    std::size_t target_height, slope_distance, horizontal_angle, vertical_angle;
+    std::optional<std::size_t> code;
+};
+constexpr std::array<ObservationLayout, 3> kReducedRecords = {{
+    {"SS", 2, 3, 4, 5, 7},
+    {"F1", 2, 3, 4, 5, std::nullopt},
+    {"SO", 3, 4, 5, 6, std::nullopt},
+}};
 
 std::optional<double> NikonRawReader::Radians(std::optional<double> angle) const {
     if (!angle)
@@ -129,6 +142,8 @@ void NikonRawReader::RememberPoint(std::string_view name, std::string_view north
 void NikonRawReader::SetUpStation(const std::vector<std::string_view>& fields, std::size_t line,
                                   ReadNotes& notes) {
     station_.reset();
+    const std::string_view backsight = FieldAt(fields, kBacksightField);
+    backsight_ = std::string(backsight.empty() ? FieldAt(fields, kBacksightIdField) : backsight);
     const auto point = points_.find(std::string(FieldAt(fields, kPointField)));
     const LengthUnit unit = unit_.Take(line, notes);
     const std::optional<double> instrument =
@@ -146,11 +161,14 @@ void NikonRawReader::SetUpStation(const std::vector<std::string_view>& fields, s
 }
 
 std::optional<std::string>
-NikonRawReader::ReduceSideshot(const std::vector<std::string_view>& fields, std::size_t line,
-                               ReadNotes& notes) {
+NikonRawReader::ReduceObservation(const std::vector<std::string_view>& fields,
+                                  const ObservationLayout& layout, std::size_t line,
+                                  ReadNotes& notes) {
     const std::string_view name = FieldAt(fields, kPointField);
-    const std::string_view distance_field = FieldAt(fields, kSlopeDistanceField);
-    if (!station_ || distance_field.empty()) {
+    const std::string_view distance_field = FieldAt(fields, layout.slope_distance);
+    // A shot of the first face to the backsight orients the station; it adds no point.
+    const bool to_backsight = layout.type == "F1" && !backsight_.empty() && name == backsight_;
+    if (!station_ || distance_field.empty() || to_backsight) {
         notes.Add(NoticeKind::nkWithoutCoordinates, line);
         return std::nullopt;
     }
@@ -159,11 +177,12 @@ NikonRawReader::ReduceSideshot(const std::vector<std::string_view>& fields, std:
         return std::nullopt;
     }
     const std::optional<double> target =
-        OptionalNumber(FieldAt(fields, kTargetHeightField), 0.0, line, notes);
+        OptionalNumber(FieldAt(fields, layout.target_height), 0.0, line, notes);
     const std::optional<double> distance = FieldNumber(distance_field);
     const std::optional<double> horizontal =
-        Radians(FieldNumber(FieldAt(fields, kHorizontalAngleField)));
-    const std::optional<double> zenith = Radians(FieldNumber(FieldAt(fields, kVerticalAngleField)));
+        Radians(FieldNumber(FieldAt(fields, layout.horizontal_angle)));
+    const std::optional<double> zenith =
+        Radians(FieldNumber(FieldAt(fields, layout.vertical_angle)));
     if (!target)
         return std::nullopt;
     if (name.empty() || !distance || !horizontal || !zenith) {
@@ -175,11 +194,10 @@ NikonRawReader::ReduceSideshot(const std::vector<std::string_view>& fields, std:
     const double metres = MetresPerUnit(unit_.Take(line, notes));
     const PolarObservation observation{orientation_ + *horizontal, *zenith, *distance * metres,
                                        *target * metres};
-    std::optional<std::string> point =
-        MakeReducedPointLine(MakeSurveyName(name, line, notes),
-                             MakeSurveyName(FieldAt(fields, kSideshotCodeField), line, notes),
-                             *station_, observation, line, notes);
-    return point;
+    const std::string_view code = layout.code ? FieldAt(fields, *layout.code) : std::string_view();
+    return MakeReducedPointLine(MakeSurveyName(name, line, notes),
+                                MakeSurveyName(code, line, notes), *station_, observation, line,
+                                notes);
 }
 
 void NikonRawReader::ReadComment(std::string_view comment) {
@@ -210,8 +228,9 @@ std::optional<std::string> NikonRawReader::Read(std::string_view record, std::si
         ReadComment(record.substr(std::min(record.find(',') + 1, record.size())));
         return std::nullopt;
     }
-    if (type == kSideshotRecord)
-        return ReduceSideshot(fields, line, notes);
+    for (const ObservationLayout& layout : kReducedRecords)
+        if (type == layout.type)
+            return ReduceObservation(fields, layout, line, notes);
     if (type == kStationRecord) {
         SetUpStation(fields, line, notes);
         return std::nullopt;
