@@ -10,6 +10,11 @@ set(STATIONLINK_RELEASE_DATE 2026-12-24)
 set(STATIONLINK_HOMEPAGE "https://stationlink.org" CACHE STRING "The project's web site")
 
 install(TARGETS stationlink stationlink-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The CAD and GIS module in the package's private library folder, where the programs' run path
+# points (cmake/StationLink.cmake).
+if(TARGET stationlink-gis)
+    install(TARGETS stationlink-gis LIBRARY DESTINATION ${STATIONLINK_MODULE_DIR})
+endif()
 
 if(WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeploy.cmake)

@@ -14,6 +14,40 @@ function(stationlink_core_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    # The CAD and GIS module links the core too. Calls inside a library stay direct and
+    # inlinable as in the programs' own code (no interposition of its functions is wanted).
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(NOT WIN32)
+        target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    endif()
+endfunction()
+
+# The CAD and GIS module (src/exchange/ogr), opened when a drawing or GIS file is first used,
+# lies in the package's private library folder once installed, and in the build tree where the
+# programs' installed run path finds it from their own folders (src/app, src/cli).
+include(GNUInstallDirs)
+set(STATIONLINK_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/stationlink)
+set(STATIONLINK_MODULE_BUILD_DIR ${PROJECT_BINARY_DIR}/src/${STATIONLINK_MODULE_DIR})
+
+# stationlink_needs_gis_module(TARGET): a program that may open the module. It is built first,
+# and the program's run path names the module's folder relative to the program ($ORIGIN), so a
+# copy of the build tree or of the installed tree moves as a whole.
+function(stationlink_needs_gis_module target)
+    if(NOT TARGET stationlink-gis)
+        return()
+    endif()
+    add_dependencies(${target} stationlink-gis)
+    file(RELATIVE_PATH built ${CMAKE_CURRENT_BINARY_DIR} ${STATIONLINK_MODULE_BUILD_DIR})
+    file(RELATIVE_PATH installed ${CMAKE_INSTALL_FULL_BINDIR}
+         ${CMAKE_INSTALL_PREFIX}/${STATIONLINK_MODULE_DIR})
+    if(built STREQUAL installed)
+        # The same run path in both trees: nothing to edit when it is installed.
+        set_target_properties(${target} PROPERTIES
+            BUILD_WITH_INSTALL_RPATH ON
+            INSTALL_RPATH "$ORIGIN/${installed}")
+    else()
+        set_target_properties(${target} PROPERTIES BUILD_RPATH "$ORIGIN/${built}")
+    endif()
 endfunction()
 
 # stationlink_test(NAME LABEL folder SOURCES ... LINKS ... [QT]): a GoogleTest executable whose
@@ -25,6 +59,7 @@ function(stationlink_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} stationlink_test_support GTest::gtest
                                           GTest::gmock)
+    stationlink_needs_gis_module(${name})
     if(NOT ARG_QT)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()

@@ -1,69 +1,15 @@
-// Writing point layers through OGR.
+// Writing point layers through the CAD and GIS module, from point lines.
 #include "exchange/gis_layer_writer.h"
 
-#include "exchange/gdal_session.h"
+#include "exchange/gis_layer_reader.h"
+#include "exchange/gis_module.h"
 #include "exchange/gis_writers.h"
 #include "exchange/text_encoding.h"
 #include "pointbook/point_line.h"
 
-#include <cstdlib>
-#include <system_error>
-#include <vector>
-
-#ifndef STATIONLINK_WITHOUT_GDAL
-#include <cpl_error.h>
-#include <gdal.h>
-#include <ogr_spatialref.h>
-#include <ogrsf_frmts.h>
-
-#endif
-
 namespace fs = std::filesystem;
 
 namespace exchange {
-
-#ifdef STATIONLINK_WITHOUT_GDAL
-
-struct GisLayerWriter::Layer {};
-GisLayerWriter::GisLayerWriter() = default;
-GisLayerWriter::~GisLayerWriter() = default;
-
-common::Status GisLayerWriter::Create(const fs::path& target, const char*, int) {
-    return common::Error{common::kCannotWrite, target,
-                         "this build writes no GIS files (it is built without GDAL)"};
-}
-bool GisLayerWriter::Add(std::string_view, std::string&) {
-    return false;
-}
-common::Status GisLayerWriter::Commit() {
-    return {};
-}
-void GisLayerWriter::Discard() {}
-
-#else
-
-namespace {
-
-// The parts a Shapefile may have beside its .shp; an old part the new file lacks (a .prj, a
-// .cpg) would describe it wrongly, so it goes when the new one takes its place.
-constexpr const char* kShapefileParts[] = {".shp", ".shx", ".dbf", ".prj",
-                                           ".cpg", ".qix", ".sbn", ".sbx"};
-
-} // namespace
-
-struct GisLayerWriter::Layer {
-    fs::path target;
-    fs::path folder; // the unfinished file's own folder beside the target
-    bool shapefile = false;
-    GDALDatasetUniquePtr dataset;
-    OGRLayer* layer = nullptr;
-    int fields[5] = {};          // name, code, N, E, Z
-    bool in_transaction = false; // a Shapefile has none
-
-    common::Status WriteError(const std::string& reason) const {
-        return common::Error{common::kCannotWrite, target, reason};
-    }
-};
 
 GisLayerWriter::GisLayerWriter() = default;
 
@@ -71,129 +17,58 @@ GisLayerWriter::~GisLayerWriter() {
     Discard();
 }
 
-common::Status GisLayerWriter::Create(const fs::path& target, const char* driver_name, int epsg) {
-    GdalSession session;
+common::Status GisLayerWriter::Create(const fs::path& target, const char* driver, int epsg) {
     Discard();
-    layer_ = std::make_unique<Layer>();
-    Layer& out = *layer_;
-    out.target = target;
-    out.shapefile = std::string_view(driver_name) == "ESRI Shapefile";
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driver_name);
-    if (!driver)
-        return out.WriteError(std::string("GDAL has no ") + driver_name + " driver");
-    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (parent / ("." + target.filename().string() + ".XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        return out.WriteError(common::SystemReason(errno));
-    out.folder = pattern;
-    const fs::path file = out.folder / target.filename();
-    out.dataset.reset(driver->Create(file.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-    if (!out.dataset)
-        return out.WriteError(GdalSession::Reason("GDAL cannot create the file"));
-    OGRSpatialReference system;
-    if (epsg != 0) {
-        if (system.importFromEPSG(epsg) != OGRERR_NONE)
-            return out.WriteError("PROJ does not know EPSG:" + std::to_string(epsg));
-        system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    target_ = target;
+    if (!GisLayersAvailable())
+        return common::Error{common::kCannotWrite, target,
+                             "this build writes no GIS files (it is built without GDAL)"};
+    const GisModule& module = TheGisModule();
+    if (!module.entries)
+        return common::Error{common::kCannotWrite, target, module.problem};
+    entries_ = module.entries;
+    writer_ = entries_->create_layer(target.string().c_str(), driver, epsg);
+    if (!writer_)
+        return common::Error{common::kCannotWrite, target, "not enough memory"};
+    if (const char* reason = entries_->writer_error(writer_)) {
+        common::Error error{common::kCannotWrite, target, reason};
+        Discard();
+        return error;
     }
-    const char* shapefile_options[] = {"ENCODING=UTF-8", nullptr};
-    out.layer = out.dataset->CreateLayer(
-        target.stem().string().c_str(), epsg != 0 ? &system : nullptr, wkbPoint25D,
-        out.shapefile ? const_cast<char**>(shapefile_options) : nullptr);
-    if (!out.layer)
-        return out.WriteError(GdalSession::Reason("GDAL cannot create the layer"));
-    const struct {
-        const char* name;
-        OGRFieldType type;
-        int width;
-    } fields[] = {{"name", OFTString, 24},
-                  {"code", OFTString, 24},
-                  {"N", OFTReal, 0},
-                  {"E", OFTReal, 0},
-                  {"Z", OFTReal, 0}};
-    for (int i = 0; i < 5; ++i) {
-        OGRFieldDefn field(fields[i].name, fields[i].type);
-        field.SetWidth(fields[i].width);
-        if (out.layer->CreateField(&field) != OGRERR_NONE)
-            return out.WriteError(GdalSession::Reason("GDAL cannot create the fields"));
-        out.fields[i] = out.layer->GetLayerDefn()->GetFieldIndex(fields[i].name);
-    }
-    // One transaction: a GeoPackage of a million points is written in seconds, not hours.
-    out.in_transaction = out.dataset->StartTransaction() == OGRERR_NONE;
     return {};
 }
 
 bool GisLayerWriter::Add(std::string_view point_line, std::string& error) {
-    GdalSession session;
-    Layer& out = *layer_;
     const auto point = ReadPointCoordinates(point_line, error);
     if (!point)
         return false;
-    OGRFeature feature(out.layer->GetLayerDefn());
-    feature.SetField(out.fields[0], ContentToUtf8(pointbook::GetPointName(point_line)).c_str());
-    feature.SetField(out.fields[1], ContentToUtf8(pointbook::GetPointCode(point_line)).c_str());
-    feature.SetField(out.fields[2], point->n);
-    feature.SetField(out.fields[3], point->e);
-    feature.SetField(out.fields[4], point->z);
-    feature.SetGeometryDirectly(new OGRPoint(point->e, point->n, point->z));
-    if (out.layer->CreateFeature(&feature) != OGRERR_NONE) {
-        error = "point '" + ContentToUtf8(pointbook::GetPointName(point_line)) +
-                "': " + GdalSession::Reason("GDAL cannot write it");
-        return false;
-    }
-    return true;
+    const std::string name = ContentToUtf8(pointbook::GetPointName(point_line));
+    const std::string code = ContentToUtf8(pointbook::GetPointCode(point_line));
+    const GisModuleFeature feature{name.c_str(), code.c_str(), point->n, point->e, point->z};
+    if (entries_->add_feature(writer_, &feature))
+        return true;
+    const char* reason = entries_->writer_error(writer_);
+    error = "point '" + name + "': " + (reason ? reason : "GDAL cannot write it");
+    return false;
 }
 
 common::Status GisLayerWriter::Commit() {
-    GdalSession session;
-    Layer& out = *layer_;
-    if (out.in_transaction && out.dataset->CommitTransaction() != OGRERR_NONE)
-        return out.WriteError(GdalSession::Reason("GDAL cannot complete the file"));
-    out.layer = nullptr;
-    CPLErrorReset();
-    GDALClose(out.dataset.release());
-    if (CPLGetLastErrorType() >= CE_Failure)
-        return out.WriteError(GdalSession::Reason("GDAL cannot complete the file"));
-    std::error_code code;
-    std::vector<fs::path> made;
-    for (const auto& entry : fs::directory_iterator(out.folder, code))
-        made.push_back(entry.path());
-    if (code)
-        return out.WriteError(code.message());
-    const fs::path parent = out.target.parent_path();
-    for (const fs::path& part : made) {
-        fs::rename(part, parent / part.filename(), code);
-        if (code)
-            return out.WriteError(code.message());
+    if (!writer_)
+        return {};
+    if (!entries_->commit_layer(writer_)) {
+        const char* reason = entries_->writer_error(writer_);
+        return common::Error{common::kCannotWrite, target_,
+                             reason ? reason : "GDAL cannot complete the file"};
     }
-    if (out.shapefile)
-        for (const char* extension : kShapefileParts) {
-            fs::path old = out.target;
-            old.replace_extension(extension);
-            bool kept = false;
-            for (const fs::path& part : made)
-                kept = kept || part.filename() == old.filename();
-            if (!kept)
-                fs::remove(old, code);
-        }
-    fs::remove_all(out.folder, code);
-    layer_.reset();
+    entries_->close_writer(writer_);
+    writer_ = nullptr;
     return {};
 }
 
 void GisLayerWriter::Discard() {
-    if (!layer_)
-        return;
-    GdalSession session;
-    layer_->layer = nullptr;
-    layer_->dataset.reset();
-    if (!layer_->folder.empty()) {
-        std::error_code code;
-        fs::remove_all(layer_->folder, code);
-    }
-    layer_.reset();
+    if (writer_)
+        entries_->close_writer(writer_);
+    writer_ = nullptr;
 }
-
-#endif
 
 } // namespace exchange

@@ -16,6 +16,7 @@ using testing_support::Quoted;
 using testing_support::ReadBytes;
 using testing_support::RunCommand;
 using testing_support::RunConvert;
+using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::ToolRun;
 using testing_support::WriteBytes;
@@ -281,6 +282,70 @@ TEST(ConvertGisLayer, RefusesWhatItCannotReadOrWriteAndLeavesTheTargetAsItWas) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_FALSE(fs::exists(dir / "out.jpt")) << c.name;
         EXPECT_EQ(ReadBytes(dir / "before.gpkg"), "before") << c.name;
+    }
+}
+
+// A copy of the program whose library folder has no module, or a file that is no module: the
+// drawing and GIS formats are refused with the reason, in the locale's language, and nothing
+// is written; every other format converts as before.
+TEST(ConvertGisLayer, WithoutItsModuleRefusesTheDrawingAndGisFormatsAndConvertsTheRest) {
+    TempDir dir;
+    const fs::path missing = dir / "missing" / "bin";
+    const fs::path broken = dir / "broken" / "bin";
+    for (const fs::path& bin : {missing, broken}) {
+        fs::create_directories(bin);
+        fs::copy_file(STATIONLINK_CLI, bin / "stationlink-cli");
+        fs::copy(fs::path(STATIONLINK_CLI).parent_path() / "locale", bin / "locale",
+                 fs::copy_options::recursive);
+    }
+    // Where the programs' run path looks for it (../lib/<triplet>/stationlink) in the build tree.
+    const fs::path module_folder =
+        fs::relative(STATIONLINK_GIS_MODULE, fs::path(STATIONLINK_CLI).parent_path()).parent_path();
+    fs::create_directories(broken / module_folder);
+    WriteBytes(broken / module_folder / "libstationlink-gis.so", "no shared library");
+    WriteBytes(dir / "points.jpt", "P1       TREE          350.123     120.456      45.600\r\n");
+    WriteBytes(dir / "points.shp", "no Shapefile either");
+    WriteBytes(dir / "before.gpkg", "before");
+    ASSERT_EQ(RunConvert(dir, {"points.jpt", "expected.dxf"}).exit_code, 0);
+    const struct {
+        const char* name;
+        Arguments arguments;
+        const char* message;
+    } cases[] = {
+        {"a Shapefile read", {"points.shp", "out.jpt"}, "cannot read file 'points.shp': "},
+        {"a drawing read", {"--from", "dxf", "points.jpt", "out.jpt"}, "cannot read file"},
+        {"a GeoPackage written",
+         {"points.jpt", "before.gpkg"},
+         "cannot write file 'before.gpkg': "},
+    };
+    for (const fs::path& bin : {missing, broken}) {
+        const fs::path program = bin / "stationlink-cli";
+        for (const auto& c : cases) {
+            Arguments arguments{"convert"};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            const ToolRun run = RunProgram(program, dir.path(), arguments);
+            EXPECT_EQ(run.exit_code, 1) << c.name;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+            EXPECT_NE(run.err.find("the drawing and GIS formats need the module "
+                                   "libstationlink-gis.so, which cannot be loaded ("),
+                      std::string::npos)
+                << c.name << ": " << run.err;
+            EXPECT_FALSE(fs::exists(dir / "out.jpt")) << c.name;
+            EXPECT_EQ(ReadBytes(dir / "before.gpkg"), "before") << c.name;
+        }
+        const ToolRun chinese =
+            RunProgram(program, dir.path(), {"convert", "points.shp", "out.jpt"}, {}, {},
+                       {"LANG=zh_CN.UTF-8"});
+        EXPECT_EQ(chinese.exit_code, 1);
+        EXPECT_NE(chinese.err.find("无法读取文件“points.shp”：绘图和 GIS 格式需要模块 "
+                                   "libstationlink-gis.so，但它无法加载（"),
+                  std::string::npos)
+            << chinese.err;
+        const ToolRun drawing =
+            RunProgram(program, dir.path(), {"convert", "points.jpt", "out.dxf"});
+        EXPECT_EQ(drawing.exit_code, 0) << drawing.err;
+        EXPECT_EQ(ReadBytes(dir / "out.dxf"), ReadBytes(dir / "expected.dxf"));
+        fs::remove(dir / "out.dxf");
     }
 }
 

@@ -22,14 +22,15 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the tool with `arguments` in `folder`. `input` names a file for standard input (none:
-// /dev/null); `output` names a file for standard output (none: captured into out). The tool
-// speaks English unless `environment` chooses its language (ToolEnvironment).
-inline ToolRun RunTool(const std::filesystem::path& folder,
-                       const std::vector<std::string>& arguments,
-                       const std::filesystem::path& input = {},
-                       const std::filesystem::path& output = {},
-                       const std::vector<std::string>& environment = {}) {
+// Runs the program `program` (a copy of the tool) with `arguments` in `folder`. `input` names a
+// file for standard input (none: /dev/null); `output` names a file for standard output (none:
+// captured into out). The tool speaks English unless `environment` chooses its language
+// (ToolEnvironment).
+inline ToolRun RunProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
+                          const std::vector<std::string>& arguments,
+                          const std::filesystem::path& input = {},
+                          const std::filesystem::path& output = {},
+                          const std::vector<std::string>& environment = {}) {
     const std::filesystem::path out_file = folder / ".tool-stdout";
     const std::filesystem::path err_file = folder / ".tool-stderr";
     const std::string in_name =
@@ -44,7 +45,7 @@ inline ToolRun RunTool(const std::filesystem::path& folder,
                                      0644);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
-    std::vector<std::string> words{STATIONLINK_CLI};
+    std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words)
@@ -54,7 +55,7 @@ inline ToolRun RunTool(const std::filesystem::path& folder,
     ToolRun run;
     pid_t pid = 0;
     ToolEnvironment tool_environment(environment);
-    if (posix_spawn(&pid, STATIONLINK_CLI, &actions, nullptr, argv.data(),
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(),
                     tool_environment.Get()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
@@ -67,6 +68,15 @@ inline ToolRun RunTool(const std::filesystem::path& folder,
     std::filesystem::remove(out_file);
     std::filesystem::remove(err_file);
     return run;
+}
+
+// Runs the tool with `arguments` in `folder`, as RunProgram runs a program.
+inline ToolRun RunTool(const std::filesystem::path& folder,
+                       const std::vector<std::string>& arguments,
+                       const std::filesystem::path& input = {},
+                       const std::filesystem::path& output = {},
+                       const std::vector<std::string>& environment = {}) {
+    return RunProgram(STATIONLINK_CLI, folder, arguments, input, output, environment);
 }
 
 // `stationlink-cli convert ARGUMENTS` in the folder `dir`, as RunTool runs it.

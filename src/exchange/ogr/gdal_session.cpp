@@ -1,13 +1,12 @@
 // Registering GDAL's drivers and quieting its reports.
-#include "exchange/gdal_session.h"
+#include "exchange/ogr/gdal_session.h"
 
-#ifndef STATIONLINK_WITHOUT_GDAL
 #include <cpl_error.h>
 #include <gdal.h>
 
 #include <mutex>
 
-namespace exchange {
+namespace exchange::ogr {
 
 GdalSession::GdalSession() {
     static std::once_flag once;
@@ -25,5 +24,4 @@ std::string GdalSession::Reason(const char* otherwise) {
     return message && *message ? message : otherwise;
 }
 
-} // namespace exchange
-#endif
+} // namespace exchange::ogr

@@ -1,11 +1,11 @@
-// What every use of GDAL in the exchange library needs first: its drivers registered once per
+// What every use of GDAL in the CAD and GIS module needs first: its drivers registered once per
 // process, and its reports kept off standard error while a file is read or written, so a
 // failure reaches the caller as a value with GDAL's reason.
 #pragma once
 
 #include <string>
 
-namespace exchange {
+namespace exchange::ogr {
 
 // For the scope of one reading or writing step on this thread.
 class GdalSession {
@@ -19,4 +19,4 @@ public:
     static std::string Reason(const char* otherwise);
 };
 
-} // namespace exchange
+} // namespace exchange::ogr
