@@ -385,16 +385,61 @@ void ReportNote(const CommandContext& context, const std::string& input, const s
     std::fprintf(context.err, "stationlink-cli convert: %s: %s\n", input.c_str(), text.c_str());
 }
 
+// The words of the kinds a drawing or GIS file's features are noted with as well, by their
+// feature's number; a feature is skipped as malformed for a height that is no number, a
+// coordinate that is no finite number or a position the transformation cannot take.
+constexpr std::array<InstrumentNotice, 4> kFeatureNotices = {{
+    {pointbook::NoticeKind::nkOutOfRange,
+     common::MarkCount("coordinates outside -1000000..10000000 replaced by 0 in %zu point, first "
+                       "the feature numbered %zu",
+                       "coordinates outside -1000000..10000000 replaced by 0 in %zu points, "
+                       "first the feature numbered %zu")},
+    {pointbook::NoticeKind::nkFieldCut,
+     common::MarkCount("fields cut to what a point line holds (8 bytes of a name or code, 11 "
+                       "characters of a coordinate) in %zu point, first the feature numbered %zu",
+                       "fields cut to what a point line holds (8 bytes of a name or code, 11 "
+                       "characters of a coordinate) in %zu points, first the feature numbered "
+                       "%zu")},
+    {pointbook::NoticeKind::nkMalformed,
+     common::MarkCount("%zu point skipped for a height that is no number, a coordinate that is "
+                       "no finite number or a position the transformation cannot take, first "
+                       "the feature numbered %zu",
+                       "%zu points skipped for a height that is no number, a coordinate that is "
+                       "no finite number or a position the transformation cannot take, first "
+                       "the feature numbered %zu")},
+    {pointbook::NoticeKind::nkRounded,
+     common::MarkCount("%zu coordinate rounded to the 11 characters a point line holds, first "
+                       "the feature numbered %zu",
+                       "%zu coordinates rounded to the 11 characters a point line holds, first "
+                       "the feature numbered %zu")},
+}};
+
+// The words of a feature's note of `kind`; nothing for a kind told as other files' are.
+const InstrumentNotice* FeatureNotice(pointbook::NoticeKind kind) {
+    for (const InstrumentNotice& notice : kFeatureNotices)
+        if (notice.kind == kind)
+            return &notice;
+    return nullptr;
+}
+
+void ReportCounted(const CommandContext& context, const std::string& input,
+                   const InstrumentNotice& notice, const pointbook::NoticeTally::Entry& entry) {
+    ReportNote(context, input,
+               FormatText(TrCount(notice.text.one, notice.text.more, entry.count), entry.count,
+                          entry.first_line));
+}
+
 void ReportInstrumentNotices(const CommandContext& context, const ConversionResult& result,
-                             const std::string& input) {
+                             const std::string& input, bool features) {
     for (const InstrumentNotice& notice : kInstrumentNotices) {
         const auto& entry = result.notices.Of(notice.kind);
         if (entry.count == 0)
             continue;
-        if (notice.text.more)
-            ReportNote(context, input,
-                       FormatText(TrCount(notice.text.one, notice.text.more, entry.count),
-                                  entry.count, entry.first_line));
+        const InstrumentNotice* feature_notice = features ? FeatureNotice(notice.kind) : nullptr;
+        if (feature_notice)
+            ReportCounted(context, input, *feature_notice, entry);
+        else if (notice.text.more)
+            ReportCounted(context, input, notice, entry);
         else
             ReportNote(context, input, FormatText(Tr(notice.text.one), entry.first_line));
     }
@@ -418,9 +463,12 @@ ReadUnit ReadUnitOf(const exchange::InputFormat& input) {
 void ReportNotices(const CommandContext& context, const ConversionResult& result,
                    const std::string& input, ReadUnit unit) {
     const bool records = unit == ReadUnit::ruRecords;
+    const bool features = unit == ReadUnit::ruFeatures;
     using pointbook::NoticeKind;
     const auto& out_of_range = result.notices.Of(NoticeKind::nkOutOfRange);
-    if (out_of_range.count > 0)
+    if (out_of_range.count > 0 && features)
+        ReportCounted(context, input, *FeatureNotice(NoticeKind::nkOutOfRange), out_of_range);
+    else if (out_of_range.count > 0)
         ReportNote(context, input,
                    FormatText(TrCount("coordinates outside -1000000..10000000 replaced by 0 "
                                       "on %zu line, first on line %zu",
@@ -449,7 +497,9 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
                        pointbook::EastingZone(common::ParseNumber(zoned.example)).value_or(0),
                        zoned.count, zoned.first_line));
     const auto& cut = result.notices.Of(NoticeKind::nkFieldCut);
-    if (cut.count > 0)
+    if (cut.count > 0 && features)
+        ReportCounted(context, input, *FeatureNotice(NoticeKind::nkFieldCut), cut);
+    else if (cut.count > 0)
         ReportNote(context, input,
                    FormatText(TrCount("fields cut to what a point line holds (8 bytes of a "
                                       "name or code, 11 characters of a coordinate) on %zu "
@@ -502,7 +552,7 @@ void ReportNotices(const CommandContext& context, const ConversionResult& result
                                     "--no-limit keeps them all"),
                        exchange::kPointBookLimit, input.c_str(), past.count, past.first_line)
                 .c_str());
-    ReportInstrumentNotices(context, result, input);
+    ReportInstrumentNotices(context, result, input, features);
 }
 
 // What the coordinate system made of the points: those outside its area, the datum step.

@@ -84,6 +84,16 @@ TEST(ConvertNotices, SaysOncePerKindWhatReadingChangedAndStrictWritesNothing) {
          {kPrefix + "1 point dropped as without a name, N or E, first the feature numbered 4",
           kPrefix + "1 feature other than points (lines, polygons, labels naming no point) not "
                     "read, first the feature numbered 3"}},
+        {"a drawing's point far out with a long label",
+         {"--from", "dxf"},
+         "0\nSECTION\n2\nENTITIES\n" + DrawingEntity("POINT", "0", 100, 200) +
+             DrawingEntity("TEXT", "0", 100.5, 200, "P1") +
+             DrawingEntity("POINT", "0", 100, 99999999) +
+             DrawingEntity("TEXT", "0", 100.5, 99999999, "LONGNAME123") + "0\nENDSEC\n0\nEOF\n",
+         {kPrefix + "coordinates outside -1000000..10000000 replaced by 0 in 1 point, first the "
+                    "feature numbered 3",
+          kPrefix + "fields cut to what a point line holds (8 bytes of a name or code, 11 "
+                    "characters of a coordinate) in 1 point, first the feature numbered 3"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
