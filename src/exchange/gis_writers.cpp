@@ -9,6 +9,7 @@
 #include "pointbook/read_notices.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -107,12 +108,33 @@ bool IsControlByte(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
+// Whether `text` holds a control byte, or, for UTF-8, a byte past ASCII. A line without one has
+// no field that holds one: the usual case, looked at in blocks of a fixed size, which the
+// compiler turns into vector compares.
+bool HasByteAtRisk(std::string_view text, bool utf8) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char control = 0, high = 0;
+    const auto look = [&](std::size_t i) {
+        control |= static_cast<unsigned char>((bytes[i] < 0x20) | (bytes[i] == 0x7F));
+        high |= bytes[i];
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= text.size(); i += 16)
+        for (std::size_t j = i; j < i + 16; ++j)
+            look(j);
+    for (; i < text.size(); ++i)
+        look(i);
+    return control != 0 || (utf8 && high >= 0x80);
+}
+
 // A control byte ends a DXF group, stops GDAL's reading of a JSON or XML text and breaks a
 // comma line, and a byte that starts no GB2312 character would become U+FFFD in UTF-8 text and
 // not read back; replacing either would change the point unseen, so a field holding one is
 // refused, naming the byte.
 bool CheckWritableText(std::string_view point_line, std::string_view format, bool utf8,
                        std::string& error) {
+    if (!HasByteAtRisk(point_line, utf8))
+        return true;
     const std::pair<const char*, std::string> fields[] = {
         {common::Mark("name"), pointbook::GetPointName(point_line)},
         {common::Mark("code"), pointbook::GetPointCode(point_line)},
@@ -476,13 +498,42 @@ bool AppendHeadedCsvRecord(std::string& out, std::string_view point_line, TextEn
     return true;
 }
 
+namespace {
+
 // The bytes of a decimal number as CAD programs read one, and the blank.
-bool IsDecimalByte(char c) {
+constexpr bool IsDecimalByte(char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' ||
            c == ' ';
 }
 
+// What a byte of a coordinate's columns is to a drawing: 0 a digit, point, sign or blank; 1 an
+// exponent's letter; 2 anything else.
+constexpr std::array<unsigned char, 256> kCoordinateByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (std::size_t byte = 0; byte < kinds.size(); ++byte)
+        kinds[byte] = byte == 'e' || byte == 'E'               ? 1
+                      : IsDecimalByte(static_cast<char>(byte)) ? 0
+                                                               : 2;
+    return kinds;
+}();
+
+// The columns of N, E and Z (the point line's columns 19 to 53) hold only digits, points,
+// signs and blanks; then every coordinate is blank or a finite decimal number.
+bool HasPlainCoordinateColumns(std::string_view point_line) {
+    constexpr std::size_t kFirst = 18, kEnd = 53;
+    if (point_line.size() < kEnd)
+        return false;
+    unsigned char kinds = 0;
+    for (std::size_t i = kFirst; i < kEnd; ++i)
+        kinds |= kCoordinateByteKinds[static_cast<unsigned char>(point_line[i])];
+    return kinds == 0;
+}
+
+} // namespace
+
 bool CheckDxfPoint(std::string_view point_line, std::string& error) {
+    if (HasPlainCoordinateColumns(point_line))
+        return CheckWritableText(point_line, kDxfDrawing, false, error);
     const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
     const std::pair<const char*, std::string_view> coordinates[] = {
         {"N", fields.n},
@@ -490,8 +541,15 @@ bool CheckDxfPoint(std::string_view point_line, std::string& error) {
         {"Z", fields.z},
     };
     for (const auto& [name, text] : coordinates) {
-        // Blank, or a decimal number as CAD programs read one.
-        const bool decimal_bytes = std::all_of(text.begin(), text.end(), IsDecimalByte);
+        // Blank, or a decimal number as CAD programs read one; without an exponent, no number
+        // of a point line's eleven characters is infinite.
+        bool decimal_bytes = true, exponent = false;
+        for (const char c : text) {
+            decimal_bytes = decimal_bytes && IsDecimalByte(c);
+            exponent = exponent || c == 'e' || c == 'E';
+        }
+        if (decimal_bytes && !exponent)
+            continue;
         const std::string_view value = common::Trim(text);
         if (decimal_bytes && (value.empty() || std::isfinite(common::ParseNumber(value))))
             continue;

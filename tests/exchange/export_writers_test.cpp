@@ -3,9 +3,16 @@
 #include "exchange/file_formats.h"
 
 #include "case_name.h"
+#include "common/number.h"
+#include "common/text.h"
+#include "exchange/gis_writers.h"
 #include "pointbook/point_line.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -83,5 +90,57 @@ const Case kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Records, ExportWriter, testing::ValuesIn(kCases),
                          exchange_testing::CaseName<Case>);
+
+} // namespace
+
+namespace {
+
+// What a drawing takes, looked at field by field without any shortcut: each coordinate blank
+// or a finite decimal number of decimal bytes, no field holding a control byte.
+bool DrawingTakes(std::string_view line) {
+    const auto decimal_byte = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' ||
+               c == ' ';
+    };
+    const pointbook::PointFields fields = pointbook::ViewPointFields(line);
+    for (const std::string_view text : {fields.n, fields.e, fields.z}) {
+        const std::string_view value = common::Trim(text);
+        if (!std::all_of(text.begin(), text.end(), decimal_byte) ||
+            (!value.empty() && !std::isfinite(common::ParseNumber(value))))
+            return false;
+    }
+    const auto control = [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F;
+    };
+    for (const std::string_view text : {fields.name, fields.code, fields.n, fields.e, fields.z})
+        if (std::any_of(text.begin(), text.end(), control))
+            return false;
+    return true;
+}
+
+TEST(DxfPoint, TakesAPointLineWhenEveryFieldIsWritable) {
+    // Random point lines, mostly plain, with exponents (1e999 is infinite), tabs and other
+    // control bytes, letters and GB2312 bytes anywhere, and lines cut short.
+    std::mt19937 random(20270103);
+    const std::string plain = "0123456789.- ";
+    const std::string odd = "eE+\t\x01\x7F\x1Fx\xB5\r9";
+    for (int round = 0; round < 50000; ++round) {
+        std::string line = MakePointLine("P" + std::to_string(round), "TREE", "4321000.123",
+                                         "512000.5", round % 3 ? "10.000" : "");
+        const int changes = static_cast<int>(random() % 4);
+        for (int c = 0; c < changes; ++c) {
+            const std::size_t at = random() % line.size();
+            line[at] = random() % 3 ? plain[random() % plain.size()] : odd[random() % odd.size()];
+        }
+        if (round % 7 == 0)
+            line.replace(42, 5, "1e999");
+        if (round % 11 == 0)
+            line.resize(random() % line.size());
+        std::string error;
+        const bool taken = exchange::CheckDxfPoint(line, error);
+        EXPECT_EQ(taken, DrawingTakes(line)) << line;
+        EXPECT_EQ(error.empty(), taken) << line;
+    }
+}
 
 } // namespace
