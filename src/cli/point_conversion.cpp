@@ -36,9 +36,10 @@ void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointT
         !source.ReadsFeatures() && !(batch.input.in_text && exchange::IsAscii(batch.input.text)))
         for (std::size_t line = 0; line < batch.input.records * per_record; ++line)
             batch.evidence.AddLine(batch.input.Line(line), batch.input.first_line + line == 1);
+    exchange::RecordRead read;
     for (std::size_t record = 0; record < batch.input.records; ++record) {
         const std::size_t line = batch.input.LineOf(record, per_record);
-        exchange::RecordRead read = source.PointLineOf(batch.input, record);
+        source.ReadPointLine(batch.input, record, read);
         if (!read.error.empty()) {
             batch.error = std::move(read.error);
             return;

@@ -3,20 +3,7 @@
 
 namespace common {
 
-std::string_view Trim(std::string_view text) {
-    auto is_blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view CutBytes(std::string_view text, std::size_t limit) {
-    return text.substr(0, std::min(limit, text.size()));
-}
-
-std::string_view CutCharacters(std::string_view text, std::size_t limit) {
+std::string_view CutLongCharacters(std::string_view text, std::size_t limit) {
     std::size_t end = 0;
     while (end < text.size()) {
         const std::size_t width = IsLeadByte(text[end]) && end + 1 < text.size() ? 2 : 1;

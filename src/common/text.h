@@ -13,13 +13,27 @@ constexpr bool IsLeadByte(unsigned char byte) {
 }
 
 // Removes every leading and trailing byte whose code is 32 or less; bytes >= 128 stay.
-std::string_view Trim(std::string_view text);
+// Inline, as the next two: a converted record passes them a dozen times.
+inline std::string_view Trim(std::string_view text) {
+    const auto is_blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 // The first `limit` bytes of `text`, or all of it when shorter.
-std::string_view CutBytes(std::string_view text, std::size_t limit);
+inline std::string_view CutBytes(std::string_view text, std::size_t limit) {
+    return text.substr(0, limit < text.size() ? limit : text.size());
+}
 
 // The longest prefix of at most `limit` bytes that does not split a double-byte character.
-std::string_view CutCharacters(std::string_view text, std::size_t limit);
+std::string_view CutLongCharacters(std::string_view text, std::size_t limit);
+inline std::string_view CutCharacters(std::string_view text, std::size_t limit) {
+    // What fits needs no cut: a lead byte at the end is a character of its own.
+    return text.size() <= limit ? text : CutLongCharacters(text, limit);
+}
 
 // ASCII letters upper-cased; every other byte, and both bytes of a double-byte character, kept.
 std::string UpperAscii(std::string_view text);

@@ -199,9 +199,17 @@ std::string ReadScsRecord(std::string_view name, std::string_view code, std::str
 
 std::string ReadImportLine(const ImportFormat& format, std::string_view line,
                            pointbook::LineNotes* notes) {
+    std::string point_line;
+    AppendImportLine(point_line, format, line, notes);
+    return point_line;
+}
+
+void AppendImportLine(std::string& out, const ImportFormat& format, std::string_view line,
+                      pointbook::LineNotes* notes) {
     if (format.reader == RecordReader::rrDelimited)
-        return pointbook::ParseDelimitedLine(line, format.file.layout, notes);
-    return std::string(line);
+        pointbook::AppendDelimitedPointLine(out, line, format.file.layout, notes);
+    else
+        out += line;
 }
 
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,

@@ -93,6 +93,9 @@ std::string ReadImportRecord(const ImportFormat& format, const std::string* line
 // line, a delimited line).
 std::string ReadImportLine(const ImportFormat& format, std::string_view line,
                            pointbook::LineNotes* notes = nullptr);
+// The same point line appended to `out`.
+void AppendImportLine(std::string& out, const ImportFormat& format, std::string_view line,
+                      pointbook::LineNotes* notes = nullptr);
 
 // An SCS2002 file of `line_count` lines is accepted when it has more than 5 lines, 5n + 2 of
 // them, its first line trimmed is exactly n in decimal (no sign, no leading zeros) and its last

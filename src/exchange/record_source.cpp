@@ -390,23 +390,35 @@ common::Status RecordSource::PassError() const {
     return NothingReadError();
 }
 
+void RecordSource::ReadPointLine(const RecordBatch& batch, std::size_t record,
+                                 RecordRead& read) const {
+    if (!batch.in_text) {
+        read = PointLineOf(batch, record);
+        return;
+    }
+    read.point_line.clear();
+    read.notes = {};
+    read.error.clear();
+    const std::string_view line = batch.Line(record);
+    if (format_.encoding != TextEncoding::teUtf8) {
+        AppendImportLine(read.point_line, *format_.format, line, &read.notes);
+        return;
+    }
+    const auto content = Utf8ToContent(line);
+    if (!content)
+        read.error = NotGb2312Text(line, batch.LineOf(record, LinesPerRecord()));
+    else
+        AppendImportLine(read.point_line, *format_.format, *content, &read.notes);
+}
+
 RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t record) const {
     RecordRead read;
-    const std::size_t per_record = LinesPerRecord();
-    const std::size_t line_number = batch.LineOf(record, per_record);
     if (batch.in_text) {
-        const std::string_view line = batch.Line(record);
-        if (format_.encoding != TextEncoding::teUtf8) {
-            read.point_line = ReadImportLine(*format_.format, line, &read.notes);
-            return read;
-        }
-        auto content = Utf8ToContent(line);
-        if (!content)
-            read.error = NotGb2312Text(line, line_number);
-        else
-            read.point_line = ReadImportLine(*format_.format, *content, &read.notes);
+        ReadPointLine(batch, record, read);
         return read;
     }
+    const std::size_t per_record = LinesPerRecord();
+    const std::size_t line_number = batch.LineOf(record, per_record);
     const std::string* group = &batch.lines[record * per_record];
     if (ReadsSurvey() || ReadsFeatures()) {
         read.point_line = batch.lines[record]; // read into a point line as the batch was read

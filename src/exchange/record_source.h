@@ -120,6 +120,8 @@ public:
 
     // The point line the import makes of record `record` of `batch`. Safe on several threads.
     RecordRead PointLineOf(const RecordBatch& batch, std::size_t record) const;
+    // The same into `read`, whose memory a loop over the records reuses.
+    void ReadPointLine(const RecordBatch& batch, std::size_t record, RecordRead& read) const;
 
     std::size_t LinesPerRecord() const;
     const InputFormat& Format() const { return format_; }

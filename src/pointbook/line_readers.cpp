@@ -14,10 +14,16 @@ std::size_t WidthOf(FieldRole role) {
     return IsCoordinate(role) ? kCoordinateLimit : kNameLimit;
 }
 
-// The non-blank characters of a comma-ended field, as many whole characters as fit `width`.
-// Gathered in a buffer of the widest field, so a field costs no allocation.
-std::string CopyField(std::string_view text, std::size_t width, LineNotes& notes) {
-    std::array<char, kCoordinateLimit> kept;
+// The non-blank characters of a comma-ended field, as many whole characters as fit `width`:
+// the field itself when it has no blank and fits, as most fields do, or else a copy in `kept`,
+// a buffer of the widest field, so a field costs no allocation.
+std::string_view KeptField(std::string_view text, std::size_t width,
+                           std::array<char, kCoordinateLimit>& kept, LineNotes& notes) {
+    bool blank = false;
+    for (const char c : text)
+        blank = blank || c == ' ';
+    if (!blank && text.size() <= width)
+        return text;
     std::size_t size = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == ' ') {
@@ -33,7 +39,7 @@ std::string CopyField(std::string_view text, std::size_t width, LineNotes& notes
             kept[size++] = text[i + b];
         i += character;
     }
-    return std::string(kept.data(), size);
+    return std::string_view(kept.data(), size);
 }
 
 // Coordinates of a comma-ended field keep the bounds; those of the last field lose them.
@@ -54,16 +60,25 @@ void NoteZonedEasting(FieldRole role, std::string_view text, LineNotes& notes) {
         notes.zoned_easting = value;
 }
 
-std::string MissingField(FieldRole role) {
+std::string_view MissingField(FieldRole role) {
     return IsCoordinate(role) ? "0" : "";
 }
 
 } // namespace
 
 std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& layout,
-                               LineNotes* notes_out) {
+                               LineNotes* notes) {
+    std::string point_line;
+    point_line.reserve(kPointLineWidth);
+    AppendDelimitedPointLine(point_line, line, layout, notes);
+    return point_line;
+}
+
+void AppendDelimitedPointLine(std::string& out, std::string_view line,
+                              const DelimitedLayout& layout, LineNotes* notes_out) {
     LineNotes notes;
-    std::array<std::string, kFieldCount> fields;
+    std::array<std::array<char, kCoordinateLimit>, kFieldCount> kept;
+    std::array<std::string_view, kFieldCount> fields;
     std::size_t position = 0;
     std::string_view rest = line;
     bool has_rest = true;
@@ -78,11 +93,11 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
              position < kFieldCount && (comma = rest.find(',')) != std::string_view::npos;
              ++position) {
             const FieldRole role = layout.roles[position];
-            fields[position] = CopyField(rest.substr(0, comma), WidthOf(role), notes);
-            // assign(), not = "0": GCC 12 warns falsely (-Wrestrict) on the literal here.
+            fields[position] =
+                KeptField(rest.substr(0, comma), WidthOf(role), kept[position], notes);
             if (IsCoordinate(role) && !InRangeWithBounds(fields[position])) {
                 NoteZonedEasting(role, fields[position], notes);
-                fields[position].assign(1, '0');
+                fields[position] = "0";
                 notes.out_of_range = true;
             }
             rest.remove_prefix(comma + 1);
@@ -93,7 +108,7 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
                 const bool out_of_range = IsCoordinate(role) && !InRangeWithoutBounds(rest);
                 if (out_of_range)
                     NoteZonedEasting(role, rest, notes);
-                fields[position] = out_of_range ? "0" : std::string(rest);
+                fields[position] = out_of_range ? std::string_view("0") : rest;
                 notes.out_of_range = notes.out_of_range || out_of_range;
                 ++position;
             } else if (!common::Trim(rest).empty()) {
@@ -110,8 +125,8 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
     const auto field = [&](FieldRole role) { return by_role[static_cast<std::size_t>(role)]; };
     if (notes_out)
         *notes_out = notes;
-    return MakePointLine(field(FieldRole::frName), field(FieldRole::frCode), field(FieldRole::frN),
-                         field(FieldRole::frE), field(FieldRole::frZ));
+    AppendPointLine(out, field(FieldRole::frName), field(FieldRole::frCode), field(FieldRole::frN),
+                    field(FieldRole::frE), field(FieldRole::frZ));
 }
 
 } // namespace pointbook

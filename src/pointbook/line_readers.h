@@ -23,5 +23,8 @@ namespace pointbook {
 // field was cut or left out for its length.
 std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& layout,
                                LineNotes* notes = nullptr);
+// The same point line appended to `out`, for a reader that fills one buffer line after line.
+void AppendDelimitedPointLine(std::string& out, std::string_view line,
+                              const DelimitedLayout& layout, LineNotes* notes = nullptr);
 
 } // namespace pointbook

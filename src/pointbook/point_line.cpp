@@ -3,6 +3,8 @@
 
 #include "common/text.h"
 
+#include <cstring>
+
 namespace pointbook {
 namespace {
 
@@ -12,12 +14,12 @@ struct Field {
 };
 constexpr Field kName{0, 9}, kCode{9, 9}, kN{18, 12}, kE{30, 12}, kZ{42, 12};
 
-void AppendField(std::string& line, std::string_view value, std::size_t width, bool text) {
-    const std::size_t limit = width - 1;
+// Copies the value, cut to the field's limit, over the field's blanks at `out`.
+void PutField(char* out, std::string_view value, Field field, bool text) {
+    const std::size_t limit = field.width - 1;
     const std::string_view cut =
         text ? common::CutCharacters(value, limit) : common::CutBytes(value, limit);
-    line += cut;
-    line.append(width - cut.size(), ' ');
+    std::memcpy(out + field.start, cut.data(), cut.size());
 }
 
 std::string_view ViewField(std::string_view line, Field field) {
@@ -42,11 +44,15 @@ std::string MakePointLine(std::string_view name, std::string_view code, std::str
 
 void AppendPointLine(std::string& line, std::string_view name, std::string_view code,
                      std::string_view n, std::string_view e, std::string_view z) {
-    AppendField(line, name, kName.width, true);
-    AppendField(line, code, kCode.width, true);
-    AppendField(line, n, kN.width, false);
-    AppendField(line, e, kE.width, false);
-    AppendField(line, z, kZ.width, false);
+    // The blanks first, then each field over them: one append, whatever the fields hold.
+    const std::size_t start = line.size();
+    line.append(kPointLineWidth, ' ');
+    char* const out = line.data() + start;
+    PutField(out, name, kName, true);
+    PutField(out, code, kCode, true);
+    PutField(out, n, kN, false);
+    PutField(out, e, kE, false);
+    PutField(out, z, kZ, false);
 }
 
 PointFields ViewPointFields(std::string_view line) {

@@ -1,10 +1,14 @@
 // The delimited line readers: worked records and the edge cases of fields, widths and ranges.
 #include "pointbook/line_readers.h"
 
+#include "common/text.h"
 #include "exchange/case_name.h"
 #include "pointbook/point_line.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -152,6 +156,65 @@ TEST(LineReaders, AlwaysGiveAFullPointLine) {
     for (const char* line : {"", ",", ",,,,,,,,", "\xB5", "a,\xB5,b", "1,2,3,4,5,6,7,8,9,0,1,2"})
         for (Reader reader : {ReadPts, ReadSv300, ReadCass, ReadComma})
             EXPECT_EQ(reader(line).size(), pointbook::kPointLineWidth) << line;
+}
+
+TEST(LineReaders, BlanksInAFieldThatACommaEndsChangeNothing) {
+    // A field without blanks that fits is taken as it stands; with blanks, its other
+    // characters are gathered one by one. Both must give the same point line and notes, for
+    // random fields of names, GB2312 characters, numbers good, malformed and out of range.
+    std::mt19937 random(20270103);
+    const char* const kFields[] = {"P1",
+                                   "TREE",
+                                   "\xB5\xE3\xBA\xC5",
+                                   "4321000.123",
+                                   "-999999.5",
+                                   "10000000",
+                                   "10000000.01",
+                                   "1e3",
+                                   "12.3.4",
+                                   "abc",
+                                   "",
+                                   "38512000.5",
+                                   "ABCDEFGHI",
+                                   "123456789012",
+                                   "\xB5\xE3\xBA\xC5\xD2\xBB\xB6\xFE\xC8"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string plain, blanked;
+        const int fields = 1 + static_cast<int>(random() % 7);
+        for (int f = 0; f < fields; ++f) {
+            const std::string field = kFields[random() % std::size(kFields)];
+            // Blanks between characters: a lead byte takes the byte after it, a blank too.
+            std::string spread;
+            for (std::size_t i = 0; i < field.size(); ++i) {
+                while (random() % 4 == 0)
+                    spread += ' ';
+                spread += field[i];
+                if (common::IsLeadByte(field[i]) && i + 1 < field.size())
+                    spread += field[++i];
+            }
+            plain += field + ",";
+            blanked += spread + ",";
+        }
+        const std::string last = random() % 2 ? "5.5" : "";
+        plain += last;
+        blanked += last;
+        for (const DelimitedLayout* layout :
+             {&kPtsOrder, &kSv300Order, &kCassOrder, &kCommaOrder}) {
+            pointbook::LineNotes plain_notes, blanked_notes;
+            EXPECT_EQ(ParseDelimitedLine(blanked, *layout, &blanked_notes),
+                      ParseDelimitedLine(plain, *layout, &plain_notes))
+                << blanked;
+            EXPECT_EQ(blanked_notes.out_of_range, plain_notes.out_of_range) << blanked;
+            EXPECT_EQ(blanked_notes.field_cut, plain_notes.field_cut) << blanked;
+            EXPECT_EQ(blanked_notes.zoned_easting, plain_notes.zoned_easting) << blanked;
+        }
+    }
+}
+
+TEST(LineReaders, AppendAfterWhatTheBufferHolds) {
+    std::string buffer = "kept";
+    pointbook::AppendDelimitedPointLine(buffer, "P1,TREE,1,2,3", kCommaOrder);
+    EXPECT_EQ(buffer, "kept" + ParseDelimitedLine("P1,TREE,1,2,3", kCommaOrder));
 }
 
 } // namespace
