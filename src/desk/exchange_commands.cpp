@@ -104,7 +104,8 @@ CommandResult ImportFileAs(desk::PointBook& book, const std::filesystem::path& f
 
 void ShowImportedFile(desk::PointBook& book, exchange::ImportResult read) {
     ShowImportedLines(book, std::move(read.point_lines));
-    if (const std::string report = exchange::DescribeReadNotes(read.notes); !report.empty())
+    if (const std::string report = exchange::DescribeReadNotes(read.notes, read.numbering);
+        !report.empty())
         book.prompts.ShowMessage({report, desk::kTitleInformation, desk::MessageIcon::miInformation,
                                   desk::MessageButtons::mbOk});
 }

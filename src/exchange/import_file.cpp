@@ -16,6 +16,8 @@ ImportResult ReadImportFile(const std::filesystem::path& file, const InputFormat
     ImportResult result;
     ByteInput input;
     RecordSource source(input_format, input, limit);
+    if (source.ReadsFeatures())
+        result.numbering = NoteNumbering::nnFeatures;
     common::Status error =
         input.OpenFile(file, RecordSource::ReadsTwice(input_format) ? InputPasses::ipSeveral
                                                                     : InputPasses::ipOnce);

@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "exchange/import_formats.h"
 #include "exchange/record_source.h"
+#include "exchange/survey_values.h"
 #include "pointbook/read_notices.h"
 
 #include <cstddef>
@@ -25,6 +26,7 @@ struct ImportResult {
     // What reading changed or passed over, by the line of the first case: values replaced or
     // cut, what an instrument's reader skipped or assumed, the records past the limit.
     pointbook::NoticeTally notes;
+    NoteNumbering numbering = NoteNumbering::nnLines; // what the notes' numbers count
 };
 ImportResult ReadImportFile(const std::filesystem::path& file, const ImportFormat& format,
                             std::size_t limit = kImportLimit);

@@ -51,20 +51,48 @@ constexpr std::array<NoteText, kNoticeKinds> kNoteTexts = {{
 }};
 static_assert(kNoteTexts.back().text != nullptr, "a text for every kind of note");
 
+// The words of the kinds a drawing's or GIS file's points are noted with too, by the feature.
+struct FeatureNoteText {
+    NoticeKind kind;
+    const char* text; // the count, then the feature
+};
+constexpr std::array<FeatureNoteText, 5> kFeatureNoteTexts = {{
+    {NoticeKind::nkOutOfRange,
+     "%zu 个坐标超出 -1000000 至 10000000 的范围，记为 0（第一个是第 %zu 个要素）"},
+    {NoticeKind::nkFieldCut, "%zu 个点名或编码长于 8 字节，已截短（第一个是第 %zu 个要素）"},
+    {NoticeKind::nkPastLimit, "%zu 个点超出 15999 点的上限，未导入（第一个是第 %zu 个要素）"},
+    {NoticeKind::nkMalformed,
+     "%zu 个点因高程不是数值、坐标不是有限数值或无法换算坐标而未导入（第一个"
+     "是第 %zu 个要素）"},
+    {NoticeKind::nkRounded, "%zu 个坐标位数过多，已四舍五入（第一个是第 %zu 个要素）"},
+}};
+
+const char* FeatureNoteTextOf(NoticeKind kind) {
+    for (const FeatureNoteText& entry : kFeatureNoteTexts)
+        if (entry.kind == kind)
+            return entry.text;
+    return nullptr;
+}
+
 } // namespace
 
 const ImportFormat* InstrumentFormatAt(int index) {
     return EntryAt(kInstrumentFormats, kInstrumentFormats.size(), index);
 }
 
-std::string DescribeReadNotes(const ReadNotes& notes) {
+std::string DescribeReadNotes(const ReadNotes& notes, NoteNumbering numbering) {
     std::string report;
     for (std::size_t kind = 0; kind < kNoticeKinds; ++kind) {
         const ReadNotes::Entry& note = notes.Of(static_cast<NoticeKind>(kind));
         if (note.count == 0)
             continue;
         char text[256];
-        const NoteText& words = kNoteTexts[kind];
+        NoteText words = kNoteTexts[kind];
+        const char* by_feature = numbering == NoteNumbering::nnFeatures
+                                     ? FeatureNoteTextOf(static_cast<NoticeKind>(kind))
+                                     : nullptr;
+        if (by_feature)
+            words = {by_feature, NoteForm::nfCounted};
         switch (words.form) {
         case NoteForm::nfCounted:
             std::snprintf(text, sizeof text, words.text, note.count, note.first_line);

@@ -18,8 +18,10 @@ namespace exchange {
 // The entry (a row of kInstrumentFormats) of a 1-based dialog index.
 const ImportFormat* InstrumentFormatAt(int index);
 
-// The tally as the window reports it after an import, one line a kind (UTF-8); empty when
-// nothing was changed or passed over.
-std::string DescribeReadNotes(const ReadNotes& notes);
+// The tally as the window reports it after an import, one line a kind (UTF-8), each case
+// counted and first found by what `numbering` says the notes' numbers are; empty when nothing
+// was changed or passed over.
+std::string DescribeReadNotes(const ReadNotes& notes,
+                              NoteNumbering numbering = NoteNumbering::nnLines);
 
 } // namespace exchange

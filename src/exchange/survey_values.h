@@ -23,6 +23,10 @@ using ReadNotes = pointbook::NoticeTally;
 using pointbook::kNoticeKinds;
 using pointbook::NoticeKind;
 
+// What the numbers of a file's notes count: its lines, or the features (entities) of a drawing
+// or GIS file.
+enum class NoteNumbering { nnLines, nnFeatures };
+
 enum class CoordinateAxis { caNorthOrHeight, caEasting };
 
 // A coordinate in metres as point line text. `text` is a decimal number (sign, digits, an

@@ -120,6 +120,33 @@ TEST_F(GisImportTest, TransformsLongitudeAndLatitudeToTheGridAndSaysSo) {
         << script.boxes[0].text;
 }
 
+// Grid coordinates in a GeoJSON file without its "crs", as Total Open Station writes them: no
+// longitude and latitude can be so large, so they are read as they stand, and the report
+// counts each case by its feature.
+TEST_F(GisImportTest, ReadsGridCoordinatesOfAGeoJsonWithoutItsSystemAndSaysSoByFeature) {
+    StartWithJob();
+    WriteBytes(folder / "tos.geojson",
+               "{\"type\": \"FeatureCollection\", \"features\": [{\"type\": \"Feature\", "
+               "\"geometry\": {\"type\": \"Point\", \"coordinates\": [500000.0, 3380100.0, "
+               "41.2]}, \"properties\": {\"point_name\": \"100\"}, \"id\": 0}, {\"type\": "
+               "\"Feature\", \"geometry\": {\"type\": \"Point\", \"coordinates\": "
+               "[500071.33312148286, 3380070.08866696, 44.376440534893675]}, \"properties\": "
+               "{\"point_name\": \"2\"}, \"id\": 1}]}");
+    script.AcceptFile(folder / "tos.geojson", 4);
+    script.Press(QMessageBox::Ok);
+    ImportFromGis();
+    EXPECT_TRUE(script.Exhausted());
+    EXPECT_EQ(Book().table.Lines(),
+              (std::vector<std::string>{
+                  pointbook::MakePointLine("100", "", "3380100", "500000", "41.2"),
+                  pointbook::MakePointLine("2", "", "3380070.089", "500071.3331", "44.37644053")}));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text,
+              "3 个坐标位数过多，已四舍五入（第一个是第 2 个要素）\n"
+              "2 个点的坐标不可能是文件的坐标系所说的经纬度，已按平面坐标读入（第一个是第 1 "
+              "个要素）");
+}
+
 TEST_F(GisImportTest, AFileThatCannotBeReadLeavesTheJobAsItWas) {
     StartWithJob();
     WriteBytes(folder / "broken.gpkg", "no GeoPackage");
