@@ -59,7 +59,8 @@ package:
 	@bash scripts/install-deps --package
 	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 		-DSTATIONLINK_TESTS=OFF -DSTATIONLINK_BENCH=OFF \
-		"-DCMAKE_CXX_FLAGS=$(PACKAGE_HARDENING)" "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro,-z,now" >/dev/null
+		"-DCMAKE_CXX_FLAGS=$(PACKAGE_HARDENING)" "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro,-z,now" \
+		"-DCMAKE_MODULE_LINKER_FLAGS=-Wl,-z,relro,-z,now" >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls stationlink_*.deb
 
