@@ -83,8 +83,12 @@ function(stationlink_test name)
             list(APPEND environment "WINEPATH=Z:${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
             set(serial ON)
         endif()
+        # A program that crashes under Wine has its backtrace printed by Wine's debugger and
+        # ends with status 0: a run passes only with GoogleTest's closing line and no failure.
         set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600
-            ENVIRONMENT "${environment}" RUN_SERIAL ${serial})
+            ENVIRONMENT "${environment}" RUN_SERIAL ${serial}
+            PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
+            FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
         return()
     endif()
     gtest_discover_tests(${name}

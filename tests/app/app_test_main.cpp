@@ -8,6 +8,21 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// Each test starts with an empty data folder, as on a new user's machine: a journal an earlier
+// test's window left there (its records never saved, as after a crash) would otherwise be
+// offered to the next window, since the Windows tests all run in one process.
+class EmptyDataFolderEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        data.removeRecursively();
+        data.mkpath(QStringLiteral("."));
+    }
+};
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     // CTest sets the platform; a direct run (and the test discovery) gets it here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -20,12 +35,10 @@ int main(int argc, char* argv[]) {
     app::PreferChineseFaces(); // as the program does
 #ifdef _WIN32
     // Windows names the user's folders by itself: Qt's test folders stand in (the download
-    // journals among them), which the Windows tests (run one at a time) start empty.
+    // journals among them).
     QStandardPaths::setTestModeEnabled(true);
-    QDir test_data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    test_data.removeRecursively();
-    test_data.mkpath(QStringLiteral("."));
 #endif
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EmptyDataFolderEachTest);
     // Tests close the window and go on.
     application.setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();

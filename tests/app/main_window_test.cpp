@@ -109,6 +109,38 @@ TEST_F(WindowTest, TheGridHasItsColumnsRowsAndFonts) {
     EXPECT_EQ(form->font().pixelSize(), 18);
 }
 
+// The family of the face a glyph run is drawn in. Qt 6.4's familyName() answers the first of
+// the face's family names, which a fallback face on Windows has none of (reading past an empty
+// list), so there the family is read from the face's own name table: its Windows-platform
+// family name (UTF-16, big-endian), the US English one when it has several.
+QString FamilyOf(const QRawFont& raw) {
+#ifdef _WIN32
+    const QByteArray table = raw.fontTable("name");
+    const auto number = [&table](qsizetype at) {
+        return at + 2 <= table.size() ? (quint8(table[at]) << 8) | quint8(table[at + 1]) : -1;
+    };
+    constexpr int kWindowsPlatform = 3, kFamilyName = 1, kUsEnglish = 0x409;
+    QString family;
+    for (int record = 0, count = number(2); record < count; ++record) {
+        const qsizetype at = 6 + 12 * record;
+        if (number(at) != kWindowsPlatform || number(at + 6) != kFamilyName)
+            continue;
+        const qsizetype from = number(4) + number(at + 10);
+        const int length = number(at + 8);
+        if (from + length > table.size())
+            continue;
+        QString name;
+        for (qsizetype unit = from; unit + 1 < from + length; unit += 2)
+            name += QChar(char16_t(number(unit)));
+        if (family.isEmpty() || number(at + 4) == kUsEnglish)
+            family = name;
+    }
+    return family;
+#else
+    return raw.familyName();
+#endif
+}
+
 // The faces that draw the Chinese characters of `text` in `font`; "missing" for a glyph none has.
 QStringList ChineseDrawingFaces(const QString& text, const QFont& font) {
     QString chinese;
@@ -123,7 +155,7 @@ QStringList ChineseDrawingFaces(const QString& text, const QFont& font) {
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QList<quint32> glyphs = run.glyphIndexes();
         faces << (std::count(glyphs.begin(), glyphs.end(), 0u) ? QStringLiteral("missing")
-                                                               : run.rawFont().familyName());
+                                                               : FamilyOf(run.rawFont()));
     }
     return faces;
 }
@@ -515,8 +547,10 @@ TEST_F(WindowTest, PanelTwoAndTheCountFollowTheCursor) {
     ClickCell(7, 3);
     EXPECT_EQ(form->StatusBar()->PanelText(2), QStringLiteral("当前行:7"));
     EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("总数:"));
-    RunEventLoopUntilIdle(); // the count is refreshed when the program waits for input
-    EXPECT_EQ(form->StatusBar()->PanelText(1), QStringLiteral("总数:1"));
+    // The count is refreshed when the program waits for input.
+    EXPECT_TRUE(RunEventLoopUntil([&] {
+        return form->StatusBar()->PanelText(1) == QStringLiteral("总数:1");
+    })) << form->StatusBar()->PanelText(1).toStdString();
 }
 
 // ---- Shortcuts while a cell is edited ----

@@ -53,6 +53,28 @@ il::Fault SilenceBefore(int record, LinkTime delay) {
     return fault;
 }
 
+// The system's temporary folder moved for one scope: TMPDIR on POSIX; on Windows TMP, the first
+// place GetTempPath looks.
+class ScopedTemporaryFolder {
+public:
+    explicit ScopedTemporaryFolder(const std::filesystem::path& folder)
+        : old_(qgetenv(kVariable)), had_(qEnvironmentVariableIsSet(kVariable)) {
+        qputenv(kVariable, folder.string().c_str());
+    }
+    ~ScopedTemporaryFolder() { had_ ? qputenv(kVariable, old_) : qunsetenv(kVariable); }
+    ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
+    ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
+
+private:
+#ifdef _WIN32
+    static constexpr const char* kVariable = "TMP";
+#else
+    static constexpr const char* kVariable = "TMPDIR";
+#endif
+    QByteArray old_;
+    bool had_;
+};
+
 class TransferWindowTest : public ::testing::Test {
 protected:
     TransferWindowTest() : book(prompts.Make(), folder.path()) {}
@@ -277,17 +299,22 @@ TEST_F(TransferWindowTest, EveryStoredRecordIsJournalledUntilTheRecordsAreSaved)
 }
 
 TEST_F(TransferWindowTest, AJournalThatCannotBeMadeIsSaidBeforeThePortOpens) {
-    // No folder can take a journal: a regular file stands where each would be made.
-    const QByteArray data_home = qgetenv("XDG_DATA_HOME");
-    testing_support::WriteBytes(folder / "file", "");
-    qputenv("XDG_DATA_HOME", (folder / "file" / "data").string().c_str());
-    qputenv("TMPDIR", (folder / "file").string().c_str());
+    // No folder can take a journal: a regular file stands where each would be made, in the
+    // user's data folder and in the temporary folder (the test's own).
+    const ScopedTemporaryFolder temporary(folder.path());
+    const std::vector<std::filesystem::path> journal_folders = app::DownloadRecoveryFolders();
+    ASSERT_EQ(journal_folders.size(), 2u);
+    ASSERT_TRUE(std::filesystem::equivalent(journal_folders.back().parent_path(), folder.path()));
+    for (const std::filesystem::path& journal_folder : journal_folders) {
+        std::filesystem::create_directories(journal_folder.parent_path());
+        testing_support::WriteBytes(journal_folder, "");
+    }
     MakeReceive({Coordinates(kLineA1)});
     script.Press(QMessageBox::Ok);
     Start();
     Run();
-    qputenv("XDG_DATA_HOME", data_home);
-    qunsetenv("TMPDIR");
+    for (const std::filesystem::path& journal_folder : journal_folders)
+        std::filesystem::remove(journal_folder);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].title, "警告");
     EXPECT_EQ(script.boxes[0].text.rfind(app::texts::kJournalNotStarted, 0), 0u)

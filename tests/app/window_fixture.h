@@ -10,12 +10,14 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace testing_support {
@@ -64,12 +66,18 @@ protected:
 
     QWidget* FocusWidget() { return QApplication::focusWidget(); }
 
-    // Runs a real event loop until it has waited for input once, as the program does between
-    // keystrokes (QTest::qWait never waits, so idle work would not run).
-    void RunEventLoopUntilIdle() {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
+    // Runs a real event loop, as the program does between keystrokes, until `done` holds (at
+    // most 10 s); answers whether it does. QTest::qWait never waits for input, so the idle work,
+    // run each time the loop is about to wait, would not run; and how soon a loop first waits
+    // differs between platforms.
+    bool RunEventLoopUntil(const std::function<bool()>& done) {
+        const QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
     }
 
     TempDir folder;
