@@ -1,6 +1,7 @@
 // The per-record export writers.
 #include "exchange/export_writers.h"
 
+#include "common/byte_copy.h"
 #include "pointbook/point_line.h"
 
 namespace exchange {
@@ -83,19 +84,30 @@ void AppendScsRecord(std::string& out, std::string_view point_line, const Delimi
 
 void AppendDxfPoint(std::string& out, std::string_view point_line) {
     const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
-    const auto position = [&] {
-        out += fields.e;
-        out += "\r\n20\r\n";
-        out += fields.n;
-        out += "\r\n30\r\n";
-        out += fields.z;
+    constexpr std::string_view kPoint = "0\r\nPOINT\r\n8\r\npoint\r\n10\r\n";
+    constexpr std::string_view kText = "\r\n0\r\nTEXT\r\n8\r\nPT#\r\n10\r\n";
+    constexpr std::string_view kY = "\r\n20\r\n", kZ = "\r\n30\r\n";
+    constexpr std::string_view kHeight = "\r\n40\r\n0.2\r\n1\r\n";
+    const std::size_t position =
+        fields.e.size() + kY.size() + fields.n.size() + kZ.size() + fields.z.size();
+    // Sized once, then filled piece by piece: a record is some twenty pieces.
+    const std::size_t start = out.size();
+    out.resize(start + kPoint.size() + position + kText.size() + position + kHeight.size() +
+               fields.name.size());
+    char* at = out.data() + start;
+    const auto put_position = [&] {
+        at = common::PutBytes(at, fields.e);
+        at = common::PutBytes(at, kY);
+        at = common::PutBytes(at, fields.n);
+        at = common::PutBytes(at, kZ);
+        at = common::PutBytes(at, fields.z);
     };
-    out += "0\r\nPOINT\r\n8\r\npoint\r\n10\r\n";
-    position();
-    out += "\r\n0\r\nTEXT\r\n8\r\nPT#\r\n10\r\n";
-    position();
-    out += "\r\n40\r\n0.2\r\n1\r\n";
-    out += fields.name;
+    at = common::PutBytes(at, kPoint);
+    put_position();
+    at = common::PutBytes(at, kText);
+    put_position();
+    at = common::PutBytes(at, kHeight);
+    common::PutBytes(at, fields.name);
 }
 
 } // namespace exchange

@@ -1,9 +1,8 @@
 // Building and reading point lines.
 #include "pointbook/point_line.h"
 
+#include "common/byte_copy.h"
 #include "common/text.h"
-
-#include <cstring>
 
 namespace pointbook {
 namespace {
@@ -19,7 +18,7 @@ void PutField(char* out, std::string_view value, Field field, bool text) {
     const std::size_t limit = field.width - 1;
     const std::string_view cut =
         text ? common::CutCharacters(value, limit) : common::CutBytes(value, limit);
-    std::memcpy(out + field.start, cut.data(), cut.size());
+    common::PutBytes(out + field.start, cut);
 }
 
 std::string_view ViewField(std::string_view line, Field field) {
