@@ -14,17 +14,23 @@
 #include <vector>
 
 namespace cli {
+
+using common::Mark;
+using common::Tr;
 namespace {
 
 constexpr Command kCommands[] = {
-    {"convert", "convert point files between the job file and the exchange formats", RunConvert},
-    {"fit", "fit four or seven transformation parameters from common points", RunFit},
+    {"convert", Mark("convert point files between the job file and the exchange formats"),
+     RunConvert},
+    {"fit", Mark("fit four or seven transformation parameters from common points"), RunFit},
 #ifndef STATIONLINK_CONVERT_ONLY // a build without Qt has no serial driver
-    {"receive", "take records from the instrument over a serial port into a file", RunReceive},
-    {"send", "send a job file's point records to the instrument over a serial port", RunSend},
-    {"simulate", "play the instrument on a pseudo-terminal or a serial port", RunSimulate},
-    {"ports", "list the serial ports the system reports", RunPorts},
-    {"recover", "list the records of downloads never saved, or write one to a file", RunRecover},
+    {"receive", Mark("take records from the instrument over a serial port into a file"),
+     RunReceive},
+    {"send", Mark("send a job file's point records to the instrument over a serial port"), RunSend},
+    {"simulate", Mark("play the instrument on a pseudo-terminal or a serial port"), RunSimulate},
+    {"ports", Mark("list the serial ports the system reports"), RunPorts},
+    {"recover", Mark("list the records of downloads never saved, or write one to a file"),
+     RunRecover},
 #endif
 };
 
@@ -42,18 +48,18 @@ const Command* FindCommand(std::string_view name) {
 }
 
 std::string MakeProgramHelp() {
-    std::string help = "Usage: stationlink-cli COMMAND [ARGUMENTS]\n"
-                       "  or:  stationlink-cli COMMAND --help\n"
-                       "  or:  stationlink-cli help COMMAND\n"
-                       "  or:  stationlink-cli --version\n"
-                       "\n"
-                       "Commands:\n";
+    std::string help = Tr("Usage: stationlink-cli COMMAND [ARGUMENTS]\n"
+                          "  or:  stationlink-cli COMMAND --help\n"
+                          "  or:  stationlink-cli help COMMAND\n"
+                          "  or:  stationlink-cli --version\n"
+                          "\n"
+                          "Commands:\n");
     for (const auto& command : kCommands) {
         const std::string name = command.name;
         help += "  " + name + std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') +
-                command.summary + "\n";
+                Tr(command.summary) + "\n";
     }
-    help += "\nExit status: 0 success, 1 failure, 2 usage error.\n";
+    help += Tr("\nExit status: 0 success, 1 failure, 2 usage error.\n");
     return help;
 }
 

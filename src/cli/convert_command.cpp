@@ -27,6 +27,7 @@
 namespace cli {
 
 using common::FormatText;
+using common::Mark;
 using common::Tr;
 using common::TrCount;
 namespace {
@@ -78,6 +79,19 @@ std::string WrapExample(const std::string& text, std::size_t indent, std::size_t
     return wrapped;
 }
 
+// The columns a UTF-8 text takes on a terminal: a character of three or four bytes (Chinese,
+// its punctuation) takes two, any other one.
+std::size_t Columns(const std::string& text) {
+    std::size_t columns = 0;
+    for (unsigned char byte : text) {
+        if (byte < 0x80 || (byte >= 0xC0 && byte < 0xE0))
+            columns += 1;
+        else if (byte >= 0xE0)
+            columns += 2;
+    }
+    return columns;
+}
+
 // `text` broken at spaces into lines of at most `width` columns, the first starting after
 // `first_column` columns and the others after `indent` spaces (a word longer than the line
 // stands alone).
@@ -93,12 +107,12 @@ std::string WrapWords(const std::string& text, std::size_t first_column, std::si
         const std::string word = text.substr(start, end - start);
         start = end + 1;
         const bool line_start = column == first_column && wrapped.empty();
-        if (!line_start && column + 1 + word.size() > width) {
+        if (!line_start && column + 1 + Columns(word) > width) {
             wrapped += "\n" + std::string(indent, ' ') + word;
-            column = indent + word.size();
+            column = indent + Columns(word);
         } else {
             wrapped += (line_start ? "" : " ") + word;
-            column += (line_start ? 0 : 1) + word.size();
+            column += (line_start ? 0 : 1) + Columns(word);
         }
     }
     return wrapped;
@@ -116,14 +130,15 @@ std::string FormatHelp(const ConvertFormat& format) {
     constexpr std::size_t kIndent = 13;
     std::string help = "  " + format.name;
     help.append(format.name.size() < 11 ? 11 - format.name.size() : 1, ' ');
-    std::string caption = format.caption;
+    // A dialog's Chinese caption is no message: the catalog gives it back as it is.
+    std::string caption = Tr(format.caption.c_str());
     if (!format.input)
-        caption += ", output only";
+        caption += Tr(", output only");
     else if (!format.output)
-        caption += ", input only";
+        caption += Tr(", input only");
     help += WrapWords(caption, help.size(), kIndent, 80) + "\n";
     if (format.file.help_note)
-        help += IndentedNote(format.file.help_note, kIndent);
+        help += IndentedNote(Tr(format.file.help_note), kIndent);
     // Drawings and maps are too long for one line, or need a coordinate system; another
     // instrument's records have layouts of their own, and nothing writes them.
     const bool instrument =
@@ -135,39 +150,45 @@ std::string FormatHelp(const ConvertFormat& format) {
     const bool gis_input = !format.output && format.input &&
                            format.input->reader == exchange::RecordReader::rrGisLayer;
     if (!instrument && !map_or_drawing && !gis_input)
-        help += std::string(kIndent, ' ') + "e.g. " +
+        help += std::string(kIndent, ' ') + Tr("e.g. ") +
                 WrapExample(ExampleText(format), kIndent + 5, 80) + "\n";
     return help;
 }
 
 } // namespace
 
+namespace {
+
 // What the file's extension decides, naming only the formats this build has: the Windows
 // build goes without PROJ (GeoJSON, KML) and GDAL (drawings and GIS layers read, Shapefile,
 // GeoPackage, GPX).
-constexpr const char* kExtensionsHelp =
-    "Without them the file's extension decides, case ignored: .jpt, .pts, .txt or .csv (csv), "
-    ".dxf, .gsi, .sdr, .rw5, .raw (nikon)"
+std::string ExtensionsHelp() {
+    std::string extensions = Tr(".jpt, .pts, .txt or .csv (csv), .dxf, .gsi, .sdr, .rw5, "
+                                ".raw (nikon)");
 #ifndef STATIONLINK_WITHOUT_PROJ
-    ", .geojson, .kml"
+    extensions += ", .geojson, .kml";
 #endif
 #ifndef STATIONLINK_WITHOUT_GDAL
-    ", .shp, .gpkg, .gpx"
+    extensions += ", .shp, .gpkg, .gpx";
 #endif
-    "; .dat is scs2002, sv300 and cass alike and needs the option, as dxf-r12 and csv-header do."
+    std::string help = FormatText(Tr("Without them the file's extension decides, case ignored: "
+                                     "%s; .dat is scs2002, sv300 and cass alike and needs the "
+                                     "option, as dxf-r12 and csv-header do."),
+                                  extensions.c_str());
 #ifndef STATIONLINK_WITHOUT_GDAL
-    " An input .dxf is a drawing read for its points; shp, gpkg, gpx and dxf input are read "
-    "from a file."
+    help += Tr(" An input .dxf is a drawing read for its points; shp, gpkg, gpx and dxf input "
+               "are read from a file.");
 #endif
-    ;
+    return help;
+}
 
 // What --label-offset does: a drawing is read only through GDAL.
 constexpr const char* kLabelOffsetHelp =
 #ifndef STATIONLINK_WITHOUT_GDAL
-    "dxf-r12: from a point to its label (default 0.5); a dxf\n"
-    "                      input's POINT is named by the TEXT this far east of it\n";
+    Mark("dxf-r12: from a point to its label (default 0.5); a dxf\n"
+         "                      input's POINT is named by the TEXT this far east of it\n");
 #else
-    "dxf-r12: from a point to its label (default 0.5)\n";
+    Mark("dxf-r12: from a point to its label (default 0.5)\n");
 #endif
 
 // Where the user's configuration folder is, by the platform's rule (common::UserConfigFolder).
@@ -175,141 +196,143 @@ constexpr const char* kUserFolderHelp =
 #ifdef _WIN32
     "%LOCALAPPDATA%\\stationlink";
 #else
-    "$XDG_CONFIG_HOME or ~/.config, then stationlink";
+    Mark("$XDG_CONFIG_HOME or ~/.config, then stationlink");
 #endif
 
 // The default encodings and what --crs does, for the formats this build has: without PROJ a
 // system is neither checked nor transformed, and the .prj it would give cannot be written;
 // without GDAL no file read has a system of its own, and no Shapefile or GeoPackage is written.
-#if !defined(STATIONLINK_WITHOUT_PROJ) && !defined(STATIONLINK_WITHOUT_GDAL)
+#ifndef STATIONLINK_WITHOUT_PROJ
 constexpr const char* kEncodingDefaultsHelp =
-    "csv-header (utf-8); geojson and kml are always utf-8.";
-constexpr const char* kCrsUseHelp =
-    "Needed by geojson and kml;\n"
-    "                      with csv-header a .prj file is written beside OUTPUT; shp\n"
-    "                      and gpkg name it themselves. Read points in another system\n"
-    "                      (geojson, kml, gpx, a shp or gpkg in longitude and\n"
-    "                      latitude) are transformed to it; without it they are\n"
-    "                      refused, and a file without a system is taken as it is.\n"
-    "                      It must be a projected system (grid N and E). Points more\n"
-    "                      than 0.5 degrees outside its area of use are counted in a\n"
-    "                      note (--strict refuses them). geojson and kml go to WGS 84\n"
-    "                      through the operation PROJ chooses for the area of all\n"
-    "                      points; a note names it when it is no real datum shift or\n"
-    "                      its accuracy is unknown or worse than 1 m.\n";
-#elif !defined(STATIONLINK_WITHOUT_PROJ)
-constexpr const char* kEncodingDefaultsHelp =
-    "csv-header (utf-8); geojson and kml are always utf-8.";
-constexpr const char* kCrsUseHelp =
-    "Needed by geojson and kml;\n"
-    "                      with csv-header a .prj file is written beside OUTPUT.\n"
-    "                      It must be a projected system (grid N and E). Points more\n"
-    "                      than 0.5 degrees outside its area of use are counted in a\n"
-    "                      note (--strict refuses them). geojson and kml go to WGS 84\n"
-    "                      through the operation PROJ chooses for the area of all\n"
-    "                      points; a note names it when it is no real datum shift or\n"
-    "                      its accuracy is unknown or worse than 1 m.\n";
+    Mark("csv-header (utf-8); geojson and kml are always utf-8.");
 #else
-        constexpr const char* kEncodingDefaultsHelp = "csv-header (utf-8).";
-constexpr const char* kCrsUseHelp =
-    "With csv-header a\n"
-    "                      .prj file is written beside OUTPUT, which needs PROJ: this\n"
-    "                      build has none, so --crs fails there, as --transform does.\n";
+constexpr const char* kEncodingDefaultsHelp = "csv-header (utf-8).";
 #endif
+#if !defined(STATIONLINK_WITHOUT_PROJ) && !defined(STATIONLINK_WITHOUT_GDAL)
+constexpr const char* kCrsFilesHelp =
+    Mark("Needed by geojson and kml;\n"
+         "                      with csv-header a .prj file is written beside OUTPUT; shp\n"
+         "                      and gpkg name it themselves. Read points in another system\n"
+         "                      (geojson, kml, gpx, a shp or gpkg in longitude and\n"
+         "                      latitude) are transformed to it; without it they are\n"
+         "                      refused, and a file without a system is taken as it is.\n");
+#elif !defined(STATIONLINK_WITHOUT_PROJ)
+constexpr const char* kCrsFilesHelp =
+    Mark("Needed by geojson and kml;\n"
+         "                      with csv-header a .prj file is written beside OUTPUT.\n");
+#endif
+
+std::string CrsUseHelp() {
+#ifndef STATIONLINK_WITHOUT_PROJ
+    return std::string(Tr(kCrsFilesHelp)) +
+           Tr("                      It must be a projected system (grid N and E). Points more\n"
+              "                      than 0.5 degrees outside its area of use are counted in a\n"
+              "                      note (--strict refuses them). geojson and kml go to WGS 84\n"
+              "                      through the operation PROJ chooses for the area of all\n"
+              "                      points; a note names it when it is no real datum shift or\n"
+              "                      its accuracy is unknown or worse than 1 m.\n");
+#else
+    return Tr("With csv-header a\n"
+              "                      .prj file is written beside OUTPUT, which needs PROJ: this\n"
+              "                      build has none, so --crs fails there, as --transform does.\n");
+#endif
+}
+
+} // namespace
 
 std::string MakeConvertHelp() {
     std::string help =
-        "Usage: stationlink-cli convert [--from FMT] [--to FMT] [--user-format FILE]\n"
-        "                               [--no-limit] [--strict] [--quiet]\n"
-        "                               [--encoding ENC] [--crs CRS] [--transform PARAMS]\n"
-        "                               [--columns LIST] INPUT OUTPUT\n"
-        "\n"
-        "Converts a point file. The records come out exactly as the desktop program\n"
-        "writes them after opening INPUT (a job file) or importing it, then saving the\n"
-        "point book (jpt) or exporting it: rows without a name, N or E are dropped, an\n"
-        "empty Z becomes 0.000, names and codes keep at most 8 bytes and coordinates 11\n"
-        "characters.\n"
-        "\n"
-        "INPUT \"-\" is standard input, OUTPUT \"-\" standard output. An OUTPUT file is\n"
-        "replaced only when the whole conversion succeeded; after a failure it stays as\n"
-        "it was. Memory does not grow with the size of the file.\n"
-        "\n"
-        "Options:\n"
+        std::string(
+            Tr("Usage: stationlink-cli convert [--from FMT] [--to FMT] [--user-format FILE]\n"
+               "                               [--no-limit] [--strict] [--quiet]\n"
+               "                               [--encoding ENC] [--crs CRS] [--transform PARAMS]\n"
+               "                               [--columns LIST] INPUT OUTPUT\n"
+               "\n"
+               "Converts a point file. The records come out exactly as the desktop program\n"
+               "writes them after opening INPUT (a job file) or importing it, then saving the\n"
+               "point book (jpt) or exporting it: rows without a name, N or E are dropped, an\n"
+               "empty Z becomes 0.000, names and codes keep at most 8 bytes and coordinates 11\n"
+               "characters.\n"
+               "\n"
+               "INPUT \"-\" is standard input, OUTPUT \"-\" standard output. An OUTPUT file is\n"
+               "replaced only when the whole conversion succeeded; after a failure it stays as\n"
+               "it was. Memory does not grow with the size of the file.\n"
+               "\n"
+               "Options:\n")) +
         "  --from FMT          " +
-        WrapWords("format of INPUT: " + FormatNames(Direction::drInput), 22, 22, 80) +
+        WrapWords(Tr("format of INPUT: ") + FormatNames(Direction::drInput), 22, 22, 80) +
         "\n"
         "  --to FMT            " +
-        WrapWords("format of OUTPUT: " + FormatNames(Direction::drOutput), 22, 22, 80) +
+        WrapWords(Tr("format of OUTPUT: ") + FormatNames(Direction::drOutput), 22, 22, 80) +
         "\n"
         "                      " +
-        WrapWords(kExtensionsHelp, 22, 22, 80) +
-        "\n"
-        "  --user-format FILE  read the user-defined format from the settings file FILE\n"
-        "                      instead of Commpara in the current directory, then beside\n"
-        "                      the program (in the user's configuration folder for an\n"
-        "                      installed program or when the program's folder cannot be\n"
-        "                      written: " +
-        std::string(kUserFolderHelp) +
-        ");\n"
-        "                      a missing or invalid definition gives the defaults\n"
-        "  --no-limit          keep every record. Without it, as in the point book, only\n"
-        "                      the first 15999 lines (SCS2002: records) of INPUT count,\n"
-        "                      and a note on standard error tells when more were left\n"
-        "                      out.\n"
-        "  --strict            write nothing (exit status 1) when reading changed\n"
-        "                      anything: a value out of range replaced by 0, a field\n"
-        "                      cut, a line dropped, records past the limit. Without it\n"
-        "                      each kind is told once on standard error and the output\n"
-        "                      is written.\n"
-        "  --quiet             no notes on standard error, errors only (with --strict the\n"
-        "                      notes that made it refuse are still told)\n"
-        "  --encoding ENC      gb2312 (GBK read alike) or utf-8, for the input and the\n"
-        "                      output where their format allows it; --from-encoding and\n"
-        "                      --to-encoding set one side. Default gb2312, except\n"
-        "                      " +
-        std::string(kEncodingDefaultsHelp) +
-        "\n"
-        "  --crs CRS           the coordinate system the points are in: EPSG:nnnn, or\n"
-        "                      cgcs2000-3-39 (3° zone 39, zone in the easting),\n"
-        "                      cgcs2000-3-cm117 (3°, central meridian 117E, no zone),\n"
-        "                      cgcs2000-6-20, cgcs2000-6-cm117, the same for beijing1954\n"
-        "                      and xian1980, utm43n..utm53n. " +
-        std::string(kCrsUseHelp) +
-        "  --transform PARAMS  move every point by the fitted parameters of PARAMS\n"
-        "                      (see stationlink-cli fit), written to the millimetre:\n"
-        "                      four on the grid, seven from the grid of from_crs\n"
-        "                      through geocentric coordinates to the grid of to_crs\n"
-        "                      (Z taken as ellipsoidal height). --crs names the system\n"
-        "                      the points are in after it; seven parameters name it\n"
-        "                      themselves (to_crs).\n"
-        "  --columns LIST      the columns of a csv-header file in order, e.g.\n"
-        "                      name,code,N,E,Z (\"-\" passes a column over); without it\n"
-        "                      the header names them (name/ptname/point/id/点号/点名,\n"
-        "                      code/desc/编码/代码/特征码, N/Northing/北/北坐标,\n"
-        "                      E/Easting/东/东坐标, Z/H/Height/Elev/Elevation/Alt/高程/\n"
-        "                      高度); a column not read is named in a note\n"
-        "  --text-height H     dxf-r12: label height in drawing units (default 1.0, 2 mm\n"
-        "                      at 1:500)\n"
-        "  --label-offset D    " +
-        std::string(kLabelOffsetHelp) +
-        "  --height-label      dxf-r12: a second label with Z below the name\n"
-        "  -h, --help          show this text\n"
-        "\n"
-        "Formats. Each example is the point P1, code TREE, N 350.123, E 120.456, Z 45.600\n"
-        "as the format writes it (\"|\" stands between lines); the input formats read the\n"
-        "same layouts:\n";
+        WrapWords(ExtensionsHelp(), 22, 22, 80) + "\n" +
+        FormatText(
+            Tr("  --user-format FILE  read the user-defined format from the settings file FILE\n"
+               "                      instead of Commpara in the current directory, then beside\n"
+               "                      the program (in the user's configuration folder for an\n"
+               "                      installed program or when the program's folder cannot be\n"
+               "                      written: %s);\n"
+               "                      a missing or invalid definition gives the defaults\n"),
+            Tr(kUserFolderHelp)) +
+        Tr("  --no-limit          keep every record. Without it, as in the point book, only\n"
+           "                      the first 15999 lines (SCS2002: records) of INPUT count,\n"
+           "                      and a note on standard error tells when more were left\n"
+           "                      out.\n"
+           "  --strict            write nothing (exit status 1) when reading changed\n"
+           "                      anything: a value out of range replaced by 0, a field\n"
+           "                      cut, a line dropped, records past the limit. Without it\n"
+           "                      each kind is told once on standard error and the output\n"
+           "                      is written.\n"
+           "  --quiet             no notes on standard error, errors only (with --strict the\n"
+           "                      notes that made it refuse are still told)\n") +
+        FormatText(
+            Tr("  --encoding ENC      gb2312 (GBK read alike) or utf-8, for the input and the\n"
+               "                      output where their format allows it; --from-encoding and\n"
+               "                      --to-encoding set one side. Default gb2312, except\n"
+               "                      %s\n"),
+            Tr(kEncodingDefaultsHelp)) +
+        FormatText(
+            Tr("  --crs CRS           the coordinate system the points are in: EPSG:nnnn, or\n"
+               "                      cgcs2000-3-39 (3° zone 39, zone in the easting),\n"
+               "                      cgcs2000-3-cm117 (3°, central meridian 117E, no zone),\n"
+               "                      cgcs2000-6-20, cgcs2000-6-cm117, the same for beijing1954\n"
+               "                      and xian1980, utm43n..utm53n. %s"),
+            CrsUseHelp().c_str()) +
+        Tr("  --transform PARAMS  move every point by the fitted parameters of PARAMS\n"
+           "                      (see stationlink-cli fit), written to the millimetre:\n"
+           "                      four on the grid, seven from the grid of from_crs\n"
+           "                      through geocentric coordinates to the grid of to_crs\n"
+           "                      (Z taken as ellipsoidal height). --crs names the system\n"
+           "                      the points are in after it; seven parameters name it\n"
+           "                      themselves (to_crs).\n"
+           "  --columns LIST      the columns of a csv-header file in order, e.g.\n"
+           "                      name,code,N,E,Z (\"-\" passes a column over); without it\n"
+           "                      the header names them (name/ptname/point/id/点号/点名,\n"
+           "                      code/desc/编码/代码/特征码, N/Northing/北/北坐标,\n"
+           "                      E/Easting/东/东坐标, Z/H/Height/Elev/Elevation/Alt/高程/\n"
+           "                      高度); a column not read is named in a note\n"
+           "  --text-height H     dxf-r12: label height in drawing units (default 1.0, 2 mm\n"
+           "                      at 1:500)\n") +
+        "  --label-offset D    " + Tr(kLabelOffsetHelp) +
+        Tr("  --height-label      dxf-r12: a second label with Z below the name\n"
+           "  -h, --help          show this text\n"
+           "\n"
+           "Formats. Each example is the point P1, code TREE, N 350.123, E 120.456, Z 45.600\n"
+           "as the format writes it (\"|\" stands between lines); the input formats read the\n"
+           "same layouts:\n");
     for (const auto& format : ConvertFormats())
         help += FormatHelp(format);
 #ifdef STATIONLINK_WITHOUT_PROJ
-    help += "This build has no GDAL and no PROJ: it reads no drawing (dxf input) and no GIS\n"
-            "layer, and transforms no coordinates.\n";
+    help += Tr("This build has no GDAL and no PROJ: it reads no drawing (dxf input) and no GIS\n"
+               "layer, and transforms no coordinates.\n");
 #else
     if (!exchange::GisLayersAvailable())
-        help += "This build has no GDAL: it reads no drawing (dxf input), Shapefile,\n"
-                "GeoPackage, GeoJSON, KML or GPX, and writes no Shapefile or GeoPackage.\n";
+        help += Tr("This build has no GDAL: it reads no drawing (dxf input), Shapefile,\n"
+                   "GeoPackage, GeoJSON, KML or GPX, and writes no Shapefile or GeoPackage.\n");
 #endif
-    help += "\n"
-            "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n";
+    help += Tr("\n"
+               "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n");
     return help;
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace cli {
+
+using common::Tr;
 namespace {
 
 constexpr const char* kCommand = "fit";
@@ -152,34 +154,34 @@ PointFile ReadPointFile(const std::string& format_name, const std::string& file)
 } // namespace
 
 std::string MakeFitHelp() {
-    return "Usage: stationlink-cli fit --model four SOURCE TARGET [-o PARAMS]\n"
-           "       stationlink-cli fit --model seven --from-crs CRS --to-crs CRS\n"
-           "                           SOURCE TARGET [-o PARAMS]\n"
-           "\n"
-           "Fits transformation parameters by least squares from the common points of two\n"
-           "point files: the points of SOURCE and TARGET with the same name. The report on\n"
-           "standard output gives each parameter with its standard deviation, each common\n"
-           "point's residuals (target minus transformed source) with their RMS, and\n"
-           "flags the points whose residual is more than three times the RMS. PARAMS is\n"
-           "a short text file (\"key = value\" lines, \"#\" comments) that convert\n"
-           "--transform applies.\n"
-           "\n"
-           "Options:\n"
-           "  --model four        plane similarity between two grids: shift N, shift E,\n"
-           "                      rotation and scale; two or more common points\n"
-           "  --model seven       Bursa-Wolf between the geocentric coordinates of two\n"
-           "                      systems (coordinate frame rotations in arc seconds, scale\n"
-           "                      in ppm); three or more common points not on one line. Each\n"
-           "                      grid goes to geocentric coordinates through its own\n"
-           "                      projection and ellipsoid, Z taken as ellipsoidal height.\n"
-           "  --from-crs CRS      the projected system of SOURCE (seven), as convert's --crs\n"
-           "  --to-crs CRS        the projected system of TARGET (seven)\n"
-           "  --from FMT          the format of both files, as convert's --from; without it\n"
-           "                      each file's extension decides\n"
-           "  -o, --output PARAMS write the parameters to PARAMS\n"
-           "  -h, --help          show this text\n"
-           "\n"
-           "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n";
+    return Tr("Usage: stationlink-cli fit --model four SOURCE TARGET [-o PARAMS]\n"
+              "       stationlink-cli fit --model seven --from-crs CRS --to-crs CRS\n"
+              "                           SOURCE TARGET [-o PARAMS]\n"
+              "\n"
+              "Fits transformation parameters by least squares from the common points of two\n"
+              "point files: the points of SOURCE and TARGET with the same name. The report on\n"
+              "standard output gives each parameter with its standard deviation, each common\n"
+              "point's residuals (target minus transformed source) with their RMS, and\n"
+              "flags the points whose residual is more than three times the RMS. PARAMS is\n"
+              "a short text file (\"key = value\" lines, \"#\" comments) that convert\n"
+              "--transform applies.\n"
+              "\n"
+              "Options:\n"
+              "  --model four        plane similarity between two grids: shift N, shift E,\n"
+              "                      rotation and scale; two or more common points\n"
+              "  --model seven       Bursa-Wolf between the geocentric coordinates of two\n"
+              "                      systems (coordinate frame rotations in arc seconds, scale\n"
+              "                      in ppm); three or more common points not on one line. Each\n"
+              "                      grid goes to geocentric coordinates through its own\n"
+              "                      projection and ellipsoid, Z taken as ellipsoidal height.\n"
+              "  --from-crs CRS      the projected system of SOURCE (seven), as convert's --crs\n"
+              "  --to-crs CRS        the projected system of TARGET (seven)\n"
+              "  --from FMT          the format of both files, as convert's --from; without it\n"
+              "                      each file's extension decides\n"
+              "  -o, --output PARAMS write the parameters to PARAMS\n"
+              "  -h, --help          show this text\n"
+              "\n"
+              "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n");
 }
 
 int RunFit(const CommandContext& context) {

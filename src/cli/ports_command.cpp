@@ -7,6 +7,8 @@
 #include "link/serial/serial_port_list.h"
 
 namespace cli {
+
+using common::Tr;
 namespace {
 
 constexpr const char* kCommand = "ports";
@@ -15,15 +17,15 @@ constexpr LinkOption kAccepted[] = {LinkOption::loHelp};
 } // namespace
 
 std::string MakePortsHelp() {
-    return "Usage: stationlink-cli ports\n"
-           "\n"
-           "Lists the serial ports the system reports, one a line: the name to pass as\n"
-           "--port (COMn for the n-th serial device of the system, else the device's own\n"
-           "name), then its path, description, manufacturer and serial number, separated by\n"
-           "tabs (empty fields stay empty). Pseudo-terminals are not listed. With no port,\n"
-           "nothing is printed.\n"
-           "\n"
-           "Exit status: 0, or 2 for a usage error.\n";
+    return Tr("Usage: stationlink-cli ports\n"
+              "\n"
+              "Lists the serial ports the system reports, one a line: the name to pass as\n"
+              "--port (COMn for the n-th serial device of the system, else the device's own\n"
+              "name), then its path, description, manufacturer and serial number, separated by\n"
+              "tabs (empty fields stay empty). Pseudo-terminals are not listed. With no port,\n"
+              "nothing is printed.\n"
+              "\n"
+              "Exit status: 0, or 2 for a usage error.\n");
 }
 
 int RunPorts(const CommandContext& context) {

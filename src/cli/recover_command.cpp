@@ -106,21 +106,21 @@ int WriteJournal(const CommandContext& context, const std::string& journal_name,
 } // namespace
 
 std::string MakeRecoverHelp() {
-    return "Usage: stationlink-cli recover\n"
-           "  or:  stationlink-cli recover JOURNAL OUTPUT\n"
-           "\n"
-           "Downloads that were never saved (a receive killed before OUTPUT was in\n"
-           "place, the desktop program killed before Save) leave their records in a\n"
-           "journal in the user's data folder (stationlink/recovery there, else in the\n"
-           "system's temporary folder). Without arguments, lists those no running\n"
-           "program holds, one a line: the journal's path, a tab, its number of lines.\n"
-           "With JOURNAL (a path from the list, or its file name) and OUTPUT, writes the\n"
-           "journal's lines to OUTPUT, each followed by CR LF (OUTPUT is replaced only\n"
-           "when it is written whole), then removes the journal; OUTPUT \"-\" is\n"
-           "standard output, and the journal is kept.\n"
-           "\n"
-           "Exit status: 0 success, 1 failure (the journal cannot be read or is still\n"
-           "being written, OUTPUT cannot be written), 2 usage error.\n";
+    return Tr("Usage: stationlink-cli recover\n"
+              "  or:  stationlink-cli recover JOURNAL OUTPUT\n"
+              "\n"
+              "Downloads that were never saved (a receive killed before OUTPUT was in\n"
+              "place, the desktop program killed before Save) leave their records in a\n"
+              "journal in the user's data folder (stationlink/recovery there, else in the\n"
+              "system's temporary folder). Without arguments, lists those no running\n"
+              "program holds, one a line: the journal's path, a tab, its number of lines.\n"
+              "With JOURNAL (a path from the list, or its file name) and OUTPUT, writes the\n"
+              "journal's lines to OUTPUT, each followed by CR LF (OUTPUT is replaced only\n"
+              "when it is written whole), then removes the journal; OUTPUT \"-\" is\n"
+              "standard output, and the journal is kept.\n"
+              "\n"
+              "Exit status: 0 success, 1 failure (the journal cannot be read or is still\n"
+              "being written, OUTPUT cannot be written), 2 usage error.\n");
 }
 
 int RunRecover(const CommandContext& context) {

@@ -88,33 +88,33 @@ std::vector<std::string> SendableLines(std::vector<std::string> job_lines) {
 }
 
 std::string MakeSendHelp() {
-    return "Usage: stationlink-cli send --port PORT [--baud RATE] [--trace FILE]\n"
-           "                            [--quiet] [--strict] JOB\n"
-           "\n"
-           "Sends the point records of the job file JOB to the instrument over a serial\n"
-           "port, as the desktop program's Send does: the lines pass through the point\n"
-           "table first (rows without a name, N or E are dropped, an empty Z becomes 0.000,\n"
-           "at most 15999 records), then each is framed as the instrument asks (coordinate\n"
-           "or text frame) after a poll, its checksum echo checked and the line sent again\n"
-           "until it matches.\n"
-           "Names and codes with characters the instrument's coordinate frames cannot carry\n"
-           "(Chinese among them) are named on standard error before the port is opened,\n"
-           "with what they become and which names become one; with --strict the job is\n"
-           "refused instead (exit status 1). Text frames carry them as they are.\n"
-           "A job without records sends nothing and the port is not opened. JOB \"-\" is\n"
-           "standard input, read to its end before the port is opened.\n"
-           "\n"
-           "Once the port is open, a line starting with \"sending\" goes to standard error; at\n"
-           "the end a one-line summary goes to standard output.\n"
-           "\n" +
+    return Tr("Usage: stationlink-cli send --port PORT [--baud RATE] [--trace FILE]\n"
+              "                            [--quiet] [--strict] JOB\n"
+              "\n"
+              "Sends the point records of the job file JOB to the instrument over a serial\n"
+              "port, as the desktop program's Send does: the lines pass through the point\n"
+              "table first (rows without a name, N or E are dropped, an empty Z becomes 0.000,\n"
+              "at most 15999 records), then each is framed as the instrument asks (coordinate\n"
+              "or text frame) after a poll, its checksum echo checked and the line sent again\n"
+              "until it matches.\n"
+              "Names and codes with characters the instrument's coordinate frames cannot carry\n"
+              "(Chinese among them) are named on standard error before the port is opened,\n"
+              "with what they become and which names become one; with --strict the job is\n"
+              "refused instead (exit status 1). Text frames carry them as they are.\n"
+              "A job without records sends nothing and the port is not opened. JOB \"-\" is\n"
+              "standard input, read to its end before the port is opened.\n"
+              "\n"
+              "Once the port is open, a line starting with \"sending\" goes to standard error; at\n"
+              "the end a one-line summary goes to standard output.\n"
+              "\n") +
            TransferOptionsHelp() +
-           "\n"
-           "SIGINT, SIGTERM or SIGHUP cancel as the cancel button does (exit status 130).\n"
-           "\n"
-           "Exit status: 0 after the last record was accepted and the end byte sent (or with\n"
-           "nothing to send), 1 failure (JOB cannot be read, the port cannot be opened, a\n"
-           "point that cannot be framed, which is named; a line error; the device went\n"
-           "away), 2 usage error, 130 cancelled.\n";
+           Tr("\n"
+              "SIGINT, SIGTERM or SIGHUP cancel as the cancel button does (exit status 130).\n"
+              "\n"
+              "Exit status: 0 after the last record was accepted and the end byte sent (or with\n"
+              "nothing to send), 1 failure (JOB cannot be read, the port cannot be opened, a\n"
+              "point that cannot be framed, which is named; a line error; the device went\n"
+              "away), 2 usage error, 130 cancelled.\n");
 }
 
 int RunSend(const CommandContext& context) {

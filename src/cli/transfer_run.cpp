@@ -18,6 +18,8 @@
 
 namespace cli {
 
+using common::Tr;
+
 using instrument_link::CloseReason;
 using instrument_link::LinkClose;
 
@@ -88,18 +90,18 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
 }
 
 std::string TransferOptionsHelp() {
-    return "Options:\n"
-           "  --port PORT    the serial port: COMn (the n-th serial device, /dev/ttyS<n-1>\n"
-           "                 on Linux), a device name such as ttyUSB0, or a path such as\n"
-           "                 /dev/serial/by-id/... or a pseudo-terminal\n"
-           "  --baud RATE    " +
+    return Tr("Options:\n"
+              "  --port PORT    the serial port: COMn (the n-th serial device, /dev/ttyS<n-1>\n"
+              "                 on Linux), a device name such as ttyUSB0, or a path such as\n"
+              "                 /dev/serial/by-id/... or a pseudo-terminal\n"
+              "  --baud RATE    ") +
            ListedBaudRates() +
-           "; 1200 without it\n"
-           "                 (always 8 data bits, no parity, 1 stop bit, no flow control)\n"
-           "  --trace FILE   a log of every byte in each direction, every purge and every\n"
-           "                 state change, with times\n"
-           "  --quiet        no progress line and no summary, errors only\n"
-           "  -h, --help     show this text\n";
+           Tr("; 1200 without it\n"
+              "                 (always 8 data bits, no parity, 1 stop bit, no flow control)\n"
+              "  --trace FILE   a log of every byte in each direction, every purge and every\n"
+              "                 state change, with times\n"
+              "  --quiet        no progress line and no summary, errors only\n"
+              "  -h, --help     show this text\n");
 }
 
 TransferOutcome RunTransfer(const CommandContext& context, const TransferSetup& setup,

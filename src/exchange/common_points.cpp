@@ -13,6 +13,10 @@
 #include <map>
 
 namespace exchange {
+
+using common::FormatText;
+using common::Tr;
+using common::TrCount;
 namespace {
 
 struct NamedPoint {
@@ -204,21 +208,21 @@ std::string MakeFitReportText(const FitReport& report, const CommonPointMatch& m
     std::string text;
     const bool four = report.params.model == TransformModel::tmFour;
     if (four) {
-        text += "Four-parameter transformation (plane similarity between the two grids)\n";
+        text += Tr("Four-parameter transformation (plane similarity between the two grids)\n");
     } else {
-        text += "Seven-parameter transformation (Bursa-Wolf, coordinate frame rotations)\n";
-        text += CrsLine("  from ", report.params.from_epsg);
-        text += CrsLine("  to   ", report.params.to_epsg);
+        text += Tr("Seven-parameter transformation (Bursa-Wolf, coordinate frame rotations)\n");
+        text += CrsLine(Tr("  from "), report.params.from_epsg);
+        text += CrsLine(Tr("  to   "), report.params.to_epsg);
     }
     const std::size_t left_out = report.residuals.size() - report.used;
-    text += "  " + std::to_string(report.used) + " common points used";
+    text += FormatText(Tr("  %zu common points used"), report.used);
     if (left_out > 0)
-        text += ", " + std::to_string(left_out) + " left out";
-    text += "; without a partner: " + std::to_string(match.source_only) + " in SOURCE, " +
-            std::to_string(match.target_only) + " in TARGET\n";
-    text += four ? "  Heights: Z passes unchanged.\n"
-                 : "  Heights: the Z of both files are taken as ellipsoidal heights.\n";
-    text += "\n  parameter              value     std. dev.\n";
+        text += FormatText(Tr(", %zu left out"), left_out);
+    text += FormatText(Tr("; without a partner: %zu in SOURCE, %zu in TARGET\n"), match.source_only,
+                       match.target_only);
+    text += four ? Tr("  Heights: Z passes unchanged.\n")
+                 : Tr("  Heights: the Z of both files are taken as ellipsoidal heights.\n");
+    text += Tr("\n  parameter              value     std. dev.\n");
     const auto parameter = [&text](const char* name, double value, double deviation,
                                    const char* unit, int decimals) {
         text += "  " + std::string(name) + std::string(10 - std::string(name).size(), ' ') +
@@ -244,8 +248,8 @@ std::string MakeFitReportText(const FitReport& report, const CommonPointMatch& m
         parameter("scale", p.scale, d.scale, "ppm", 4);
     }
     text += "  sigma0 " + Number(report.sigma0, 4) + " m\n";
-    text += "\n  point         dN (m)    dE (m)";
-    text += report.heights ? "    dZ (m)\n" : "\n";
+    text += Tr("\n  point         dN (m)    dE (m)");
+    text += report.heights ? Tr("    dZ (m)\n") : "\n";
     std::size_t flagged = 0;
     for (const ResidualRow& row : report.residuals) {
         text += "  " + NameColumn(row.name, 10) + Padded(Number(row.dn, 4), 10) +
@@ -253,7 +257,7 @@ std::string MakeFitReportText(const FitReport& report, const CommonPointMatch& m
         if (report.heights)
             text += Padded(Number(row.dz, 4), 10);
         if (!row.used)
-            text += "  (left out)";
+            text += Tr("  (left out)");
         if (row.flagged) {
             text += "  > 3 x RMS";
             ++flagged;
@@ -264,10 +268,11 @@ std::string MakeFitReportText(const FitReport& report, const CommonPointMatch& m
             Padded(Number(report.rms_e, 4), 10);
     if (report.heights)
         text += Padded(Number(report.rms_z, 4), 10);
-    text += "\n  RMS of the residuals' lengths " + Number(report.rms, 4) + " m";
-    text += flagged == 0 ? "; no point beyond 3 x RMS\n"
-                         : "; " + std::to_string(flagged) + (flagged == 1 ? " point" : " points") +
-                               " beyond 3 x RMS\n";
+    text += FormatText(Tr("\n  RMS of the residuals' lengths %s m"), Number(report.rms, 4).c_str());
+    text += flagged == 0 ? std::string(Tr("; no point beyond 3 x RMS\n"))
+                         : FormatText(TrCount("; %zu point beyond 3 x RMS\n",
+                                              "; %zu points beyond 3 x RMS\n", flagged),
+                                      flagged);
     return text;
 }
 

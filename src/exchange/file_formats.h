@@ -6,6 +6,7 @@
 // is found by its extension here alone (EntriesForFile).
 #pragma once
 
+#include "common/messages.h"
 #include "pointbook/delimited_layout.h"
 
 #include <algorithm>
@@ -79,8 +80,9 @@ inline constexpr FileFormat kScsFile{
     .pattern = "*.dat",
     .extensions = {"dat", nullptr},
     .layout = kNameCodeNez,
-    .help_note = "needs its record count first: read or written in two passes over the file,\n"
-                 "standard input through a temporary file",
+    .help_note =
+        common::Mark("needs its record count first: read or written in two passes over the file,\n"
+                     "standard input through a temporary file"),
 };
 inline constexpr FileFormat kSv300File{
     .name = "sv300",
@@ -117,12 +119,13 @@ inline constexpr FileFormat kDxfFile{
 // The dialog's caption and pattern of the user-defined format come from its definition.
 inline constexpr FileFormat kUserFile{
     .name = "user",
-    .caption = "user-defined format (自定义数据格式)",
+    .caption = common::Mark("user-defined format (自定义数据格式)"),
     .pattern = "",
     .extensions = {nullptr, nullptr},
     .layout = kNameCodeNez,
-    .help_note = "the fields, order and sequence number of the [UserDefFormat1] section of\n"
-                 "the settings file (defaults: name,N,E,Z,code)",
+    .help_note =
+        common::Mark("the fields, order and sequence number of the [UserDefFormat1] section of\n"
+                     "the settings file (defaults: name,N,E,Z,code)"),
 };
 
 // The program's own job file: one point line a line. Its caption and pattern are the first entry
@@ -135,8 +138,8 @@ inline constexpr FileFormat kJobFile{
     .pattern = "*.JPT",
     .extensions = {"jpt", nullptr},
     .layout = kNameCodeNez,
-    .summary = "job file, one point line a line",
-    .help_note = "54 columns: name 1-9, code 10-18, N 19-30, E 31-42, Z 43-54",
+    .summary = common::Mark("job file, one point line a line"),
+    .help_note = common::Mark("54 columns: name 1-9, code 10-18, N 19-30, E 31-42, Z 43-54"),
     .open_case = ExtensionCase::ecUpperOrLower,
 };
 // The job dialogs' other entry: a job kept as text (Open reads such a file into the text view).
@@ -156,7 +159,8 @@ inline constexpr FileFormat kDxfR12File{
     .pattern = "*.dxf",
     .extensions = {nullptr, nullptr},
     .layout = kNameCodeNez,
-    .summary = "AutoCAD R12 drawing with header (code page ANSI_936), tables and a layer per code",
+    .summary = common::Mark(
+        "AutoCAD R12 drawing with header (code page ANSI_936), tables and a layer per code"),
 };
 inline constexpr FileFormat kGeoJsonFile{
     .name = "geojson",
@@ -164,7 +168,7 @@ inline constexpr FileFormat kGeoJsonFile{
     .pattern = "*.geojson",
     .extensions = {"geojson", nullptr},
     .layout = kNameCodeNez,
-    .summary = "GeoJSON in WGS 84 (needs --crs)",
+    .summary = common::Mark("GeoJSON in WGS 84 (needs --crs)"),
 };
 inline constexpr FileFormat kKmlFile{
     .name = "kml",
@@ -172,7 +176,7 @@ inline constexpr FileFormat kKmlFile{
     .pattern = "*.kml",
     .extensions = {"kml", nullptr},
     .layout = kNameCodeNez,
-    .summary = "KML in WGS 84 (needs --crs)",
+    .summary = common::Mark("KML in WGS 84 (needs --crs)"),
 };
 inline constexpr FileFormat kHeadedCsvFile{
     .name = "csv-header",
@@ -180,7 +184,7 @@ inline constexpr FileFormat kHeadedCsvFile{
     .pattern = "*.csv",
     .extensions = {nullptr, nullptr},
     .layout = kNameCodeNez,
-    .summary = "comma text with a header line and quoting, UTF-8 by default",
+    .summary = common::Mark("comma text with a header line and quoting, UTF-8 by default"),
 };
 
 // Other instruments' files. Their records name the fields themselves: the layout is not read.
@@ -190,8 +194,9 @@ inline constexpr FileFormat kGsiFile{
     .pattern = "*.gsi *.GSI",
     .extensions = {"gsi", nullptr},
     .layout = kNameCodeNez,
-    .help_note = "blocks with coordinates (words 81-83); observations (21, 22, 31) reduced\n"
-                 "from the last station (84-88)",
+    .help_note =
+        common::Mark("blocks with coordinates (words 81-83); observations (21, 22, 31) reduced\n"
+                     "from the last station (84-88)"),
 };
 inline constexpr FileFormat kSdrFile{
     .name = "sdr",
@@ -199,7 +204,7 @@ inline constexpr FileFormat kSdrFile{
     .pattern = "*.sdr *.SDR",
     .extensions = {"sdr", nullptr},
     .layout = kNameCodeNez,
-    .help_note = "coordinate (08) and station (02) records in the header's units",
+    .help_note = common::Mark("coordinate (08) and station (02) records in the header's units"),
 };
 inline constexpr FileFormat kRw5File{
     .name = "rw5",
@@ -207,8 +212,9 @@ inline constexpr FileFormat kRw5File{
     .pattern = "*.rw5 *.RW5",
     .extensions = {"rw5", nullptr},
     .layout = kNameCodeNez,
-    .help_note = "store-point (SP) and occupy (OC) records in the mode record's unit;\n"
-                 "sideshots (SS, TR, FD, FR) reduced from the occupied station",
+    .help_note =
+        common::Mark("store-point (SP) and occupy (OC) records in the mode record's unit;\n"
+                     "sideshots (SS, TR, FD, FR) reduced from the occupied station"),
 };
 inline constexpr FileFormat kNikonFile{
     .name = "nikon",
@@ -216,8 +222,9 @@ inline constexpr FileFormat kNikonFile{
     .pattern = "*.raw *.RAW",
     .extensions = {"raw", nullptr},
     .layout = kNameCodeNez,
-    .help_note = "UP, MP, CC and RE coordinate records in the declared unit and order;\n"
-                 "sideshots (SS) reduced from the station (ST)",
+    .help_note =
+        common::Mark("UP, MP, CC and RE coordinate records in the declared unit and order;\n"
+                     "sideshots (SS) reduced from the station (ST)"),
 };
 
 // Drawings and GIS files read and written through GDAL. An input ".dxf" is a drawing read for
@@ -229,10 +236,12 @@ inline constexpr FileFormat kDxfDrawingFile{
     .pattern = "*.dxf *.DXF",
     .extensions = {"dxf", nullptr},
     .layout = kNameCodeNez,
-    .summary = "AutoCAD drawing: POINT and INSERT entities, named by label or attribute",
-    .help_note = "input: a drawing of any version; POINTs named by the TEXT --label-offset east\n"
-                 "of them, INSERTs by a NAME/PT/ID/点号/点名 attribute; code from the layer,\n"
-                 "Z from the entity",
+    .summary =
+        common::Mark("AutoCAD drawing: POINT and INSERT entities, named by label or attribute"),
+    .help_note = common::Mark(
+        "input: a drawing of any version; POINTs named by the TEXT --label-offset east\n"
+        "of them, INSERTs by a NAME/PT/ID/点号/点名 attribute; code from the layer,\n"
+        "Z from the entity"),
 };
 inline constexpr FileFormat kShapeFile{
     .name = "shp",
@@ -240,9 +249,10 @@ inline constexpr FileFormat kShapeFile{
     .pattern = "*.shp",
     .extensions = {"shp", nullptr},
     .layout = kNameCodeNez,
-    .summary = "ESRI Shapefile point layer, fields name, code, N, E, Z",
-    .help_note = "input: point features, fields found as by csv-header; output: fields\n"
-                 "name, code (text), N, E, Z (numbers), in the system of --crs",
+    .summary = common::Mark("ESRI Shapefile point layer, fields name, code, N, E, Z"),
+    .help_note =
+        common::Mark("input: point features, fields found as by csv-header; output: fields\n"
+                     "name, code (text), N, E, Z (numbers), in the system of --crs"),
 };
 inline constexpr FileFormat kGeoPackageFile{
     .name = "gpkg",
@@ -250,9 +260,10 @@ inline constexpr FileFormat kGeoPackageFile{
     .pattern = "*.gpkg",
     .extensions = {"gpkg", nullptr},
     .layout = kNameCodeNez,
-    .summary = "GeoPackage point layer, fields name, code, N, E, Z",
-    .help_note = "input: point features, fields found as by csv-header; output: fields\n"
-                 "name, code (text), N, E, Z (numbers), in the system of --crs",
+    .summary = common::Mark("GeoPackage point layer, fields name, code, N, E, Z"),
+    .help_note =
+        common::Mark("input: point features, fields found as by csv-header; output: fields\n"
+                     "name, code (text), N, E, Z (numbers), in the system of --crs"),
 };
 inline constexpr FileFormat kGpxFile{
     .name = "gpx",
@@ -260,8 +271,9 @@ inline constexpr FileFormat kGpxFile{
     .pattern = "*.gpx",
     .extensions = {"gpx", nullptr},
     .layout = kNameCodeNez,
-    .summary = "GPX waypoints in WGS 84 (needs --crs)",
-    .help_note = "waypoints with their name and ele; routes and tracks are counted, not read",
+    .summary = common::Mark("GPX waypoints in WGS 84 (needs --crs)"),
+    .help_note =
+        common::Mark("waypoints with their name and ele; routes and tracks are counted, not read"),
 };
 
 // Both file dialogs propose this default extension.

@@ -18,12 +18,13 @@ std::string NotGb2312Text(std::string_view line, std::size_t number) {
 // instrument's format; empty when nothing shows.
 std::string DescribeUndecodable(std::string_view first_bytes, std::size_t first_nul_line) {
     if (first_bytes.starts_with("\xFF\xFE") || first_bytes.starts_with("\xFE\xFF"))
-        return "; the file is UTF-16 text (it opens with a UTF-16 byte-order mark), which the "
-               "instrument readers do not take: save it as UTF-8 or GB2312 text";
+        return common::Tr("; the file is UTF-16 text (it opens with a UTF-16 byte-order mark), "
+                          "which the instrument readers do not take: save it as UTF-8 or GB2312 "
+                          "text");
     if (first_nul_line > 0)
-        return "; line " + std::to_string(first_nul_line) +
-               " holds a NUL byte, so this is a binary file or UTF-16 text, no text of this "
-               "format";
+        return common::FormatText(common::Tr("; line %zu holds a NUL byte, so this is a binary "
+                                             "file or UTF-16 text, no text of this format"),
+                                  first_nul_line);
     return {};
 }
 
@@ -348,8 +349,12 @@ common::Status RecordSource::NothingReadError() const {
         return {};
     return common::Error{
         common::kCannotRead, input_.Name(),
-        "no point could be read: " + std::to_string(unread) + (unread == 1 ? " line" : " lines") +
-            " of no record this format has or can read, first on line " + std::to_string(first) +
+        common::FormatText(common::TrCount("no point could be read: %zu line of no record this "
+                                           "format has or can read, first on line %zu",
+                                           "no point could be read: %zu lines of no record this "
+                                           "format has or can read, first on line %zu",
+                                           unread),
+                           unread, first) +
             DescribeUndecodable(first_bytes_, first_nul_line_)};
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,80 @@ TEST(MessageLanguage, UsageErrorsAndNotesFollowTheLocaleToo) {
     EXPECT_EQ(note.exit_code, 0);
     EXPECT_EQ(note.err, "stationlink-cli convert: job.JPT: 1 行为空或缺少点名、N 或 E，已舍去"
                         "（第一行是第 2 行）\n");
+}
+
+// The columns a UTF-8 line takes on a terminal: a character of three bytes or more (Chinese,
+// its punctuation, curly quotes, which CJK terminals draw wide) counts two.
+std::size_t TerminalColumns(const std::string& line) {
+    std::size_t columns = 0;
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            columns += byte >= 0xE0 ? 2 : 1;
+    }
+    return columns;
+}
+
+std::set<std::string> OptionsNamed(const std::string& help) {
+    static const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> options;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+         it != std::sregex_iterator(); ++it)
+        options.insert(it->str());
+    return options;
+}
+
+// Every command's help in the locale's language: the English as the manual pages show it, the
+// Chinese within 80 columns and naming the same options.
+TEST(MessageLanguage, EveryHelpTextFollowsTheLocale) {
+    const TempDir dir;
+    const std::vector<std::vector<std::string>> helps = {
+        {"--help"},         {"convert", "--help"},  {"fit", "--help"},   {"receive", "--help"},
+        {"send", "--help"}, {"simulate", "--help"}, {"ports", "--help"}, {"recover", "--help"},
+    };
+    for (const auto& arguments : helps) {
+        SCOPED_TRACE(arguments.front());
+        const ToolRun english = RunTool(dir.path(), arguments, {}, {}, {"LANG=C"});
+        const ToolRun chinese = RunTool(dir.path(), arguments, {}, {}, {"LANG=zh_CN.UTF-8"});
+        EXPECT_EQ(english.exit_code, 0);
+        EXPECT_EQ(chinese.exit_code, 0);
+        EXPECT_EQ(english.out.rfind("Usage: stationlink-cli", 0), 0u) << english.out;
+        EXPECT_EQ(chinese.out.rfind("用法：stationlink-cli", 0), 0u) << chinese.out;
+        EXPECT_EQ(chinese.out.find("Usage:"), std::string::npos) << chinese.out;
+        EXPECT_EQ(OptionsNamed(chinese.out), OptionsNamed(english.out));
+        std::istringstream lines(chinese.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(TerminalColumns(line), 80u) << line;
+    }
+}
+
+TEST(MessageLanguage, TheFitReportAndAnUndecodableFileAreToldInChinese) {
+    const TempDir dir;
+    WriteBytes(dir / "a.JPT", "P1                100.000     200.000     1.000       \r\n"
+                              "P2                200.000     200.000     1.000       \r\n");
+    WriteBytes(dir / "b.JPT", "P1                110.000     210.000     1.000       \r\n"
+                              "P2                210.000     210.000     1.000       \r\n"
+                              "P3                0.000       0.000       1.000       \r\n");
+    const ToolRun fit = RunTool(dir.path(), {"fit", "--model", "four", "a.JPT", "b.JPT"}, {}, {},
+                                {"LANG=zh_CN.UTF-8"});
+    EXPECT_EQ(fit.exit_code, 0) << fit.err;
+    for (const char* heading :
+         {"四参数转换（两个格网之间的平面相似变换）\n",
+          "  使用公共点 2 个；没有对应点的：SOURCE 中 0 个，TARGET 中 1 个\n",
+          "  高程：Z 原样保留。\n", "\n  参数                  数值        标准差\n",
+          "\n  点名          dN (m)    dE (m)\n", "  残差长度的均方根 "})
+        EXPECT_NE(fit.out.find(heading), std::string::npos) << heading << fit.out;
+
+    WriteBytes(dir / "binary.rw5", std::string("\x7F"
+                                               "ELF\x02\0\n\x03\0",
+                                               10));
+    const ToolRun binary = RunTool(dir.path(), {"convert", "--from", "rw5", "binary.rw5", "o.JPT"},
+                                   {}, {}, {"LANG=zh_CN.UTF-8"});
+    EXPECT_EQ(binary.exit_code, 1);
+    EXPECT_NE(binary.err.find("未能读取任何点：1 行不是该格式具有或能读取的记录（第一行是第 1 行）"
+                              "；第 1 行含有 NUL 字节，因此这是二进制文件或 UTF-16 文本"),
+              std::string::npos)
+        << binary.err;
 }
 
 TEST(MessageLanguage, QuietLeavesTheErrorsAlone) {

@@ -70,7 +70,7 @@ for name in stationlink stationlink-cli; do
 done
 wide=$(python3 -c 'import sys; [print(l) for l in sys.stdin.read().splitlines() if len(l) > 80]' <<<"$page")
 [ -z "$wide" ] || fail "stationlink-cli(1) is wider than 80 columns: $wide"
-for command in $("$prefix/bin/stationlink-cli" --help |
+for command in $(LC_ALL=C.UTF-8 "$prefix/bin/stationlink-cli" --help |
     sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p'); do
     grep -q "Usage: stationlink-cli $command" <<<"$page" || fail "stationlink-cli(1) lacks $command"
 done
