@@ -2,6 +2,7 @@
 #include "exchange/gis_writers.h"
 
 #include "common/atomic_file.h"
+#include "common/byte_copy.h"
 #include "common/messages.h"
 #include "common/number.h"
 #include "common/text.h"
@@ -30,16 +31,24 @@ void AppendShortest(std::string& out, double value) {
     out.append(buffer, result.ptr);
 }
 
+// A group's code and its line end, the string grown once.
+void AppendGroupCode(std::string& out, std::string_view code) {
+    const std::size_t start = out.size();
+    out.resize(start + code.size() + 2);
+    common::PutBytes(common::PutBytes(out.data() + start, code), "\r\n");
+}
+
 void AppendGroup(std::string& out, std::string_view code, std::string_view value) {
-    out += code;
-    out += "\r\n";
-    out += value;
-    out += "\r\n";
+    const std::size_t start = out.size();
+    out.resize(start + code.size() + value.size() + 4);
+    char* at = common::PutBytes(out.data() + start, code);
+    at = common::PutBytes(at, "\r\n");
+    at = common::PutBytes(at, value);
+    common::PutBytes(at, "\r\n");
 }
 
 void AppendGroup(std::string& out, std::string_view code, double value) {
-    out += code;
-    out += "\r\n";
+    AppendGroupCode(out, code);
     AppendFixed(out, value, 3);
     out += "\r\n";
 }
@@ -406,12 +415,13 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
                                    PointLabel(point_line).c_str());
         return false;
     }
-    const std::string layer = DxfLayerName(pointbook::GetPointCode(point_line));
+    const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
+    const std::string layer = DxfLayerName(fields.code);
     AppendGroup(out, "0", "POINT");
     AppendGroup(out, "8", layer);
-    AppendGroup(out, "10", pointbook::GetPointE(point_line));
-    AppendGroup(out, "20", pointbook::GetPointN(point_line));
-    AppendGroup(out, "30", pointbook::GetPointZ(point_line));
+    AppendGroup(out, "10", fields.e);
+    AppendGroup(out, "20", fields.n);
+    AppendGroup(out, "30", fields.z);
     const auto append_text = [&](double e, double n, std::string_view text) {
         AppendGroup(out, "0", "TEXT");
         AppendGroup(out, "8", layer);
@@ -419,9 +429,9 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
         AppendGroup(out, "40", options.text_height);
         AppendGroup(out, "1", text); // in the default style, STANDARD
     };
-    append_text(label_e, point->n, pointbook::GetPointName(point_line));
+    append_text(label_e, point->n, fields.name);
     if (options.height_label)
-        append_text(label_e, height_n, pointbook::GetPointZ(point_line));
+        append_text(label_e, height_n, fields.z);
     return true;
 }
 
