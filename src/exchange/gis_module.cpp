@@ -31,7 +31,10 @@ GisModule LoadGisModule(const char* file) {
 
 GisModule LoadGisModule(const char* file) {
     // Never closed: GDAL keeps its drivers and per-thread state for the rest of the process.
-    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the programs' own libraries are: binding all of GDAL's and its
+    // libraries' functions at once costs some 100 M instructions (the module itself is linked
+    // with every symbol found, so nothing can be missing later).
+    void* handle = dlopen(file, RTLD_LAZY | RTLD_LOCAL);
     if (!handle)
         return {nullptr, CannotLoad(file, dlerror())};
     const auto entry =
