@@ -4,6 +4,10 @@
 # same points from CSV to DXF and with copying a file of the output's size (the floor), plain
 # and with fsync (the converter's atomic writer syncs before it renames). Prints a Markdown
 # table: best wall time of three runs (one for ogr2ogr on a million points) and peak memory.
+# With CLI_BENCH_BASELINE naming another build's stationlink-cli, a second table follows for
+# the largest size: that program and this one run alternately, CLI_BENCH_PAIRS times each (5
+# by default), each run timed alone, with the synced copy timed in the same round; the range
+# of each column and the machine's load average.
 set -eu
 . "$(dirname "$0")/whole_process.bash"
 whole_process_setup cli_convert.sh "${1:-build}"
@@ -49,3 +53,45 @@ for n in $sizes; do
         rm -f "$out" "$work/copy"
     done
 done
+
+# range_of FILE: "best-worst" of the seconds in FILE, one a line.
+range_of() { sort -n "$1" | awk 'NR == 1 { b = $1 } { w = $1 } END { printf "%.3f-%.3f", b, w }'; }
+
+baseline=${CLI_BENCH_BASELINE:-}
+if [ -n "$baseline" ]; then
+    pairs=${CLI_BENCH_PAIRS:-5}
+    n=${sizes##* }
+    make_points "$n" > "$work/in.csv"
+    "$tool" convert --no-limit "$work/in.csv" "$work/in.pts"
+    "$tool" convert --no-limit "$work/in.csv" "$work/in.jpt"
+    echo
+    echo "$n points, $baseline (before) and this build (after) alternately, $pairs runs each; load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+    echo
+    echo "| conversion | before | after | copy+fsync | after / copy+fsync (best) | peak RSS after |"
+    echo "|---|---:|---:|---:|---:|---:|"
+    for pair in csv:dxf csv:pts pts:csv jpt:dxf jpt:dxf-r12; do
+        from=${pair%%:*}
+        to=${pair##*:}
+        out=$work/out.${to%-r12}
+        : > "$work/before"; : > "$work/after"; : > "$work/synced"
+        rss=0
+        for _ in $(seq "$pairs"); do
+            rm -f "$out"
+            read -r t _ < <("$measure" --runs 1 -- "$baseline" convert --no-limit --to "$to" "$work/in.$from" "$out")
+            echo "$t" >> "$work/before"
+            rm -f "$out"
+            read -r t r < <("$measure" --runs 1 -- "$tool" convert --no-limit --to "$to" "$work/in.$from" "$out")
+            echo "$t" >> "$work/after"
+            [ "$r" -gt "$rss" ] && rss=$r
+            rm -f "$work/copy"
+            read -r t _ < <("$measure" --runs 1 -- dd if="$out" of="$work/copy" bs=1M conv=fsync status=none)
+            echo "$t" >> "$work/synced"
+        done
+        best_after=$(sort -n "$work/after" | head -1)
+        best_synced=$(sort -n "$work/synced" | head -1)
+        echo "| $from -> $to | $(range_of "$work/before") | $(range_of "$work/after") | $(range_of "$work/synced") | $(ratio "$best_after" "$best_synced")x | $(mib $((rss * 1024))) MiB |"
+        rm -f "$out" "$work/copy"
+    done
+    echo
+    echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+fi
