@@ -89,13 +89,23 @@ TransferCommandLine ReadTransferCommandLine(const CommandContext& context, const
     return line;
 }
 
+// The port names this platform takes: Windows names its serial ports COMn itself and has no
+// pseudo-terminals.
+constexpr const char* kPortHelp =
+#ifdef _WIN32
+    common::Mark("Options:\n"
+                 "  --port PORT    the serial port: COMn, as the ports command lists it\n"
+                 "  --baud RATE    ");
+#else
+    common::Mark("Options:\n"
+                 "  --port PORT    the serial port: COMn (the n-th serial device, /dev/ttyS<n-1>\n"
+                 "                 on Linux), a device name such as ttyUSB0, or a path such as\n"
+                 "                 /dev/serial/by-id/... or a pseudo-terminal\n"
+                 "  --baud RATE    ");
+#endif
+
 std::string TransferOptionsHelp() {
-    return Tr("Options:\n"
-              "  --port PORT    the serial port: COMn (the n-th serial device, /dev/ttyS<n-1>\n"
-              "                 on Linux), a device name such as ttyUSB0, or a path such as\n"
-              "                 /dev/serial/by-id/... or a pseudo-terminal\n"
-              "  --baud RATE    ") +
-           ListedBaudRates() +
+    return Tr(kPortHelp) + ListedBaudRates() +
            Tr("; 1200 without it\n"
               "                 (always 8 data bits, no parity, 1 stop bit, no flow control)\n"
               "  --trace FILE   a log of every byte in each direction, every purge and every\n"
