@@ -6,6 +6,8 @@
 #include "pointbook/point_line.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace pointbook {
 namespace {
@@ -14,14 +16,29 @@ std::size_t WidthOf(FieldRole role) {
     return IsCoordinate(role) ? kCoordinateLimit : kNameLimit;
 }
 
+// A comma-ended field: where its comma stands (npos when none follows) and whether a blank is
+// in it, found in one pass.
+struct FieldScan {
+    std::size_t comma = std::string_view::npos;
+    bool blank = false;
+};
+FieldScan ScanField(std::string_view rest) {
+    FieldScan scan;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == ',') {
+            scan.comma = i;
+            return scan;
+        }
+        scan.blank = scan.blank || rest[i] == ' ';
+    }
+    return scan;
+}
+
 // The non-blank characters of a comma-ended field, as many whole characters as fit `width`:
 // the field itself when it has no blank and fits, as most fields do, or else a copy in `kept`,
 // a buffer of the widest field, so a field costs no allocation.
-std::string_view KeptField(std::string_view text, std::size_t width,
+std::string_view KeptField(std::string_view text, bool blank, std::size_t width,
                            std::array<char, kCoordinateLimit>& kept, LineNotes& notes) {
-    bool blank = false;
-    for (const char c : text)
-        blank = blank || c == ' ';
     if (!blank && text.size() <= width)
         return text;
     std::size_t size = 0;
@@ -42,14 +59,33 @@ std::string_view KeptField(std::string_view text, std::size_t width,
     return std::string_view(kept.data(), size);
 }
 
-// Coordinates of a comma-ended field keep the bounds; those of the last field lose them.
-bool InRangeWithBounds(std::string_view text) {
-    const double value = common::ParseNumber(text);
-    return value >= kLowestCoordinate && value <= kHighestCoordinate;
-}
-bool InRangeWithoutBounds(std::string_view text) {
-    const double value = common::ParseNumber(text);
-    return value > kLowestCoordinate && value < kHighestCoordinate;
+// The range of a plain decimal that is all of `text` ([-]digits[.digits], at most the fifteen
+// digits ParseNumber reads exactly, as coordinates are written), told by its integer part
+// alone; nothing for any other text. With at most fifteen digits, a value past a bound is
+// past it by far more than the rounding to a double, so this is the double's answer.
+std::optional<bool> PlainDecimalInRange(std::string_view text, CoordinateBounds bounds) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    i += negative ? 1 : 0;
+    std::uint64_t whole = 0;
+    const std::size_t whole_start = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        whole = whole * 10 + static_cast<unsigned>(text[i] - '0');
+    std::size_t digits = i - whole_start;
+    bool fraction = false; // a digit other than 0 after the point
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction_start = ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            fraction = fraction || text[i] != '0';
+        digits += i - fraction_start;
+    }
+    if (i != text.size() || digits == 0 || digits > 15)
+        return std::nullopt;
+    const auto bound =
+        static_cast<std::uint64_t>(negative ? -kLowestCoordinate : kHighestCoordinate);
+    if (whole != bound)
+        return whole < bound;
+    return bounds == CoordinateBounds::cbIncluded && !fraction;
 }
 
 // Keeps the first easting replaced that carries its zone number, for the note to say why.
@@ -65,6 +101,15 @@ std::string_view MissingField(FieldRole role) {
 }
 
 } // namespace
+
+bool IsInCoordinateRange(std::string_view text, CoordinateBounds bounds) {
+    if (const std::optional<bool> plain = PlainDecimalInRange(text, bounds))
+        return *plain;
+    const double value = common::ParseNumber(text);
+    if (bounds == CoordinateBounds::cbIncluded)
+        return value >= kLowestCoordinate && value <= kHighestCoordinate;
+    return value > kLowestCoordinate && value < kHighestCoordinate;
+}
 
 std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& layout,
                                LineNotes* notes) {
@@ -89,23 +134,25 @@ void AppendDelimitedPointLine(std::string& out, std::string_view line,
             rest.remove_prefix(comma + 1);
     }
     if (has_rest) {
-        for (std::size_t comma;
-             position < kFieldCount && (comma = rest.find(',')) != std::string_view::npos;
+        for (FieldScan scan;
+             position < kFieldCount && (scan = ScanField(rest)).comma != std::string_view::npos;
              ++position) {
             const FieldRole role = layout.roles[position];
-            fields[position] =
-                KeptField(rest.substr(0, comma), WidthOf(role), kept[position], notes);
-            if (IsCoordinate(role) && !InRangeWithBounds(fields[position])) {
+            fields[position] = KeptField(rest.substr(0, scan.comma), scan.blank, WidthOf(role),
+                                         kept[position], notes);
+            if (IsCoordinate(role) &&
+                !IsInCoordinateRange(fields[position], CoordinateBounds::cbIncluded)) {
                 NoteZonedEasting(role, fields[position], notes);
                 fields[position] = "0";
                 notes.out_of_range = true;
             }
-            rest.remove_prefix(comma + 1);
+            rest.remove_prefix(scan.comma + 1);
         }
         if (position < kFieldCount) {
             const FieldRole role = layout.roles[position];
             if (rest.size() <= WidthOf(role)) {
-                const bool out_of_range = IsCoordinate(role) && !InRangeWithoutBounds(rest);
+                const bool out_of_range =
+                    IsCoordinate(role) && !IsInCoordinateRange(rest, CoordinateBounds::cbExcluded);
                 if (out_of_range)
                     NoteZonedEasting(role, rest, notes);
                 fields[position] = out_of_range ? std::string_view("0") : rest;

@@ -10,6 +10,12 @@
 
 namespace pointbook {
 
+// Whether the number at the start of `text`, as common::ParseNumber reads it, lies within
+// kLowestCoordinate..kHighestCoordinate: a comma-ended field's bounds count as inside, those
+// of the last field of a line do not.
+enum class CoordinateBounds { cbIncluded, cbExcluded };
+bool IsInCoordinateRange(std::string_view text, CoordinateBounds bounds);
+
 // The point line read from `line` (given without its line end) in `layout`.
 //
 // A field that a comma follows keeps its non-blank characters, at most 8 bytes of a name or

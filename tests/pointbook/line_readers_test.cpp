@@ -1,6 +1,7 @@
 // The delimited line readers: worked records and the edge cases of fields, widths and ranges.
 #include "pointbook/line_readers.h"
 
+#include "common/number.h"
 #include "common/text.h"
 #include "exchange/case_name.h"
 #include "pointbook/point_line.h"
@@ -208,6 +209,68 @@ TEST(LineReaders, BlanksInAFieldThatACommaEndsChangeNothing) {
             EXPECT_EQ(blanked_notes.field_cut, plain_notes.field_cut) << blanked;
             EXPECT_EQ(blanked_notes.zoned_easting, plain_notes.zoned_easting) << blanked;
         }
+    }
+}
+
+TEST(LineReaders, TheCoordinateRangeIsTheRangeOfTheNumberRead) {
+    // Plain decimals are told by their integer part; every other text by its value. Both must
+    // agree with the value ParseNumber reads, at the bounds and around them above all.
+    std::vector<std::string> texts = {"10000000",
+                                      "10000000.",
+                                      "10000000.000",
+                                      "10000000.0000001",
+                                      "10000000.00000001",
+                                      "9999999.99999999",
+                                      "-1000000",
+                                      "-1000000.0",
+                                      "-1000000.0000001",
+                                      "-999999.999999999",
+                                      "00010000000.0001",
+                                      "0",
+                                      "-0",
+                                      "-",
+                                      ".",
+                                      "-.5",
+                                      ".5",
+                                      "5.",
+                                      "",
+                                      "+5",
+                                      "1e7",
+                                      "1e8",
+                                      "12.3.4",
+                                      " 5",
+                                      "5 ",
+                                      "10000001",
+                                      "-1000001",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "4321000.123",
+                                      "inf",
+                                      "nan",
+                                      "0x10"};
+    std::mt19937 random(20270103);
+    const std::string digits = "0123456789";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const std::size_t whole = random() % 10;
+        for (std::size_t d = 0; d < whole; ++d)
+            text += random() % 3 == 0 ? (random() % 2 ? '1' : '0') : digits[random() % 10];
+        if (random() % 2) {
+            text += '.';
+            const std::size_t fraction = random() % 9;
+            for (std::size_t d = 0; d < fraction; ++d)
+                text += random() % 2 ? '0' : digits[random() % 10];
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const double value = common::ParseNumber(text);
+        EXPECT_EQ(pointbook::IsInCoordinateRange(text, pointbook::CoordinateBounds::cbIncluded),
+                  value >= pointbook::kLowestCoordinate && value <= pointbook::kHighestCoordinate)
+            << text;
+        EXPECT_EQ(pointbook::IsInCoordinateRange(text, pointbook::CoordinateBounds::cbExcluded),
+                  value > pointbook::kLowestCoordinate && value < pointbook::kHighestCoordinate)
+            << text;
     }
 }
 
