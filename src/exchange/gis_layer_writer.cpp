@@ -39,6 +39,10 @@ common::Status GisLayerWriter::Create(const fs::path& target, const char* driver
 }
 
 bool GisLayerWriter::Add(std::string_view point_line, std::string& error) {
+    if (!writer_) {
+        error = "no layer was created";
+        return false;
+    }
     const auto point = ReadPointCoordinates(point_line, error);
     if (!point)
         return false;

@@ -26,17 +26,19 @@ TEST(GisModule, AMissingFileOrOneThatIsNoModuleIsRefusedWithItsReason) {
         GTEST_SKIP() << "this build has no module";
     const struct {
         const char* file;
+        const char* name;   // as the problem names it
         const char* reason; // part of the loader's reason
     } cases[] = {
-        {"/nonexistent/libstationlink-gis.so", "No such file"},
+        {"/nonexistent/libstationlink-gis.so", "libstationlink-gis.so",
+         "/nonexistent/libstationlink-gis.so: cannot open shared object file"},
         // A shared library every program has, without the module's entry table.
-        {"libc.so.6", "stationlink_gis_entries"},
+        {"libc.so.6", "libc.so.6", "stationlink_gis_entries"},
     };
     for (const auto& c : cases) {
         const exchange::GisModule module = exchange::LoadGisModule(c.file);
         EXPECT_EQ(module.entries, nullptr) << c.file;
         EXPECT_EQ(module.problem.rfind("the drawing and GIS formats need the module " +
-                                           std::string(c.file) + ", which cannot be loaded (",
+                                           std::string(c.name) + ", which cannot be loaded (",
                                        0),
                   0u)
             << module.problem;
