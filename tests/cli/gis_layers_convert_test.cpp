@@ -285,6 +285,26 @@ TEST(ConvertGisLayer, RefusesWhatItCannotReadOrWriteAndLeavesTheTargetAsItWas) {
     }
 }
 
+// A layer written without a system (no --crs) comes back as it was, with nothing to note, so
+// --strict reads it: a GeoPackage's "undefined" system is no system, as a Shapefile without
+// its .prj has none.
+TEST(ConvertGisLayer, ALayerWrittenWithoutASystemIsReadBackAsItWasEvenWithStrict) {
+    TempDir dir;
+    WriteBytes(dir / "points.csv",
+               "P1,TREE,350.123,120.456,45.6\r\nP2,WALL,4321000.5,512000.25,12\r\n");
+    ASSERT_EQ(RunConvert(dir, {"points.csv", "points.jpt"}).exit_code, 0);
+    const std::string job = ReadBytes(dir / "points.jpt");
+    for (const char* layer : {"points.gpkg", "points.shp"}) {
+        const ToolRun written = RunConvert(dir, {"points.jpt", layer});
+        ASSERT_EQ(written.exit_code, 0) << layer << ": " << written.err;
+        const ToolRun read = RunConvert(dir, {"--strict", layer, "back.jpt"});
+        EXPECT_EQ(read.exit_code, 0) << layer << ": " << read.err;
+        EXPECT_EQ(read.err, "") << layer;
+        EXPECT_EQ(ReadBytes(dir / "back.jpt"), job) << layer;
+        fs::remove(dir / "back.jpt");
+    }
+}
+
 // A copy of the program whose library folder has no module, or a file that is no module: the
 // drawing and GIS formats are refused with the reason, in the locale's language, and nothing
 // is written; every other format converts as before.

@@ -107,6 +107,14 @@ std::string TagText(std::string_view tag) {
     return IsValidUtf8(tag) ? std::string(tag) : ContentToUtf8(tag);
 }
 
+// A GeoPackage layer written without a system has the file's "undefined" one (srs_id 0 or -1),
+// which GDAL gives as a system of these names: the layer has none, so its coordinates are read
+// as they stand, as a Shapefile's without a .prj are.
+bool IsUndefinedSystem(const OGRSpatialReference& system) {
+    const std::string_view name = system.GetName() ? system.GetName() : "";
+    return name == "Undefined geographic SRS" || name == "Undefined Cartesian SRS";
+}
+
 // Whether an extent (longitude first) lies where longitudes (-180 to 360, as some files count
 // them east) and latitudes do.
 bool CanBeLongitudeAndLatitude(const OGREnvelope& extent) {
@@ -151,7 +159,7 @@ std::string OgrPointReader::Layers::BeginLayer() {
     back.reset();
     grid_numbers = false;
     const OGRSpatialReference* source = current.GetSpatialRef();
-    if (!source)
+    if (!source || IsUndefinedSystem(*source))
         return {};
     OGRSpatialReference from(*source);
     from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
