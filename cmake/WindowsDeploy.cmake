@@ -14,6 +14,8 @@
 set(qt_dlls Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::SerialPort)
 if(TARGET Qt6::Svg)
     list(APPEND qt_dlls Qt6::Svg)
+elseif(TARGET SvgGenerator::SvgGenerator)
+    list(APPEND qt_dlls SvgGenerator::SvgGenerator)
 endif()
 install(IMPORTED_RUNTIME_ARTIFACTS ${qt_dlls} RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
 

@@ -321,7 +321,7 @@ std::set<QString> SvgTexts(const std::filesystem::path& svg) {
     return texts;
 }
 
-TEST_F(PlanViewTest, ExportedPictureAndDocumentsHoldTheNames) {
+TEST_F(PlanViewTest, ExportedPicturesHoldTheNamesAndTheMarks) {
     StartWithPoints({{"A", "0", "0"}, {"B", "50", "100"}, {kChineseName, "25", "50"}});
     OpenPlanView();
     const QString chinese = app::DecodeContent(kChineseName);
@@ -333,6 +333,19 @@ TEST_F(PlanViewTest, ExportedPictureAndDocumentsHoldTheNames) {
     for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), chinese})
         EXPECT_EQ(texts.count(name), 1u) << name.toStdString();
 
+    const auto png = folder / "plan.png";
+    script.AcceptFile(png);
+    Link().ExportView();
+    const QImage image(app::PathText(png));
+    EXPECT_EQ(image.size(), QSize(400, 300));
+    EXPECT_TRUE(MarkedAt(image, PixelOfRow(2)));
+}
+
+TEST_F(PlanViewTest, ExportedAndPrintedDocumentsHoldTheNames) {
+    StartWithPoints({{"A", "0", "0"}, {"B", "50", "100"}, {kChineseName, "25", "50"}});
+    OpenPlanView();
+    const QString chinese = app::DecodeContent(kChineseName);
+
     const auto pdf = folder / "plan.pdf";
     script.AcceptFile(pdf, 3);
     Link().ExportView();
@@ -340,13 +353,6 @@ TEST_F(PlanViewTest, ExportedPictureAndDocumentsHoldTheNames) {
         testing_support::RunTool(QStringLiteral("pdftotext"), {app::PathText(pdf), "-"});
     for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), chinese})
         EXPECT_TRUE(pdf_text.contains(name)) << pdf_text.toStdString();
-
-    const auto png = folder / "plan.png";
-    script.AcceptFile(png);
-    Link().ExportView();
-    const QImage image(app::PathText(png));
-    EXPECT_EQ(image.size(), QSize(400, 300));
-    EXPECT_TRUE(MarkedAt(image, PixelOfRow(2)));
 
     // The print dialog's path prints one page with the names.
     const auto printed = folder / "printed.pdf";
