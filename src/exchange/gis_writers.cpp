@@ -121,19 +121,28 @@ bool IsControlByte(char c) {
 // no field that holds one: the usual case, looked at in blocks of a fixed size, which the
 // compiler turns into vector compares.
 bool HasByteAtRisk(std::string_view text, bool utf8) {
+    constexpr std::size_t kBlock = 16;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    unsigned char control = 0, high = 0;
-    const auto look = [&](std::size_t i) {
-        control |= static_cast<unsigned char>((bytes[i] < 0x20) | (bytes[i] == 0x7F));
-        high |= bytes[i];
-    };
+    // One flag of each kind per lane of a block, joined at the end, so the blocks' compares
+    // stay in vector registers.
+    unsigned char control[kBlock] = {}, high[kBlock] = {};
     std::size_t i = 0;
-    for (; i + 16 <= text.size(); i += 16)
-        for (std::size_t j = i; j < i + 16; ++j)
-            look(j);
-    for (; i < text.size(); ++i)
-        look(i);
-    return control != 0 || (utf8 && high >= 0x80);
+    for (; i + kBlock <= text.size(); i += kBlock)
+        for (std::size_t lane = 0; lane < kBlock; ++lane) {
+            const unsigned char byte = bytes[i + lane];
+            control[lane] |= static_cast<unsigned char>((byte < 0x20) | (byte == 0x7F));
+            high[lane] |= byte;
+        }
+    for (std::size_t lane = 0; i < text.size(); ++i, ++lane) {
+        control[lane] |= static_cast<unsigned char>((bytes[i] < 0x20) | (bytes[i] == 0x7F));
+        high[lane] |= bytes[i];
+    }
+    unsigned char any_control = 0, any_high = 0;
+    for (std::size_t lane = 0; lane < kBlock; ++lane) {
+        any_control |= control[lane];
+        any_high |= high[lane];
+    }
+    return any_control != 0 || (utf8 && any_high >= 0x80);
 }
 
 // A control byte ends a DXF group, stops GDAL's reading of a JSON or XML text and breaks a

@@ -6,6 +6,7 @@
 #include "common/number.h"
 #include "common/text.h"
 #include "exchange/gis_writers.h"
+#include "exchange/text_encoding.h"
 #include "pointbook/point_line.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,39 @@ TEST(DxfPoint, TakesAPointLineWhenEveryFieldIsWritable) {
         const bool taken = exchange::CheckDxfPoint(line, error);
         EXPECT_EQ(taken, DrawingTakes(line)) << line;
         EXPECT_EQ(error.empty(), taken) << line;
+    }
+}
+
+TEST(HeadedCsvRecord, RefusesInUtf8ExactlyTheFieldsThatWouldNotReadBack) {
+    // Names and codes of GB2312 characters, bytes no GB2312 character starts with, and control
+    // bytes, in either encoding: a field is refused when it holds a control byte, or, in UTF-8,
+    // bytes that do not come back as they were.
+    std::mt19937 random(20270103);
+    const std::string bytes = "AB1 \x01\x7F\xB5\xE3\xBA\xC5\x80\xFF";
+    for (int round = 0; round < 30000; ++round) {
+        std::string name, code;
+        for (int i = static_cast<int>(random() % 9); i > 0; --i)
+            name += bytes[random() % bytes.size()];
+        for (int i = static_cast<int>(random() % 9); i > 0; --i)
+            code += bytes[random() % bytes.size()];
+        const std::string line = MakePointLine("P" + name, code, "1.5", "2.5", "3.5");
+        const pointbook::PointFields fields = pointbook::ViewPointFields(line);
+        for (const auto encoding :
+             {exchange::TextEncoding::teGb2312, exchange::TextEncoding::teUtf8}) {
+            bool writable = true;
+            for (const std::string_view text : {fields.name, fields.code}) {
+                for (const char c : text)
+                    writable = writable && static_cast<unsigned char>(c) >= 0x20 &&
+                               static_cast<unsigned char>(c) != 0x7F;
+                if (encoding == exchange::TextEncoding::teUtf8)
+                    writable = writable && exchange::Utf8ToContent(exchange::ContentToUtf8(text)) ==
+                                               std::string(text);
+            }
+            std::string out, error;
+            EXPECT_EQ(exchange::AppendHeadedCsvRecord(out, line, encoding, error), writable)
+                << line;
+            EXPECT_EQ(error.empty(), writable) << line;
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 // The point table: its rows and columns, record rows, the capacity read back and clearing.
 #include "pointbook/point_table.h"
 
+#include "pointbook/point_line.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace pointbook;
 
@@ -74,4 +78,29 @@ TEST(PointTable, ColumnsKeepTheirHeadersWidthsAndFilters) {
         EXPECT_EQ(kColumns[column].width, widths[column]);
     EXPECT_EQ(kColumns[4].keys, KeyFilter::kfNameCharacters);
     EXPECT_EQ(kColumns[3].keys, KeyFilter::kfNumberCharacters);
+}
+
+TEST(RecordRowLine, AppendedIsWhatTheLoadedRowWritesBack) {
+    // A line that is already what its row writes back is copied as it stands; any other is
+    // built again. Both must give what loading the line into a row and writing it back gives,
+    // for lines of every shape: blanks, tabs and control bytes anywhere, short and long lines,
+    // fields run together, empty fields.
+    std::mt19937 random(20270103);
+    const std::string bytes = "P1.-9 \t\x01\xB5\xE3";
+    for (int round = 0; round < 50000; ++round) {
+        std::string line =
+            MakePointLine("P" + std::to_string(round % 1000), round % 5 ? "TREE" : "",
+                          "4321000.123", "512000.5", round % 7 ? "10.000" : "");
+        for (int c = static_cast<int>(random() % 4); c > 0; --c)
+            line[random() % line.size()] = bytes[random() % bytes.size()];
+        if (round % 13 == 0)
+            line.resize(random() % (line.size() + 1));
+        if (round % 17 == 0)
+            line += "XY";
+        std::string appended = "kept";
+        const bool record = AppendRecordRowLine(appended, line);
+        const std::optional<std::string> written = MakeRecordRowLine(LoadRowFromLine(line));
+        ASSERT_EQ(record, written.has_value()) << line;
+        EXPECT_EQ(appended, "kept" + written.value_or("")) << line;
+    }
 }
