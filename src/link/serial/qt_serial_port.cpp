@@ -7,8 +7,10 @@
 #include <thread>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 #define STATIONLINK_HAS_TERMIOS 1
 #endif
 #if defined(__linux__)
@@ -173,15 +175,30 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent), device_(std::make_uni
     connect(&port, &QSerialPort::bytesWritten, this, &SerialPort::BytesWritten);
 }
 
-SerialPort::~SerialPort() = default;
+SerialPort::~SerialPort() {
+    if (IsOpen())
+        Close();
+}
 
 bool SerialPort::Open(const std::string& device) {
     device_->port.setPortName(QString::fromStdString(device));
     return device_->port.open(QIODevice::ReadWrite);
 }
 
+// QSerialPort closes the device before it removes its lock file (LCK..<name>). When that close
+// is the device's last, as it is for a pseudo-terminal whose other side has gone, the system may
+// give the name to a new device at once, and whoever opens that one finds our lock still there
+// and is refused. A second descriptor held across the close frees the device after the lock.
 void SerialPort::Close() {
-    device_->port.close();
+    QSerialPort& port = device_->port;
+#if defined(STATIONLINK_HAS_TERMIOS)
+    const int held = port.isOpen() ? ::fcntl(port.handle(), F_DUPFD_CLOEXEC, 0) : -1;
+    port.close();
+    if (held >= 0)
+        ::close(held);
+#else
+    port.close();
+#endif
 }
 
 bool SerialPort::IsOpen() const {
