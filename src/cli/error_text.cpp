@@ -18,6 +18,7 @@ struct OperationText {
 constexpr OperationText kOperations[] = {
     {common::kCannotRead, common::Mark("cannot read file")},
     {common::kCannotWrite, common::Mark("cannot write file")},
+    {"无法建立伪终端", common::Mark("cannot create a pseudo-terminal")},
     {"无法读取伪终端", common::Mark("cannot read the pseudo-terminal")},
     {"无法写入伪终端", common::Mark("cannot write to the pseudo-terminal")},
     {"数据格式不符，无法导入！",

@@ -1,7 +1,9 @@
 // The command line speaks one language, the locale's: English by default, Chinese when
 // LC_ALL, LC_MESSAGES or LANG (the first set) names a Chinese locale, whether or not that
 // locale is generated on the machine; and --quiet leaves only the errors.
+#include "cli/error_text.h"
 #include "cli/run_tool.h"
+#include "common/error.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,27 @@ TEST(MessageLanguage, TheFitReportAndAnUndecodableFileAreToldInChinese) {
                               "；第 1 行含有 NUL 字节，因此这是二进制文件或 UTF-16 文本"),
               std::string::npos)
         << binary.err;
+}
+
+// The core names its failed operations in the window's Chinese; the command line gives each its
+// English, so an English message holds no Chinese.
+TEST(MessageLanguage, EveryOperationTheCoreNamesHasItsEnglish) {
+    const struct {
+        const char* operation;
+        const char* english;
+    } cases[] = {
+        {common::kCannotRead, "cannot read file 'a.JPT': gone"},
+        {common::kCannotWrite, "cannot write file 'a.JPT': gone"},
+        {"无法建立伪终端", "cannot create a pseudo-terminal 'a.JPT': gone"},
+        {"无法读取伪终端", "cannot read the pseudo-terminal 'a.JPT': gone"},
+        {"无法写入伪终端", "cannot write to the pseudo-terminal 'a.JPT': gone"},
+        {"数据格式不符，无法导入！",
+         "the data does not have the format's layout; nothing was read 'a.JPT': gone"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::ErrorText(common::Error{c.operation, "a.JPT", "gone"}), c.english);
+    EXPECT_EQ(cli::ErrorText(common::Error{"无法建立伪终端", {}, "not supported on this system"}),
+              "cannot create a pseudo-terminal: not supported on this system");
 }
 
 TEST(MessageLanguage, QuietLeavesTheErrorsAlone) {
