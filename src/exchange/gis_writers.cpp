@@ -133,11 +133,13 @@ bool HasByteAtRisk(std::string_view text, bool utf8) {
             control[lane] |= static_cast<unsigned char>((byte < 0x20) | (byte == 0x7F));
             high[lane] |= byte;
         }
-    for (std::size_t lane = 0; i < text.size(); ++i, ++lane) {
-        control[lane] |= static_cast<unsigned char>((bytes[i] < 0x20) | (bytes[i] == 0x7F));
-        high[lane] |= bytes[i];
-    }
+    // The rest apart: bytes stored into the lanes one by one would stall the vector loads that
+    // join them.
     unsigned char any_control = 0, any_high = 0;
+    for (; i < text.size(); ++i) {
+        any_control |= static_cast<unsigned char>((bytes[i] < 0x20) | (bytes[i] == 0x7F));
+        any_high |= bytes[i];
+    }
     for (std::size_t lane = 0; lane < kBlock; ++lane) {
         any_control |= control[lane];
         any_high |= high[lane];
