@@ -134,6 +134,24 @@ TEST(PortConfiguration, SettingsThePortRefusesAreTracedAndTheOpenGoesOn) {
     EXPECT_TRUE(noted("opened "));
 }
 
+TEST(PortConfiguration, APortHeldOpenElsewhereIsNotCalledAMatterOfRights) {
+    PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.Open());
+    PortSettings settings;
+    settings.Port = terminal.SlavePath();
+    std::vector<std::string> notes;
+    SerialPort holder;
+    ASSERT_FALSE(OpenConfiguredPort(holder, settings, notes));
+
+    SerialPort second;
+    const common::Status error = OpenConfiguredPort(second, settings, notes);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->operation, "无法打开串口");
+    EXPECT_EQ(error->file, terminal.SlavePath());
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_TRUE(holder.IsOpen());
+}
+
 TEST(PortConfiguration, WriteTimeoutIsASecondAndATenthPerByte) {
     EXPECT_EQ(WriteTimeout(0).count(), 1000);
     EXPECT_EQ(WriteTimeout(1).count(), 1100);
