@@ -261,33 +261,45 @@ common::Status WriteAccepted(const InstrumentSimulator& simulator, common::Atomi
 
 } // namespace
 
+// Where the simulator plays: Windows has no pseudo-terminals, so there it needs a port.
+constexpr const char* kSimulatePortHelp =
+#ifdef _WIN32
+    common::Mark("  --port PORT        play on this serial port (COMn, as the ports command lists\n"
+                 "                     it) at RATE (1200 without --baud); needed here, as\n"
+                 "                     Windows has no pseudo-terminals\n"
+                 "  --baud RATE        ");
+#else
+    common::Mark(
+        "  --port PORT        play on this serial port (COMn, a device name or a path)\n"
+        "                     at RATE (1200 without --baud). Without it a pseudo-terminal\n"
+        "                     is opened and the path of its client side is printed on\n"
+        "                     standard output, one line; --baud then paces the\n"
+        "                     instrument's bytes like a cable at RATE (10 bits a byte),\n"
+        "                     and without --baud they go out at once\n"
+        "  --baud RATE        ");
+#endif
+
 std::string MakeSimulateHelp() {
-    return Tr("Usage: stationlink-cli simulate [--baud RATE] [--port PORT] [--trace FILE]\n"
-              "                                [--answer-delay MS]\n"
-              "                                (--serve FILE [--kind coord|text] |\n"
-              "                                 --accept OUTPUT [--answer coord|text])\n"
-              "\n"
-              "Plays the instrument, so receive and send (or the desktop program) can be run\n"
-              "without hardware.\n"
-              "\n"
-              "  --serve FILE       the instrument sends the point lines of FILE, one record\n"
-              "                     each, sends a record again after 0xFF or when no answer\n"
-              "                     comes within a second, then sends its end byte\n"
-              "  --kind coord|text  serve them as coordinate records (type 0, the default) or\n"
-              "                     as comma text records (type 2)\n"
-              "  --accept OUTPUT    the instrument takes the frames the computer sends, echoes\n"
-              "                     their checksums and writes the records it acknowledged to\n"
-              "                     OUTPUT (point lines, CR LF) when the exchange ends\n"
-              "  --answer coord|text  ask for coordinate frames (0xBB, the default) or text\n"
-              "                     frames (0xB7)\n"
-              "  --port PORT        play on this serial port (COMn, a device name or a path)\n"
-              "                     at RATE (1200 without --baud). Without it a pseudo-terminal\n"
-              "                     is opened and the path of its client side is printed on\n"
-              "                     standard output, one line; --baud then paces the\n"
-              "                     instrument's bytes like a cable at RATE (10 bits a byte),\n"
-              "                     and without --baud they go out at once\n"
-              "  --baud RATE        ") +
-           ListedBaudRates() +
+    return std::string(Tr(
+               "Usage: stationlink-cli simulate [--baud RATE] [--port PORT] [--trace FILE]\n"
+               "                                [--answer-delay MS]\n"
+               "                                (--serve FILE [--kind coord|text] |\n"
+               "                                 --accept OUTPUT [--answer coord|text])\n"
+               "\n"
+               "Plays the instrument, so receive and send (or the desktop program) can be run\n"
+               "without hardware.\n"
+               "\n"
+               "  --serve FILE       the instrument sends the point lines of FILE, one record\n"
+               "                     each, sends a record again after 0xFF or when no answer\n"
+               "                     comes within a second, then sends its end byte\n"
+               "  --kind coord|text  serve them as coordinate records (type 0, the default) or\n"
+               "                     as comma text records (type 2)\n"
+               "  --accept OUTPUT    the instrument takes the frames the computer sends, echoes\n"
+               "                     their checksums and writes the records it acknowledged to\n"
+               "                     OUTPUT (point lines, CR LF) when the exchange ends\n"
+               "  --answer coord|text  ask for coordinate frames (0xBB, the default) or text\n"
+               "                     frames (0xB7)\n")) +
+           Tr(kSimulatePortHelp) + ListedBaudRates() +
            Tr("\n"
               "  --answer-delay MS  time from the byte heard to the answer (5 ms without it)\n"
               "  --trace FILE       a log of every byte in each direction and every state\n"
