@@ -97,4 +97,44 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's texts are Chinese: without a CJK font they are boxes, so one is a dependency,
 # whichever of the common ones is there (dpkg-shlibdeps adds the libraries after it).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")
+# stationlink_shlibs_dependency(FILE SONAME VAR): the dependency that the shlibs file of the
+# Debian package holding the library FILE names for SONAME, as dpkg-shlibdeps would find it for
+# a linked library; empty where dpkg does not know the file.
+function(stationlink_shlibs_dependency file soname var)
+    set(${var} "" PARENT_SCOPE)
+    file(REAL_PATH ${file} real)
+    execute_process(COMMAND dpkg -S ${real} OUTPUT_VARIABLE owner RESULT_VARIABLE status
+                    ERROR_QUIET)
+    if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^ ,]+): ")
+        message(STATUS "no Debian package holds ${real}: the package does not name it")
+        return()
+    endif()
+    execute_process(COMMAND dpkg-query --control-path ${CMAKE_MATCH_1} shlibs
+                    OUTPUT_VARIABLE shlibs OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REGEX MATCH "^(.+)\\.so\\.(.+)$" unused ${soname})
+    set(key "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ")
+    if(shlibs)
+        file(STRINGS ${shlibs} lines)
+        foreach(line IN LISTS lines)
+            string(FIND "${line}" "${key}" at)
+            if(at EQUAL 0)
+                string(LENGTH "${key}" length)
+                string(SUBSTRING "${line}" ${length} -1 dependency)
+                set(${var} "${dependency}" PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+    endif()
+    message(FATAL_ERROR "the shlibs file of the package holding ${real} names no ${soname}")
+endfunction()
+
+# PROJ is opened on first use, not linked, so dpkg-shlibdeps does not see it: the package
+# depends on it as its shlibs file tells for the SONAME the build opens ("libproj25 (>= 9.1.1)").
+get_property(proj_soname GLOBAL PROPERTY STATIONLINK_PROJ_SONAME)
+if(proj_soname)
+    stationlink_shlibs_dependency(${STATIONLINK_PROJ_FILE} ${proj_soname} proj_dependency)
+    if(proj_dependency)
+        string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${proj_dependency}")
+    endif()
+endif()
 include(CPack)

@@ -145,16 +145,22 @@ ConversionResult ConvertIntoGisLayer(const ConversionRequest& request,
         return Failed(common::Error{common::kCannotWrite, request.output,
                                     std::string(to.file.name) +
                                         " is written to a file, not to standard output"});
+    // The layer is written in the grid; its points are still checked against the system's area,
+    // so a system whose transformation cannot be made (PROJ missing) is refused.
+    const int epsg = request.options.epsg;
+    std::unique_ptr<exchange::GridToWgs84> grid;
+    if (epsg != 0) {
+        auto made = exchange::GridToWgs84::Make(epsg);
+        if (!made.transform)
+            return Failed(common::Error{made.error, {}, {}});
+        grid = std::move(made.transform);
+    }
     exchange::GisLayerWriter writer;
     if (auto error = writer.Create(common::PathFromUtf8(request.output), to.ogr_driver,
                                    request.options.epsg))
         return Failed(*error);
     ConversionResult result;
     std::string failure;
-    // The layer is written in the grid; its points are still checked against the system's area.
-    const int epsg = request.options.epsg;
-    std::unique_ptr<exchange::GridToWgs84> grid =
-        epsg != 0 ? exchange::GridToWgs84::Make(epsg).transform : nullptr;
     const std::optional<exchange::GeoBox> area = grid ? exchange::CrsAreaOfUse(epsg) : std::nullopt;
     const auto check = [&](Batch& batch) {
         if (grid && area)

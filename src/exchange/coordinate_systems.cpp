@@ -6,7 +6,7 @@
 #include "exchange/thread_copies.h"
 
 #ifndef STATIONLINK_WITHOUT_PROJ
-#include <proj.h>
+#include "exchange/proj_library.h"
 #endif
 
 #include <algorithm>
@@ -78,10 +78,21 @@ std::optional<int> ParseCode(std::string_view digits) {
 }
 
 #ifndef STATIONLINK_WITHOUT_PROJ
+// PROJ's functions, once the public function that got here has found them there.
+const ProjFunctions& Api() {
+    return *TheProjLibrary().functions;
+}
+
+// Why PROJ cannot be used, or null when it can.
+const std::string* ProjMissing() {
+    const ProjLibrary& library = TheProjLibrary();
+    return library.functions ? nullptr : &library.problem;
+}
+
 // PROJ logs to standard error by default; errors reach the caller as values instead.
 PJ_CONTEXT* QuietContext() {
-    PJ_CONTEXT* context = proj_context_create();
-    proj_log_level(context, PJ_LOG_NONE);
+    PJ_CONTEXT* context = Api().proj_context_create();
+    Api().proj_log_level(context, PJ_LOG_NONE);
     return context;
 }
 
@@ -95,8 +106,8 @@ public:
     ProjScope() : context_(QuietContext()) {}
     ~ProjScope() {
         for (PJ* object : objects_)
-            proj_destroy(object);
-        proj_context_destroy(context_);
+            Api().proj_destroy(object);
+        Api().proj_context_destroy(context_);
     }
     ProjScope(const ProjScope&) = delete;
     ProjScope& operator=(const ProjScope&) = delete;
@@ -119,7 +130,7 @@ private:
 };
 
 std::string CrsLabel(PJ* crs, int epsg) {
-    const char* name = crs ? proj_get_name(crs) : nullptr;
+    const char* name = crs ? Api().proj_get_name(crs) : nullptr;
     return EpsgName(epsg) + (name ? std::string(" (") + name + ")" : std::string());
 }
 
@@ -218,11 +229,13 @@ std::string DatumNote(const DatumStep& step) {
 
 #ifndef STATIONLINK_WITHOUT_PROJ
 std::string ProjectedCrsProblem(int epsg) {
+    if (const std::string* missing = ProjMissing())
+        return *missing;
     ProjScope scope;
-    PJ* crs = scope.Keep(proj_create(scope.Context(), EpsgName(epsg).c_str()));
+    PJ* crs = scope.Keep(Api().proj_create(scope.Context(), EpsgName(epsg).c_str()));
     if (!crs)
         return common::FormatText(common::Tr("PROJ does not know EPSG:%d"), epsg);
-    const PJ_TYPE type = proj_get_type(crs);
+    const PJ_TYPE type = Api().proj_get_type(crs);
     if (type == PJ_TYPE_PROJECTED_CRS)
         return {};
     return common::FormatText(common::Tr("%s is %s, not a projected one with grid N and E"),
@@ -230,16 +243,20 @@ std::string ProjectedCrsProblem(int epsg) {
 }
 
 bool CrsKnown(int epsg) {
+    if (ProjMissing())
+        return false;
     ProjScope scope;
-    return scope.Keep(proj_create(scope.Context(), EpsgName(epsg).c_str())) != nullptr;
+    return scope.Keep(Api().proj_create(scope.Context(), EpsgName(epsg).c_str())) != nullptr;
 }
 
 std::optional<GeoBox> CrsAreaOfUse(int epsg) {
+    if (ProjMissing())
+        return std::nullopt;
     ProjScope scope;
-    PJ* crs = scope.Keep(proj_create(scope.Context(), EpsgName(epsg).c_str()));
+    PJ* crs = scope.Keep(Api().proj_create(scope.Context(), EpsgName(epsg).c_str()));
     GeoBox box;
-    if (!crs || !proj_get_area_of_use(scope.Context(), crs, &box.west, &box.south, &box.east,
-                                      &box.north, nullptr))
+    if (!crs || !Api().proj_get_area_of_use(scope.Context(), crs, &box.west, &box.south, &box.east,
+                                            &box.north, nullptr))
         return std::nullopt;
     if (box.west == -1000 || box.south == -1000) // PROJ's value for an unknown area
         return std::nullopt;
@@ -248,15 +265,16 @@ std::optional<GeoBox> CrsAreaOfUse(int epsg) {
 
 std::optional<GeoBox> GridBoxToGeographic(int epsg, double min_e, double min_n, double max_e,
                                           double max_n) {
+    if (ProjMissing())
+        return std::nullopt;
     ProjScope scope;
     PJ_CONTEXT* context = scope.Context();
-    PJ* crs = scope.Keep(proj_create(context, EpsgName(epsg).c_str()));
-    PJ* geodetic = crs ? scope.Keep(proj_crs_get_geodetic_crs(context, crs)) : nullptr;
-    PJ* raw =
-        geodetic
-            ? scope.Keep(proj_create_crs_to_crs_from_pj(context, crs, geodetic, nullptr, nullptr))
-            : nullptr;
-    PJ* inverse = raw ? scope.Keep(proj_normalize_for_visualization(context, raw)) : nullptr;
+    PJ* crs = scope.Keep(Api().proj_create(context, EpsgName(epsg).c_str()));
+    PJ* geodetic = crs ? scope.Keep(Api().proj_crs_get_geodetic_crs(context, crs)) : nullptr;
+    PJ* raw = geodetic ? scope.Keep(Api().proj_create_crs_to_crs_from_pj(context, crs, geodetic,
+                                                                         nullptr, nullptr))
+                       : nullptr;
+    PJ* inverse = raw ? scope.Keep(Api().proj_normalize_for_visualization(context, raw)) : nullptr;
     if (!inverse)
         return std::nullopt;
     std::optional<GeoBox> box;
@@ -264,7 +282,8 @@ std::optional<GeoBox> GridBoxToGeographic(int epsg, double min_e, double min_n, 
     const double corners[][2] = {{min_e, min_n}, {max_e, min_n}, {min_e, max_n}, {max_e, max_n},
                                  {mid_e, min_n}, {mid_e, max_n}, {min_e, mid_n}, {max_e, mid_n}};
     for (const auto& corner : corners) {
-        const PJ_COORD out = proj_trans(inverse, PJ_FWD, proj_coord(corner[0], corner[1], 0, 0));
+        const PJ_COORD out =
+            Api().proj_trans(inverse, PJ_FWD, Api().proj_coord(corner[0], corner[1], 0, 0));
         if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL)
             continue;
         if (!box) {
@@ -280,17 +299,20 @@ std::optional<GeoBox> GridBoxToGeographic(int epsg, double min_e, double min_n, 
 }
 
 std::optional<GridDefinition> CrsGridDefinition(int epsg) {
+    if (ProjMissing())
+        return std::nullopt;
     ProjScope scope;
     PJ_CONTEXT* context = scope.Context();
-    PJ* crs = scope.Keep(proj_create(context, EpsgName(epsg).c_str()));
-    if (!crs || proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS)
+    PJ* crs = scope.Keep(Api().proj_create(context, EpsgName(epsg).c_str()));
+    if (!crs || Api().proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS)
         return std::nullopt;
-    const char* text = proj_as_proj_string(context, crs, PJ_PROJ_5, nullptr);
-    PJ* ellipsoid = scope.Keep(proj_get_ellipsoid(context, crs));
+    const char* text = Api().proj_as_proj_string(context, crs, PJ_PROJ_5, nullptr);
+    PJ* ellipsoid = scope.Keep(Api().proj_get_ellipsoid(context, crs));
     double a = 0, b = 0, inverse_flattening = 0;
     int computed = 0;
     if (!text || !ellipsoid ||
-        !proj_ellipsoid_get_parameters(context, ellipsoid, &a, &b, &computed, &inverse_flattening))
+        !Api().proj_ellipsoid_get_parameters(context, ellipsoid, &a, &b, &computed,
+                                             &inverse_flattening))
         return std::nullopt;
     GridDefinition definition;
     definition.projection = StepOfProjString(text);
@@ -308,23 +330,24 @@ struct GridToWgs84::Proj {
 GridToWgs84::~GridToWgs84() {
     if (!proj_)
         return;
-    proj_destroy(proj_->transform);
-    proj_context_destroy(proj_->context);
+    Api().proj_destroy(proj_->transform);
+    Api().proj_context_destroy(proj_->context);
     delete proj_;
 }
 
 double FalseEastingOf(PJ_CONTEXT* context, const PJ* crs) {
-    PJ* projection = proj_crs_get_coordoperation(context, crs);
+    PJ* projection = Api().proj_crs_get_coordoperation(context, crs);
     if (!projection)
         return 0;
     double metres = 0;
-    const int index = proj_coordoperation_get_param_index(context, projection, "False easting");
+    const int index =
+        Api().proj_coordoperation_get_param_index(context, projection, "False easting");
     double value = 0, to_metres = 1;
-    if (index >= 0 &&
-        proj_coordoperation_get_param(context, projection, index, nullptr, nullptr, nullptr, &value,
-                                      nullptr, &to_metres, nullptr, nullptr, nullptr, nullptr))
+    if (index >= 0 && Api().proj_coordoperation_get_param(
+                          context, projection, index, nullptr, nullptr, nullptr, &value, nullptr,
+                          &to_metres, nullptr, nullptr, nullptr, nullptr))
         metres = value * to_metres;
-    proj_destroy(projection);
+    Api().proj_destroy(projection);
     return metres;
 }
 
@@ -332,46 +355,49 @@ namespace {
 
 // PROJ's best instantiable operation from `source` to `target` whose area holds `area`, or null.
 PJ* BestOperationFor(PJ_CONTEXT* context, PJ* source, PJ* target, const GeoBox& area) {
-    PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(context, nullptr);
+    PJ_OPERATION_FACTORY_CONTEXT* factory =
+        Api().proj_create_operation_factory_context(context, nullptr);
     if (!factory)
         return nullptr;
-    proj_operation_factory_context_set_grid_availability_use(
+    Api().proj_operation_factory_context_set_grid_availability_use(
         context, factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
-    proj_operation_factory_context_set_spatial_criterion(context, factory,
-                                                         PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
-    proj_operation_factory_context_set_area_of_interest(context, factory, area.west, area.south,
-                                                        area.east, area.north);
-    PJ_OBJ_LIST* operations = proj_create_operations(context, source, target, factory);
-    proj_operation_factory_context_destroy(factory);
+    Api().proj_operation_factory_context_set_spatial_criterion(
+        context, factory, PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
+    Api().proj_operation_factory_context_set_area_of_interest(context, factory, area.west,
+                                                              area.south, area.east, area.north);
+    PJ_OBJ_LIST* operations = Api().proj_create_operations(context, source, target, factory);
+    Api().proj_operation_factory_context_destroy(factory);
     PJ* chosen = nullptr;
-    const int count = operations ? proj_list_get_count(operations) : 0;
+    const int count = operations ? Api().proj_list_get_count(operations) : 0;
     for (int i = 0; i < count && !chosen; ++i) {
-        PJ* operation = proj_list_get(context, operations, i);
-        if (operation && proj_coordoperation_is_instantiable(context, operation))
+        PJ* operation = Api().proj_list_get(context, operations, i);
+        if (operation && Api().proj_coordoperation_is_instantiable(context, operation))
             chosen = operation;
         else
-            proj_destroy(operation);
+            Api().proj_destroy(operation);
     }
-    proj_list_destroy(operations);
+    Api().proj_list_destroy(operations);
     return chosen;
 }
 
 } // namespace
 
 GridToWgs84::Made GridToWgs84::Make(int epsg, const std::optional<GeoBox>& job_area) {
+    if (const std::string* missing = ProjMissing())
+        return {nullptr, *missing};
     ProjScope scope;
     PJ_CONTEXT* context = scope.Context();
     const std::string name = EpsgName(epsg);
     const auto cannot = [&](const std::string& why) {
-        const int code = proj_context_errno(context);
+        const int code = Api().proj_context_errno(context);
         const std::string reason = !why.empty() ? why
-                                   : code       ? proj_context_errno_string(context, code)
+                                   : code       ? Api().proj_context_errno_string(context, code)
                                                 : common::Tr("unknown system");
         return Made{nullptr,
                     common::FormatText(common::Tr("PROJ cannot transform %s to WGS 84: %s"),
                                        name.c_str(), reason.c_str())};
     };
-    PJ* source = scope.Keep(proj_create(context, name.c_str()));
+    PJ* source = scope.Keep(Api().proj_create(context, name.c_str()));
     // PROJ answers a code its database lacks with a generic error number of its own; the user
     // is better told that the code is the fault.
     if (!source)
@@ -380,7 +406,7 @@ GridToWgs84::Made GridToWgs84::Make(int epsg, const std::optional<GeoBox>& job_a
                                               "check the code (EPSG:nnnn) or give a name such as "
                                               "cgcs2000-3-cm120"),
                                    name.c_str())};
-    PJ* target = scope.Keep(proj_create(context, "EPSG:4326"));
+    PJ* target = scope.Keep(Api().proj_create(context, "EPSG:4326"));
     if (!target)
         return cannot({});
     std::optional<GeoBox> area = job_area ? job_area : CrsAreaOfUse(epsg);
@@ -388,9 +414,10 @@ GridToWgs84::Made GridToWgs84::Make(int epsg, const std::optional<GeoBox>& job_a
     if (area)
         operation = scope.Keep(BestOperationFor(context, source, target, *area));
     if (!operation)
-        operation =
-            scope.Keep(proj_create_crs_to_crs_from_pj(context, source, target, nullptr, nullptr));
-    PJ* normalized = operation ? proj_normalize_for_visualization(context, operation) : nullptr;
+        operation = scope.Keep(
+            Api().proj_create_crs_to_crs_from_pj(context, source, target, nullptr, nullptr));
+    PJ* normalized =
+        operation ? Api().proj_normalize_for_visualization(context, operation) : nullptr;
     if (!normalized)
         return cannot({});
     std::unique_ptr<GridToWgs84> made(new GridToWgs84);
@@ -398,46 +425,49 @@ GridToWgs84::Made GridToWgs84::Make(int epsg, const std::optional<GeoBox>& job_a
     made->serial_ = NextSerial();
     made->false_easting_ = FalseEastingOf(context, source);
     // A system on WGS 84 itself has no datum step to name.
-    PJ* geodetic = scope.Keep(proj_crs_get_geodetic_crs(context, source));
-    PJ* wgs84 = scope.Keep(proj_crs_get_geodetic_crs(context, target));
+    PJ* geodetic = scope.Keep(Api().proj_crs_get_geodetic_crs(context, source));
+    PJ* wgs84 = scope.Keep(Api().proj_crs_get_geodetic_crs(context, target));
     if (geodetic && wgs84 &&
-        !proj_is_equivalent_to(geodetic, wgs84, PJ_COMP_EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS))
-        if (const char* datum = proj_get_name(geodetic))
+        !Api().proj_is_equivalent_to(geodetic, wgs84, PJ_COMP_EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS))
+        if (const char* datum = Api().proj_get_name(geodetic))
             made->step_.source_datum = datum;
-    if (const char* operation_name = proj_get_name(operation))
+    if (const char* operation_name = Api().proj_get_name(operation))
         made->step_.operation = operation_name;
-    made->step_.accuracy = proj_coordoperation_get_accuracy(context, operation);
-    made->step_.ballpark = proj_coordoperation_has_ballpark_transformation(context, operation);
+    made->step_.accuracy = Api().proj_coordoperation_get_accuracy(context, operation);
+    made->step_.ballpark =
+        Api().proj_coordoperation_has_ballpark_transformation(context, operation);
     made->proj_ = new Proj{scope.Release(), normalized};
     return {std::move(made), {}};
 }
 
 std::optional<Geographic> GridToWgs84::Transform(double easting, double northing,
                                                  double height) const {
-    PJ_COORD in = proj_coord(easting, northing, height, HUGE_VAL);
-    proj_errno_reset(proj_->transform);
-    const PJ_COORD out = proj_trans(proj_->transform, PJ_FWD, in);
-    if (proj_errno(proj_->transform) != 0 || !std::isfinite(out.xyz.x) ||
+    const ProjFunctions& proj = Api();
+    PJ_COORD in = proj.proj_coord(easting, northing, height, HUGE_VAL);
+    proj.proj_errno_reset(proj_->transform);
+    const PJ_COORD out = proj.proj_trans(proj_->transform, PJ_FWD, in);
+    if (proj.proj_errno(proj_->transform) != 0 || !std::isfinite(out.xyz.x) ||
         !std::isfinite(out.xyz.y) || out.xyz.x == HUGE_VAL)
         return std::nullopt;
     return Geographic{out.xyz.x, out.xyz.y, height};
 }
 
 std::optional<GridToWgs84::Grid> GridToWgs84::Inverse(double longitude, double latitude) const {
-    proj_errno_reset(proj_->transform);
-    const PJ_COORD out =
-        proj_trans(proj_->transform, PJ_INV, proj_coord(longitude, latitude, 0, HUGE_VAL));
-    if (proj_errno(proj_->transform) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
-        out.xy.x == HUGE_VAL)
+    const ProjFunctions& proj = Api();
+    proj.proj_errno_reset(proj_->transform);
+    const PJ_COORD out = proj.proj_trans(proj_->transform, PJ_INV,
+                                         proj.proj_coord(longitude, latitude, 0, HUGE_VAL));
+    if (proj.proj_errno(proj_->transform) != 0 || !std::isfinite(out.xy.x) ||
+        !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL)
         return std::nullopt;
     return Grid{out.xy.x, out.xy.y};
 }
 
 std::unique_ptr<GridToWgs84> GridToWgs84::Clone() const {
     PJ_CONTEXT* context = QuietContext();
-    PJ* copy = proj_clone(context, proj_->transform);
+    PJ* copy = Api().proj_clone(context, proj_->transform);
     if (!copy) {
-        proj_context_destroy(context);
+        Api().proj_context_destroy(context);
         return nullptr;
     }
     std::unique_ptr<GridToWgs84> clone(new GridToWgs84);
@@ -475,27 +505,31 @@ const GridToWgs84* ThreadTransform(int epsg) {
 }
 
 std::optional<std::string> CrsPrjText(int epsg) {
+    if (ProjMissing())
+        return std::nullopt;
     PJ_CONTEXT* context = QuietContext();
-    PJ* crs = proj_create(context, EpsgName(epsg).c_str());
+    PJ* crs = Api().proj_create(context, EpsgName(epsg).c_str());
     std::optional<std::string> text;
     const char* const options[] = {"MULTILINE=NO", nullptr};
     if (crs)
-        if (const char* wkt = proj_as_wkt(context, crs, PJ_WKT1_ESRI, options))
+        if (const char* wkt = Api().proj_as_wkt(context, crs, PJ_WKT1_ESRI, options))
             text = wkt;
-    proj_destroy(crs);
-    proj_context_destroy(context);
+    Api().proj_destroy(crs);
+    Api().proj_context_destroy(context);
     return text;
 }
 
 std::optional<std::string> CrsName(int epsg) {
+    if (ProjMissing())
+        return std::nullopt;
     PJ_CONTEXT* context = QuietContext();
-    PJ* crs = proj_create(context, EpsgName(epsg).c_str());
+    PJ* crs = Api().proj_create(context, EpsgName(epsg).c_str());
     std::optional<std::string> name;
     if (crs)
-        if (const char* text = proj_get_name(crs))
+        if (const char* text = Api().proj_get_name(crs))
             name = text;
-    proj_destroy(crs);
-    proj_context_destroy(context);
+    Api().proj_destroy(crs);
+    Api().proj_context_destroy(context);
     return name;
 }
 

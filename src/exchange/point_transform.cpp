@@ -9,7 +9,7 @@
 #include "pointbook/point_line.h"
 
 #ifndef STATIONLINK_WITHOUT_PROJ
-#include <proj.h>
+#include "exchange/proj_library.h"
 #endif
 
 #include <atomic>
@@ -27,6 +27,11 @@ struct PointTransform::Proj {
 
 namespace {
 
+// PROJ's functions, once FromPipeline has found them there.
+const ProjFunctions& Api() {
+    return *TheProjLibrary().functions;
+}
+
 unsigned NextSerial() {
     static std::atomic<unsigned> serial{0};
     return ++serial;
@@ -37,20 +42,22 @@ unsigned NextSerial() {
 PointTransform::~PointTransform() {
     if (!proj_)
         return;
-    proj_destroy(proj_->pipeline);
-    proj_context_destroy(proj_->context);
+    Api().proj_destroy(proj_->pipeline);
+    Api().proj_context_destroy(proj_->context);
     delete proj_;
 }
 
 PointTransform::Made PointTransform::FromPipeline(const std::string& pipeline) {
-    PJ_CONTEXT* context = proj_context_create();
-    proj_log_level(context, PJ_LOG_NONE);
-    PJ* made = proj_create(context, pipeline.c_str());
+    if (const ProjLibrary& library = TheProjLibrary(); !library.functions)
+        return {nullptr, library.problem};
+    PJ_CONTEXT* context = Api().proj_context_create();
+    Api().proj_log_level(context, PJ_LOG_NONE);
+    PJ* made = Api().proj_create(context, pipeline.c_str());
     if (!made) {
-        const int code = proj_context_errno(context);
+        const int code = Api().proj_context_errno(context);
         const std::string reason =
-            code ? proj_context_errno_string(context, code) : common::Tr("not known");
-        proj_context_destroy(context);
+            code ? Api().proj_context_errno_string(context, code) : common::Tr("not known");
+        Api().proj_context_destroy(context);
         return {nullptr,
                 common::FormatText(common::Tr("PROJ cannot make the transformation %s: %s"),
                                    pipeline.c_str(), reason.c_str())};
@@ -72,20 +79,22 @@ PointTransform::Made PointTransform::FromParams(const TransformParams& params) {
 }
 
 std::optional<std::array<double, 3>> PointTransform::Apply(double x, double y, double z) const {
-    proj_errno_reset(proj_->pipeline);
-    const PJ_COORD out = proj_trans(proj_->pipeline, PJ_FWD, proj_coord(x, y, z, HUGE_VAL));
-    if (proj_errno(proj_->pipeline) != 0 || !std::isfinite(out.xyz.x) ||
+    const ProjFunctions& proj = Api();
+    proj.proj_errno_reset(proj_->pipeline);
+    const PJ_COORD out =
+        proj.proj_trans(proj_->pipeline, PJ_FWD, proj.proj_coord(x, y, z, HUGE_VAL));
+    if (proj.proj_errno(proj_->pipeline) != 0 || !std::isfinite(out.xyz.x) ||
         !std::isfinite(out.xyz.y) || !std::isfinite(out.xyz.z) || out.xyz.x == HUGE_VAL)
         return std::nullopt;
     return std::array<double, 3>{out.xyz.x, out.xyz.y, out.xyz.z};
 }
 
 std::unique_ptr<PointTransform> PointTransform::Clone() const {
-    PJ_CONTEXT* context = proj_context_create();
-    proj_log_level(context, PJ_LOG_NONE);
-    PJ* copy = proj_clone(context, proj_->pipeline);
+    PJ_CONTEXT* context = Api().proj_context_create();
+    Api().proj_log_level(context, PJ_LOG_NONE);
+    PJ* copy = Api().proj_clone(context, proj_->pipeline);
     if (!copy) {
-        proj_context_destroy(context);
+        Api().proj_context_destroy(context);
         return nullptr;
     }
     std::unique_ptr<PointTransform> clone(new PointTransform);
