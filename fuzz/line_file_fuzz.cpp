@@ -1,7 +1,8 @@
 // Line splitting on arbitrary bytes: joining the lines again gives the text back up to line
 // ends. The line stream reads the same bytes, each repeated up to far past the longest line it
 // takes (inputs are much shorter than that), and gives the same lines until the first line that
-// is too long, where it stops and names that line.
+// is too long, where it stops and names that line; read in blocks of whole lines (a few lines
+// or as many as a block holds at a time), cut afterwards, it gives them too.
 #include "common/line_file.h"
 
 #include <cstddef>
@@ -36,6 +37,37 @@ bool StreamMatchesSplit(const std::string& text) {
                                          std::to_string(common::kMaxLineLength) + " bytes";
 }
 
+// The same through NextLines, at most `most` lines a block, each block cut by SplitLineText.
+bool BlocksMatchSplit(const std::string& text, std::size_t most) {
+    std::FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    if (!stream)
+        return text.empty();
+    common::LineStream reader(stream);
+    const std::vector<std::string> split = common::SplitLines(text);
+    std::string block;
+    std::vector<std::string_view> lines;
+    std::size_t index = 0;
+    bool same = true;
+    while (same) {
+        const std::size_t count = reader.NextLines(block, most);
+        if (count == 0)
+            break;
+        lines.clear();
+        common::SplitLineText(block, lines);
+        same = count <= most && lines.size() == count;
+        for (std::size_t i = 0; same && i < lines.size(); ++i)
+            same = index < split.size() && split[index++] == lines[i];
+    }
+    std::fclose(stream);
+    if (!same)
+        return false;
+    if (index == split.size())
+        return !reader.Failed();
+    return reader.Failed() && split[index].size() > common::kMaxLineLength &&
+           reader.FailureReason() == "line " + std::to_string(index + 1) + " is longer than " +
+                                         std::to_string(common::kMaxLineLength) + " bytes";
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < size; ++i)
         stretched.append(repeat, static_cast<char>(data[i]));
     if (!StreamMatchesSplit(stretched))
+        __builtin_trap();
+    // A few lines a block, or as many as a block holds.
+    if (!BlocksMatchSplit(stretched, data[1] % 2 ? 1 + data[0] % 7 : size))
         __builtin_trap();
     return 0;
 }

@@ -67,15 +67,20 @@ std::size_t CountLineEnds(const char* start, std::size_t size) {
     return count;
 }
 
-// The offset just past the `lines`-th line end (a CR LF as one) of `size` bytes that hold more.
-std::size_t PastLineEnds(const char* start, std::size_t size, std::size_t lines) {
-    std::size_t offset = 0;
-    for (; lines > 0; --lines) {
+// The offset just past the `lines`-th line end (a CR LF as one) of `size` bytes that end with a
+// line end, or `size` when they hold fewer; `lines` becomes the number passed.
+std::size_t PastLineEnds(const char* start, std::size_t size, std::size_t& lines) {
+    std::size_t offset = 0, passed = 0;
+    for (; passed < lines && offset < size; ++passed) {
         offset += LineEndIn(start + offset, size - offset);
         offset += start[offset] == '\r' && offset + 1 < size && start[offset + 1] == '\n' ? 2 : 1;
     }
+    lines = passed;
     return offset;
 }
+
+// Fewer lines than this asked of NextLines are found one by one.
+constexpr std::size_t kLinesWalked = 64;
 
 } // namespace
 
@@ -187,10 +192,13 @@ bool LineStream::Next(std::string& line) {
 // answers how many.
 std::size_t LineStream::TakeWholeLines(std::string& text, std::size_t size, std::size_t most) {
     const char* start = buffer_.data() + begin_;
-    std::size_t lines = CountLineEnds(start, size);
-    if (lines > most) {
-        size = PastLineEnds(start, size, most);
+    std::size_t lines = most;
+    if (most < kLinesWalked) {
+        // A few lines asked for are walked, rather than the whole buffer counted.
+        size = PastLineEnds(start, size, lines);
+    } else if ((lines = CountLineEnds(start, size)) > most) {
         lines = most;
+        size = PastLineEnds(start, size, lines);
     }
     text.append(start, size);
     begin_ += size;
