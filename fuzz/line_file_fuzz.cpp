@@ -14,6 +14,17 @@
 
 namespace {
 
+// Whether a reader that gave the first `index` lines of `split` stopped where it should: at the
+// end, or early only at a line too long, which it names.
+bool EndedAsSplit(const common::LineStream& reader, const std::vector<std::string>& split,
+                  std::size_t index) {
+    if (index == split.size())
+        return !reader.Failed();
+    return reader.Failed() && split[index].size() > common::kMaxLineLength &&
+           reader.FailureReason() == "line " + std::to_string(index + 1) + " is longer than " +
+                                         std::to_string(common::kMaxLineLength) + " bytes";
+}
+
 // The stream's lines of `text`, read from memory through a real stream.
 bool StreamMatchesSplit(const std::string& text) {
     std::FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
@@ -27,14 +38,7 @@ bool StreamMatchesSplit(const std::string& text) {
     while (same && reader.Next(line))
         same = index < split.size() && split[index++] == line;
     std::fclose(stream);
-    if (!same)
-        return false;
-    if (index == split.size())
-        return !reader.Failed();
-    // Stopped early: only at a line too long, which it names.
-    return reader.Failed() && split[index].size() > common::kMaxLineLength &&
-           reader.FailureReason() == "line " + std::to_string(index + 1) + " is longer than " +
-                                         std::to_string(common::kMaxLineLength) + " bytes";
+    return same && EndedAsSplit(reader, split, index);
 }
 
 // The same through NextLines, at most `most` lines a block, each block cut by SplitLineText.
@@ -59,13 +63,7 @@ bool BlocksMatchSplit(const std::string& text, std::size_t most) {
             same = index < split.size() && split[index++] == lines[i];
     }
     std::fclose(stream);
-    if (!same)
-        return false;
-    if (index == split.size())
-        return !reader.Failed();
-    return reader.Failed() && split[index].size() > common::kMaxLineLength &&
-           reader.FailureReason() == "line " + std::to_string(index + 1) + " is longer than " +
-                                         std::to_string(common::kMaxLineLength) + " bytes";
+    return same && EndedAsSplit(reader, split, index);
 }
 
 } // namespace
