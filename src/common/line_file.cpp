@@ -2,6 +2,7 @@
 #include "common/line_file.h"
 
 #include "common/atomic_file.h"
+#include "common/byte_scan.h"
 #include "common/open_file.h"
 
 #include <algorithm>
@@ -14,27 +15,16 @@
 namespace common {
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "LineEndIn reads words as little-endian");
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-
-// The high bit of every byte of `word` that is zero, and no other bit.
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-    return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
-}
-
 // The offset of the first CR or LF in `size` bytes, or `size`. Eight bytes a step (bytes in
 // memory order are the word's low to high bytes on the little-endian machines we build for):
 // lines are short, and every byte of a file passes here.
 std::size_t LineEndIn(const char* start, std::size_t size) {
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, start + i, sizeof word);
-        const std::uint64_t ends =
-            ZeroBytes(word ^ (kOnes * '\n')) | ZeroBytes(word ^ (kOnes * '\r'));
+        const std::uint64_t word = LoadWord(start + i);
+        const std::uint64_t ends = BytesEqual(word, '\n') | BytesEqual(word, '\r');
         if (ends != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+            return i + FirstMarked(ends);
     }
     while (i < size && start[i] != '\r' && start[i] != '\n')
         ++i;

@@ -4,6 +4,8 @@
 #include "common/byte_copy.h"
 #include "pointbook/point_line.h"
 
+#include <array>
+
 namespace exchange {
 
 using pointbook::DelimitedLayout;
@@ -67,10 +69,20 @@ std::string MakeDxfPoint(std::string_view point_line) {
 void AppendDelimitedLine(std::string& out, std::string_view point_line,
                          const DelimitedLayout& layout) {
     const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
+    std::array<std::string_view, kFieldCount> ordered;
+    std::size_t size = kFieldCount - 1; // the commas
+    for (std::size_t position = 0; position < kFieldCount; ++position) {
+        ordered[position] = FieldOf(fields, layout.roles[position]);
+        size += ordered[position].size();
+    }
+    // Sized once, then filled: a line is nine pieces.
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* at = out.data() + start;
     for (std::size_t position = 0; position < kFieldCount; ++position) {
         if (position > 0)
-            out += ',';
-        out += FieldOf(fields, layout.roles[position]);
+            *at++ = ',';
+        at = common::PutBytes(at, ordered[position]);
     }
 }
 

@@ -1,6 +1,7 @@
 // The delimited line reader.
 #include "pointbook/line_readers.h"
 
+#include "common/byte_scan.h"
 #include "common/number.h"
 #include "common/text.h"
 #include "pointbook/point_line.h"
@@ -17,19 +18,36 @@ std::size_t WidthOf(FieldRole role) {
 }
 
 // A comma-ended field: where its comma stands (npos when none follows) and whether a blank is
-// in it, found in one pass.
+// in it, found in one pass, eight bytes at a time while eight are left.
 struct FieldScan {
     std::size_t comma = std::string_view::npos;
     bool blank = false;
 };
 FieldScan ScanField(std::string_view rest) {
     FieldScan scan;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == ',') {
+    const char* const bytes = rest.data();
+    const std::size_t size = rest.size();
+    std::uint64_t blanks = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const std::uint64_t word = common::LoadWord(bytes + i);
+        const std::uint64_t commas = common::BytesEqual(word, ',');
+        const std::uint64_t spaces = common::BytesEqual(word, ' ');
+        if (commas != 0) {
+            // The blanks before the comma are the marks below its own.
+            scan.blank = blanks != 0 || (spaces & ((commas & (~commas + 1)) - 1)) != 0;
+            scan.comma = i + common::FirstMarked(commas);
+            return scan;
+        }
+        blanks |= spaces;
+    }
+    scan.blank = blanks != 0;
+    for (; i < size; ++i) {
+        if (bytes[i] == ',') {
             scan.comma = i;
             return scan;
         }
-        scan.blank = scan.blank || rest[i] == ' ';
+        scan.blank |= bytes[i] == ' ';
     }
     return scan;
 }
