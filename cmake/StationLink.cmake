@@ -50,12 +50,14 @@ function(stationlink_needs_gis_module target)
     endif()
 endfunction()
 
-# stationlink_test(NAME LABEL folder SOURCES ... LINKS ... [QT]): a GoogleTest executable whose
-# cases are registered in CTest one by one, labelled with their folder, 60 s each. QT tests get
-# the offscreen platform and their own main (tests/app/qt_test_main.cpp or similar in SOURCES).
-# Every test links the tests' own library (tests/support: the simulated link).
+# stationlink_test(NAME LABEL folder SOURCES ... LINKS ... [QT] [WINDOWS_PLATFORM]): a
+# GoogleTest executable whose cases are registered in CTest one by one, labelled with their
+# folder, 60 s each. QT tests get the offscreen platform and their own main
+# (tests/app/qt_test_main.cpp or similar in SOURCES). Every test links the tests' own library
+# (tests/support: the simulated link). A WINDOWS_PLATFORM test runs, on Windows under Wine, on
+# Qt's windows platform instead, on an X display of its own (xvfb-run).
 function(stationlink_test name)
-    cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;WINDOWS_PLATFORM" "LABEL" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} stationlink_test_support GTest::gtest
                                           GTest::gmock)
@@ -76,7 +78,13 @@ function(stationlink_test name)
         # Each start of a Windows test under Wine costs a second: one test per executable. The
         # Windows Qt's DLLs (and the compiler's runtime DLLs beside them) are found through
         # Wine's search path.
-        add_test(NAME ${name} COMMAND ${name})
+        if(ARG_WINDOWS_PLATFORM)
+            add_test(NAME ${name} COMMAND xvfb-run -a ${CMAKE_CROSSCOMPILING_EMULATOR}
+                                          $<TARGET_FILE:${name}>)
+            list(APPEND environment "STATIONLINK_TEST_PLATFORM=windows")
+        else()
+            add_test(NAME ${name} COMMAND ${name})
+        endif()
         # The window's tests share the user's folders there, so they run one at a time.
         set(serial OFF)
         if(ARG_QT)

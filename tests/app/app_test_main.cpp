@@ -24,9 +24,15 @@ class EmptyDataFolderEachTest : public ::testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // CTest sets the platform; a direct run (and the test discovery) gets it here.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // CTest sets the platform; a direct run (and the test discovery) gets it here. Wine hands
+    // a Windows program none of the QT_ variables, so there CTest names it in
+    // STATIONLINK_TEST_PLATFORM: Qt's offscreen platform on Windows knows no font files, and
+    // its PDFs draw every character as a box, so the tests that read PDFs run on the windows
+    // platform (on a display of their own).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QByteArray chosen = qgetenv("STATIONLINK_TEST_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", chosen.isEmpty() ? QByteArray("offscreen") : chosen);
+    }
     // The user's data folder (where downloads are journalled) is the tests' own.
     const testing_support::TempDir data;
     qputenv("XDG_DATA_HOME", data.path().string().c_str());
