@@ -2,15 +2,19 @@
 // where PROJ is linked in, from the functions themselves.
 #include "exchange/proj_library.h"
 
+#ifdef STATIONLINK_PROJ_SONAME
 #include "common/messages.h"
 
-#include <filesystem>
-
-#ifdef STATIONLINK_PROJ_SONAME
 #include <dlfcn.h>
+
+#include <filesystem>
 #endif
 
 namespace exchange {
+
+#ifdef STATIONLINK_PROJ_SONAME
+
+const char* const kProjLibraryFile = STATIONLINK_PROJ_SONAME;
 
 namespace {
 
@@ -23,10 +27,6 @@ std::string CannotLoad(const char* file, const char* reason) {
 }
 
 } // namespace
-
-#ifdef STATIONLINK_PROJ_SONAME
-
-const char* const kProjLibraryFile = STATIONLINK_PROJ_SONAME;
 
 ProjLibrary LoadProjLibrary(const char* file) {
     // Never closed: PROJ keeps its database connections and per-thread state for the rest of
