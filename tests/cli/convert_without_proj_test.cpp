@@ -1,6 +1,7 @@
 // stationlink-cli opens PROJ only when a coordinate system is used: a copy of the program that
-// looks for PROJ's library under a name no folder has refuses every conversion that needs a
-// system, with the reason in the locale's language, and converts everything else as before.
+// looks for PROJ's library under a name no folder has refuses every conversion and fit that
+// needs a system or a transformation, with the reason in the locale's language, and converts
+// everything else as before.
 #include "cli/run_tool.h"
 #include "support/temp_dir.h"
 
@@ -50,6 +51,10 @@ TEST(ConvertWithoutProj, RefusesWhatNeedsACoordinateSystemAndConvertsTheRest) {
     WriteBytes(dir / "points.jpt", "P1       TREE          350.123     120.456      45.600\r\n");
     ASSERT_EQ(RunConvert(dir, {"points.jpt", "expected.dxf"}).exit_code, 0);
     ASSERT_EQ(RunConvert(dir, {"points.jpt", "expected.pts"}).exit_code, 0);
+    WriteBytes(dir / "four.txt",
+               "model = four\ndn = 12.5\nde = -40.25\nrotation = 35\nscale = 8\n");
+    WriteBytes(dir / "old.csv", "A,,1000,2000,0\r\nB,,1500,2600,0\r\nC,,1200,2900,0\r\n");
+    WriteBytes(dir / "new.csv", "A,,1100,2100,0\r\nB,,1600,2700,0\r\nC,,1300,3000,0\r\n");
     const std::string reason = "coordinate systems need PROJ's library " + missing +
                                ", which cannot be loaded (" + missing +
                                ": cannot open shared object file";
@@ -59,19 +64,23 @@ TEST(ConvertWithoutProj, RefusesWhatNeedsACoordinateSystemAndConvertsTheRest) {
         const char* output;
     } cases[] = {
         {"a map in WGS 84",
-         {"--crs", "cgcs2000-3-cm117", "points.jpt", "out.geojson"},
+         {"convert", "--crs", "cgcs2000-3-cm117", "points.jpt", "out.geojson"},
          "out.geojson"},
-        {"a KML file", {"--crs", "EPSG:4548", "points.jpt", "out.kml"}, "out.kml"},
+        {"a KML file", {"convert", "--crs", "EPSG:4548", "points.jpt", "out.kml"}, "out.kml"},
         {"headed text and its .prj",
-         {"--crs", "4548", "--to", "csv-header", "points.jpt", "out.csv"},
+         {"convert", "--crs", "4548", "--to", "csv-header", "points.jpt", "out.csv"},
          "out.csv"},
         // Written through the CAD and GIS module, whose own PROJ would leave the area unchecked.
-        {"a Shapefile in its system", {"--crs", "4548", "points.jpt", "out.shp"}, "out.shp"},
+        {"a Shapefile in its system",
+         {"convert", "--crs", "4548", "points.jpt", "out.shp"},
+         "out.shp"},
+        {"fitted parameters applied",
+         {"convert", "--transform", "four.txt", "points.jpt", "out.jpt"},
+         "out.jpt"},
+        {"a fit", {"fit", "--model", "four", "old.csv", "new.csv", "-o", "out.txt"}, "out.txt"},
     };
     for (const auto& c : cases) {
-        Arguments arguments{"convert"};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const ToolRun run = RunProgram(program, dir.path(), arguments);
+        const ToolRun run = RunProgram(program, dir.path(), c.arguments);
         EXPECT_EQ(run.exit_code, 1) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(reason), std::string::npos) << c.name << ": " << run.err;
         EXPECT_FALSE(fs::exists(dir / c.output)) << c.name;
