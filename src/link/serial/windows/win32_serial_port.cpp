@@ -5,6 +5,7 @@
 // them synchronously (Wine's does) never lets its open return.
 #include "link/serial/serial_port.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -198,13 +199,16 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent), device_(std::make_uni
     device_->poll_timer.setInterval(kPollMilliseconds);
     connect(&device_->poll_timer, &QTimer::timeout, this, [this] {
         bool got = false;
-        if (!device_->Poll(got)) {
+        const bool failed = !device_->Poll(got);
+        if (failed)
             device_->poll_timer.stop();
-            emit ErrorOccurred(device_->error);
-            return;
-        }
+        // The bytes that came before the failure come first: the last of them may end the
+        // exchange (the instrument's end byte, then it hangs up), and the port closes with it.
+        const QPointer<SerialPort> alive(this); // a reader may end with the port's owner
         if (got)
             emit ReadyRead();
+        if (failed && alive && device_->Open())
+            emit ErrorOccurred(device_->error);
     });
 }
 
