@@ -1,6 +1,6 @@
 // Printing the point book on a Qt printer: the pages of the core's print layout painted in a
-// fixed-pitch face at the size of the device's default font, and the print command (the print
-// dialog, then the pages).
+// fixed-pitch face at the size of the device's default font, each row on a grid of character
+// cells, and the print command (the print dialog, then the pages).
 #pragma once
 
 #include "common/error.h"
@@ -17,8 +17,10 @@ class QWidget;
 namespace app {
 
 // Paints the pages of `lines` onto `device` in PrintFont of the painter's default font, with the
-// printable area of the device as the page and its top-left corner as the origin. When the
-// device cannot begin, turn a page or finish, the painter is ended (so the pages painted so far
+// printable area of the device as the page and its top-left corner as the origin. A row's byte
+// is a cell as wide as the face's Latin character (a double-byte character takes two), so the
+// columns of the point lines stand one under another whatever the face's Chinese widths are. When
+// the device cannot begin, turn a page or finish, the painter is ended (so the pages painted so far
 // are released) and the error is returned. No lines paint nothing and begin nothing.
 common::Status PaintPrintPages(QPagedPaintDevice& device, std::span<const std::string> lines,
                                pointbook::PrintLayout layout);
