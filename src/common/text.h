@@ -12,6 +12,11 @@ constexpr bool IsLeadByte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
 
+// A byte GBK takes as the second of a double-byte character: 0x40-0xFE but DEL.
+constexpr bool IsTrailByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
+
 // Removes every leading and trailing byte whose code is 32 or less; bytes >= 128 stay.
 // Inline, as the next two: a converted record passes them a dozen times.
 inline std::string_view Trim(std::string_view text) {

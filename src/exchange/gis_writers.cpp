@@ -322,10 +322,10 @@ std::string DxfLayerName(std::string_view code) {
     for (std::size_t i = 0; i < code.size();) {
         const auto byte = static_cast<unsigned char>(code[i]);
         // Only a trail byte GBK has makes a character with its lead: a lead byte before a
-        // control byte or an ASCII sign stands alone and is replaced, so no layer name (in
+        // control byte, DEL or an ASCII sign stands alone and is replaced, so no layer name (in
         // the header's table too, made from every point's code) carries a control byte.
         const bool pair = common::IsLeadByte(byte) && i + 1 < code.size() &&
-                          static_cast<unsigned char>(code[i + 1]) >= 0x40;
+                          common::IsTrailByte(static_cast<unsigned char>(code[i + 1]));
         const std::size_t size = pair ? 2 : 1;
         if (name.size() + size > kLayerNameLimit)
             break;

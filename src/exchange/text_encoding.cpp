@@ -208,10 +208,8 @@ bool IsValidGbk(std::string_view content) {
         const auto lead = static_cast<unsigned char>(content[i]);
         if (lead < 0x80)
             continue;
-        if (lead == 0x80 || lead == 0xFF || i + 1 >= content.size())
-            return false;
-        const auto trail = static_cast<unsigned char>(content[++i]);
-        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+        if (!common::IsLeadByte(lead) || i + 1 >= content.size() ||
+            !common::IsTrailByte(static_cast<unsigned char>(content[++i])))
             return false;
     }
     return true;

@@ -139,6 +139,9 @@ TEST(DxfR12Drawing, LayerNamesHoldOnlyWhatDxfAllows) {
         {std::string(40, 'x'), std::string(31, 'X')},
         // A lead byte before a control byte is no character: both are replaced.
         {"C\xF2\x0E\xA9", "C___"},
+        // Nor before DEL or 0xFF, which GBK never takes as a trail byte.
+        {"C\xFD\x7F", "C__"},
+        {"\xB5\xFF\xB5\xE3", "__\xB5\xE3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(exchange::DxfLayerName(c.code), c.layer) << c.code;
