@@ -13,13 +13,15 @@ namespace {
 
 // QSerialPort answers PermissionError also when the port's lock file is held, by whoever has the
 // port open now; only a device this user may not read and write calls for the rights' hint.
+// Windows has no device groups: there a refused COM port is one another program holds open,
+// which the system's reason says.
 bool RightsRefused(const SerialPort& port, const std::string& device) {
-    if (port.Error() != QSerialPort::PermissionError)
-        return false;
 #if defined(STATIONLINK_HAS_ACCESS)
-    return ::access(device.c_str(), R_OK | W_OK) != 0;
+    return port.Error() == QSerialPort::PermissionError &&
+           ::access(device.c_str(), R_OK | W_OK) != 0;
 #else
-    return true;
+    (void)port, (void)device;
+    return false;
 #endif
 }
 
