@@ -156,6 +156,23 @@ const char* TrCount(const char* singular, const char* plural, unsigned long coun
     return count == 1 ? singular : plural;
 }
 
+std::string MsvcrtPattern(std::string_view pattern) {
+    std::string out(pattern);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != '%')
+            continue;
+        // A conversion: its argument's position, flags, width and precision, then its length.
+        std::size_t j = i + 1;
+        while (j < out.size() &&
+               std::string_view("0123456789$#+- .*'").find(out[j]) != std::string_view::npos)
+            ++j;
+        if (j < out.size() && out[j] == 'z')
+            out[j] = 'I';
+        i = j < out.size() && out[j] == '%' ? j : i;
+    }
+    return out;
+}
+
 std::string FormatText(const char* pattern, ...) {
     std::va_list arguments;
     va_start(arguments, pattern);
@@ -164,6 +181,8 @@ std::string FormatText(const char* pattern, ...) {
 #ifdef _WIN32
     // Windows' C library takes positional arguments ("%2$s", as translations reorder them) only
     // in its _p functions.
+    const std::string windows_pattern = MsvcrtPattern(pattern);
+    pattern = windows_pattern.c_str();
     const int length = _vscprintf_p(pattern, arguments);
 #else
     const int length = std::vsnprintf(nullptr, 0, pattern, arguments);

@@ -66,12 +66,18 @@ constexpr CountedMessage MarkCount(const char* one, const char* more) {
     return {one, more};
 }
 
-// printf-style formatting of a (translated) pattern. (Not named FormatText: windows.h makes
-// that a macro.)
+// printf-style formatting of a (translated) pattern, C99's conversions on every platform.
+// (Not named FormatText: windows.h makes that a macro.)
 std::string FormatText(const char* pattern, ...)
-#ifdef __GNUC__
+#if defined(__MINGW32__)
+    __attribute__((format(gnu_printf, 1, 2)))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+// `pattern` as Windows' own C library (msvcrt) reads it: the length modifier of a size_t, C99's
+// 'z', which that library does not know and prints as text, written as its 'I'.
+std::string MsvcrtPattern(std::string_view pattern);
 
 } // namespace common

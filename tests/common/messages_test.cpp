@@ -81,4 +81,19 @@ TEST(MessageLanguage, FormatTextFillsThePatternWhateverItsLength) {
     EXPECT_EQ(common::FormatText("%2$zu 中的 %1$s", "P1", std::size_t{3}), "3 中的 P1");
 }
 
+TEST(MessageLanguage, WindowsOwnCLibraryIsGivenItsSizeModifier) {
+    const struct {
+        const char *pattern, *windows;
+    } cases[] = {
+        {"%zu points", "%Iu points"},
+        {"%2$zu 中的 %1$s", "%2$Iu 中的 %1$s"},
+        {"%-8zu|%5zd|%.3f", "%-8Iu|%5Id|%.3f"},
+        {"100%% zu, %s", "100%% zu, %s"},
+        {"%%zu and a size z", "%%zu and a size z"},
+        {"trailing %", "trailing %"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::MsvcrtPattern(c.pattern), c.windows) << c.pattern;
+}
+
 } // namespace
