@@ -14,6 +14,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace exchange {
 namespace {
@@ -241,6 +243,66 @@ bool IsLayerNameByte(unsigned char byte) {
 
 constexpr std::size_t kLayerNameLimit = 31;
 
+// The layer of a feature code (as DxfLayerName gives it) in `buffer`, without a string of its
+// own, as every record's layer is made twice in a drawing.
+std::string_view PutLayerName(std::string_view code, std::array<char, kLayerNameLimit>& buffer) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < code.size();) {
+        const auto byte = static_cast<unsigned char>(code[i]);
+        // Only a trail byte GBK has makes a character with its lead: a lead byte before a
+        // control byte, DEL or an ASCII sign stands alone and is replaced, so no layer name (in
+        // the header's table too, made from every point's code) carries a control byte.
+        const bool pair = common::IsLeadByte(byte) && i + 1 < code.size() &&
+                          common::IsTrailByte(static_cast<unsigned char>(code[i + 1]));
+        if (size + (pair ? 2 : 1) > kLayerNameLimit)
+            break;
+        if (pair) {
+            buffer[size++] = code[i];
+            buffer[size++] = code[i + 1];
+        } else if (byte >= 'a' && byte <= 'z') {
+            buffer[size++] = static_cast<char>(byte - 'a' + 'A');
+        } else {
+            buffer[size++] = IsLayerNameByte(byte) ? static_cast<char>(byte) : '_';
+        }
+        i += pair ? 2 : 1;
+    }
+    return size == 0 ? std::string_view("0") : std::string_view(buffer.data(), size);
+}
+
+// The coordinates of a point line's fields, viewed once by the caller.
+std::optional<PointCoordinates> ReadFieldCoordinates(std::string_view point_line,
+                                                     const pointbook::PointFields& fields,
+                                                     std::string& error) {
+    const std::string_view texts[] = {fields.n, fields.e, fields.z};
+    const char* const names[] = {"N", "E", "Z"};
+    double values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const auto value = ReadCoordinate(texts[i]);
+        if (!value) {
+            error = common::FormatText(common::Tr("%s: %s '%s' is not a number"),
+                                       PointLabel(point_line).c_str(), names[i],
+                                       ContentToUtf8(texts[i]).c_str());
+            return std::nullopt;
+        }
+        values[i] = *value;
+    }
+    return PointCoordinates{values[0], values[1], values[2]};
+}
+
+// A TEXT's height group, the same for every point of a drawing: made once per thread and height.
+std::string_view TextHeightGroup(double height) {
+    thread_local std::uint64_t made_for = 0;
+    thread_local std::string group;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &height, sizeof bits);
+    if (group.empty() || bits != made_for) {
+        group.clear();
+        AppendGroup(group, "40", height);
+        made_for = bits;
+    }
+    return group;
+}
+
 void AppendCsvField(std::string& out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
@@ -268,36 +330,32 @@ std::optional<double> ReadCoordinate(std::string_view text) {
 
 std::optional<PointCoordinates> ReadPointCoordinates(std::string_view point_line,
                                                      std::string& error) {
-    const std::string texts[] = {pointbook::GetPointN(point_line), pointbook::GetPointE(point_line),
-                                 pointbook::GetPointZ(point_line)};
-    const char* const names[] = {"N", "E", "Z"};
-    double values[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const auto value = ReadCoordinate(texts[i]);
-        if (!value) {
-            error = common::FormatText(common::Tr("%s: %s '%s' is not a number"),
-                                       PointLabel(point_line).c_str(), names[i],
-                                       ContentToUtf8(texts[i]).c_str());
-            return std::nullopt;
-        }
-        values[i] = *value;
-    }
-    return PointCoordinates{values[0], values[1], values[2]};
+    return ReadFieldCoordinates(point_line, pointbook::ViewPointFields(point_line), error);
 }
 
 bool DxfDrawingSummary::Add(std::string_view point_line, std::string& error) {
-    const auto point = ReadPointCoordinates(point_line, error);
+    const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
+    const auto point = ReadFieldCoordinates(point_line, fields, error);
     if (!point)
         return false;
-    DxfDrawingSummary one;
-    one.any = true;
-    one.min_e = one.max_e = point->e;
-    one.min_n = one.max_n = point->n;
-    one.min_z = one.max_z = point->z;
-    const std::string layer = DxfLayerName(pointbook::GetPointCode(point_line));
-    if (layer != "0")
-        one.layers.insert(layer);
-    Merge(one);
+    if (!any) {
+        any = true;
+        min_e = max_e = point->e;
+        min_n = max_n = point->n;
+        min_z = max_z = point->z;
+    } else {
+        min_e = std::min(min_e, point->e);
+        min_n = std::min(min_n, point->n);
+        min_z = std::min(min_z, point->z);
+        max_e = std::max(max_e, point->e);
+        max_n = std::max(max_n, point->n);
+        max_z = std::max(max_z, point->z);
+    }
+    std::array<char, kLayerNameLimit> buffer;
+    const std::string_view layer = PutLayerName(fields.code, buffer);
+    // Looked up before it is made a string: almost every point's layer is there already.
+    if (layer != "0" && layers.find(layer) == layers.end())
+        layers.emplace(layer);
     return true;
 }
 
@@ -318,26 +376,8 @@ void DxfDrawingSummary::Merge(const DxfDrawingSummary& other) {
 }
 
 std::string DxfLayerName(std::string_view code) {
-    std::string name;
-    for (std::size_t i = 0; i < code.size();) {
-        const auto byte = static_cast<unsigned char>(code[i]);
-        // Only a trail byte GBK has makes a character with its lead: a lead byte before a
-        // control byte, DEL or an ASCII sign stands alone and is replaced, so no layer name (in
-        // the header's table too, made from every point's code) carries a control byte.
-        const bool pair = common::IsLeadByte(byte) && i + 1 < code.size() &&
-                          common::IsTrailByte(static_cast<unsigned char>(code[i + 1]));
-        const std::size_t size = pair ? 2 : 1;
-        if (name.size() + size > kLayerNameLimit)
-            break;
-        if (size == 2)
-            name.append(code.substr(i, 2));
-        else if (byte >= 'a' && byte <= 'z')
-            name += static_cast<char>(byte - 'a' + 'A');
-        else
-            name += IsLayerNameByte(byte) ? static_cast<char>(byte) : '_';
-        i += size;
-    }
-    return name.empty() ? "0" : name;
+    std::array<char, kLayerNameLimit> buffer;
+    return std::string(PutLayerName(code, buffer));
 }
 
 std::string MakeDxfR12Head(const DxfDrawingSummary& summary, const DxfDrawingOptions& options) {
@@ -415,7 +455,8 @@ std::string MakeDxfR12Head(const DxfDrawingSummary& summary, const DxfDrawingOpt
 
 bool AppendDxfR12Point(std::string& out, std::string_view point_line,
                        const DxfDrawingOptions& options, std::string& error) {
-    const auto point = ReadPointCoordinates(point_line, error);
+    const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
+    const auto point = ReadFieldCoordinates(point_line, fields, error);
     if (!point || !CheckWritableText(point_line, kDxfDrawing, false, error))
         return false;
     const double label_e = point->e + options.label_offset;
@@ -426,8 +467,9 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
                                    PointLabel(point_line).c_str());
         return false;
     }
-    const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
-    const std::string layer = DxfLayerName(fields.code);
+    std::array<char, kLayerNameLimit> buffer;
+    const std::string_view layer = PutLayerName(fields.code, buffer);
+    const std::string_view height_group = TextHeightGroup(options.text_height);
     AppendGroup(out, "0", "POINT");
     AppendGroup(out, "8", layer);
     AppendGroup(out, "10", fields.e);
@@ -437,7 +479,7 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
         AppendGroup(out, "0", "TEXT");
         AppendGroup(out, "8", layer);
         AppendPosition(out, e, n, point->z);
-        AppendGroup(out, "40", options.text_height);
+        out += height_group;
         AppendGroup(out, "1", text); // in the default style, STANDARD
     };
     append_text(label_e, point->n, fields.name);

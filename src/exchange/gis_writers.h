@@ -41,7 +41,7 @@ struct DxfDrawingOptions {
 struct DxfDrawingSummary {
     bool any = false;
     double min_e = 0, min_n = 0, min_z = 0, max_e = 0, max_n = 0, max_z = 0;
-    std::set<std::string> layers; // layer names in use, "0" not among them
+    std::set<std::string, std::less<>> layers; // layer names in use, "0" not among them
 
     // Adds one point line; false (with the error) when its coordinates are no numbers.
     bool Add(std::string_view point_line, std::string& error);

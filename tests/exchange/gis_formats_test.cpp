@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <sstream>
 
 using exchange::TextEncoding;
@@ -142,9 +144,69 @@ TEST(DxfR12Drawing, LayerNamesHoldOnlyWhatDxfAllows) {
         // Nor before DEL or 0xFF, which GBK never takes as a trail byte.
         {"C\xFD\x7F", "C__"},
         {"\xB5\xFF\xB5\xE3", "__\xB5\xE3"},
+        // A character that would end past the 31st byte is left out whole.
+        {std::string(30, 'x') + kRoad, std::string(30, 'X')},
     };
     for (const auto& c : cases)
         EXPECT_EQ(exchange::DxfLayerName(c.code), c.layer) << c.code;
+}
+
+// The summary gathered point by point against each point's own coordinates and layer, on
+// random codes (GB2312, lower case, signs, control bytes, long) and coordinates.
+TEST(DxfR12Drawing, SummaryHoldsTheExtentAndTheLayersOfEveryPoint) {
+    std::mt19937 random(11);
+    const std::string pieces[] = {"tree", "TREE", kRoad, "a b", "\xB5", "\x7F", "", "x"};
+    exchange::DxfDrawingSummary summary;
+    std::set<std::string, std::less<>> layers;
+    double min_n = 1e300, max_n = -1e300, min_e = 1e300, max_e = -1e300, min_z = 1e300,
+           max_z = -1e300;
+    std::string error;
+    for (int i = 0; i < 2000; ++i) {
+        std::string code;
+        for (int j = static_cast<int>(random() % 4); j > 0; --j)
+            code += pieces[random() % std::size(pieces)];
+        const auto coordinate = [&random](double scale) {
+            return std::to_string(static_cast<double>(random() % 2000000) / 1000.0 * scale);
+        };
+        const std::string line = MakePointLine("P" + std::to_string(i), code, coordinate(3),
+                                               coordinate(-1), coordinate(0.1));
+        ASSERT_TRUE(summary.Add(line, error)) << error;
+        const auto point = exchange::ReadPointCoordinates(line, error);
+        ASSERT_TRUE(point) << error;
+        min_n = std::min(min_n, point->n), max_n = std::max(max_n, point->n);
+        min_e = std::min(min_e, point->e), max_e = std::max(max_e, point->e);
+        min_z = std::min(min_z, point->z), max_z = std::max(max_z, point->z);
+        const std::string layer = exchange::DxfLayerName(pointbook::GetPointCode(line));
+        if (layer != "0")
+            layers.insert(layer);
+    }
+    EXPECT_TRUE(summary.any);
+    EXPECT_EQ(summary.layers, layers);
+    EXPECT_EQ(summary.min_n, min_n);
+    EXPECT_EQ(summary.max_n, max_n);
+    EXPECT_EQ(summary.min_e, min_e);
+    EXPECT_EQ(summary.max_e, max_e);
+    EXPECT_EQ(summary.min_z, min_z);
+    EXPECT_EQ(summary.max_z, max_z);
+}
+
+// Drawings of different text heights made one after another on one thread each carry their own.
+TEST(DxfR12Drawing, EachDrawingCarriesItsOwnTextHeight) {
+    const std::string line = MakePointLine("P1", "TREE", "10", "20", "30");
+    for (const double height : {1.0, 2.5, 0.0, -0.0, 2.5}) {
+        exchange::DxfDrawingOptions options;
+        options.text_height = height;
+        std::string out, error;
+        ASSERT_TRUE(exchange::AppendDxfR12Point(out, line, options, error)) << error;
+        EXPECT_NE(out.find(std::string("\r\n40\r\n") + (std::signbit(height) ? "-" : "") +
+                           (height == 2.5   ? "2.500"
+                            : height == 1.0 ? "1.000"
+                                            : "0.000") +
+                           "\r\n1\r\nP1\r\n"),
+                  std::string::npos)
+            << height << "\n"
+            << out;
+    }
 }
 
 TEST(DxfR12Drawing, RefusesACoordinateThatIsNoNumber) {
