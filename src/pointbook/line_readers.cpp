@@ -80,29 +80,44 @@ std::string_view KeptField(std::string_view text, bool blank, std::size_t width,
 // The range of a plain decimal that is all of `text` ([-]digits[.digits], at most the fifteen
 // digits ParseNumber reads exactly, as coordinates are written), told by its integer part
 // alone; nothing for any other text. With at most fifteen digits, a value past a bound is
-// past it by far more than the rounding to a double, so this is the double's answer.
+// past it by far more than the rounding to a double, so this is the double's answer. An
+// integer part shorter than the bound's (as nearly every coordinate's is) is inside it without
+// its value being made.
 std::optional<bool> PlainDecimalInRange(std::string_view text, CoordinateBounds bounds) {
-    std::size_t i = 0;
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
     const bool negative = !text.empty() && text[0] == '-';
-    i += negative ? 1 : 0;
-    std::uint64_t whole = 0;
+    std::size_t i = negative ? 1 : 0;
     const std::size_t whole_start = i;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        whole = whole * 10 + static_cast<unsigned>(text[i] - '0');
-    std::size_t digits = i - whole_start;
-    bool fraction = false; // a digit other than 0 after the point
-    if (i < text.size() && text[i] == '.') {
-        const std::size_t fraction_start = ++i;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-            fraction = fraction || text[i] != '0';
-        digits += i - fraction_start;
+    for (; i < text.size() && is_digit(text[i]); ++i) {
     }
+    const std::size_t whole_end = i;
+    std::size_t fraction_start = i;
+    if (i < text.size() && text[i] == '.') {
+        fraction_start = ++i;
+        for (; i < text.size() && is_digit(text[i]); ++i) {
+        }
+    }
+    const std::size_t digits = (whole_end - whole_start) + (i - fraction_start);
     if (i != text.size() || digits == 0 || digits > 15)
         return std::nullopt;
+    std::size_t first = whole_start; // the integer part's first digit that is not a zero
+    while (first < whole_end && text[first] == '0')
+        ++first;
+    static_assert(kLowestCoordinate == -1000000 && kHighestCoordinate == 10000000,
+                  "the bounds' integer parts have seven digits and eight");
+    const std::size_t bound_digits = negative ? 7 : 8;
+    if (whole_end - first != bound_digits)
+        return whole_end - first < bound_digits;
+    std::uint64_t whole = 0;
+    for (std::size_t d = first; d < whole_end; ++d)
+        whole = whole * 10 + static_cast<unsigned>(text[d] - '0');
     const auto bound =
         static_cast<std::uint64_t>(negative ? -kLowestCoordinate : kHighestCoordinate);
     if (whole != bound)
         return whole < bound;
+    bool fraction = false; // a digit other than 0 after the point
+    for (std::size_t d = fraction_start; d < i; ++d)
+        fraction = fraction || text[d] != '0';
     return bounds == CoordinateBounds::cbIncluded && !fraction;
 }
 
