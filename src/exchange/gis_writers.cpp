@@ -289,6 +289,32 @@ std::optional<PointCoordinates> ReadFieldCoordinates(std::string_view point_line
     return PointCoordinates{values[0], values[1], values[2]};
 }
 
+// Whether `text` is what AppendFixed writes of its value with three decimals:
+// [-](0|[1-9]digits).ddd of at most twelve bytes. Its value times 1000 is then an integer below
+// 2^40, the value the nearest double to it, which AppendFixed writes back digit for digit.
+bool IsFixedWithThreeDecimals(std::string_view text) {
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() > 12 || text.size() < sign + 5 || text[text.size() - 4] != '.')
+        return false;
+    const std::size_t point = text.size() - 4;
+    if (text[sign] == '0' && point != sign + 1)
+        return false;
+    for (std::size_t i = sign; i < text.size(); ++i)
+        if (i != point && (text[i] < '0' || text[i] > '9'))
+            return false;
+    return true;
+}
+
+// A coordinate's group with three decimals: its text as it stands when that is what writing
+// its value would give, as a point line's coordinates mostly are.
+void AppendCoordinateGroup(std::string& out, std::string_view code, std::string_view text,
+                           double value) {
+    if (IsFixedWithThreeDecimals(text))
+        AppendGroup(out, code, text);
+    else
+        AppendGroup(out, code, value);
+}
+
 // A TEXT's height group, the same for every point of a drawing: made once per thread and height.
 std::string_view TextHeightGroup(double height) {
     thread_local std::uint64_t made_for = 0;
@@ -475,16 +501,19 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
     AppendGroup(out, "10", fields.e);
     AppendGroup(out, "20", fields.n);
     AppendGroup(out, "30", fields.z);
-    const auto append_text = [&](double e, double n, std::string_view text) {
+    const auto append_text = [&](double e, std::string_view n_text, double n,
+                                 std::string_view text) {
         AppendGroup(out, "0", "TEXT");
         AppendGroup(out, "8", layer);
-        AppendPosition(out, e, n, point->z);
+        AppendGroup(out, "10", e);
+        AppendCoordinateGroup(out, "20", n_text, n);
+        AppendCoordinateGroup(out, "30", fields.z, point->z);
         out += height_group;
         AppendGroup(out, "1", text); // in the default style, STANDARD
     };
-    append_text(label_e, point->n, fields.name);
+    append_text(label_e, fields.n, point->n, fields.name);
     if (options.height_label)
-        append_text(label_e, height_n, fields.z);
+        append_text(label_e, {}, height_n, fields.z);
     return true;
 }
 

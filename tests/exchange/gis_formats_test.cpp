@@ -1,6 +1,7 @@
 // The GIS and CAD writers read back by real consumers: ezdxf audits the R12 drawing, LibreCAD
 // prints it, GDAL's ogrinfo finds points, layers and Chinese names, PROJ's cs2cs agrees with the
 // GeoJSON's longitudes and latitudes; and the headed comma text read back to the same point lines.
+#include "common/number.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/gis_writers.h"
 #include "exchange/headed_csv_reader.h"
@@ -188,6 +189,43 @@ TEST(DxfR12Drawing, SummaryHoldsTheExtentAndTheLayersOfEveryPoint) {
     EXPECT_EQ(summary.max_e, max_e);
     EXPECT_EQ(summary.min_z, min_z);
     EXPECT_EQ(summary.max_z, max_z);
+}
+
+// A label's position holds N and Z as writing their values with three decimals gives them,
+// whether or not the point line's texts are written that way already.
+TEST(DxfR12Drawing, LabelsStandAtTheCoordinatesValuesWithThreeDecimals) {
+    std::vector<std::string> texts = {"0.000",  "-0.000", "0.500",   "-0.001",       "7.000",
+                                      "07.000", "00.000", "1.0000",  "1.00",         "1",
+                                      "-.500",  ".500",   "+1.000",  "12345678.123", "-1234567.891",
+                                      "1e3",    "0.0005", "-9.9995", "99999999.999"};
+    std::mt19937 random(3);
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        for (int d = static_cast<int>(random() % 8); d >= 0; --d)
+            text += static_cast<char>('0' + random() % 10);
+        text += '.';
+        for (int d = static_cast<int>(random() % 5); d > 0; --d)
+            text += static_cast<char>('0' + random() % 10);
+        texts.push_back(text);
+    }
+    const auto fixed = [](const std::string& text) {
+        std::string out;
+        common::AppendFixed(out, common::ParseNumber(text), 3);
+        return out;
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        // The point line holds at most eleven characters of each.
+        const std::string line =
+            MakePointLine("P", "", texts[i], "5", texts[(i * 7 + 3) % texts.size()]);
+        std::string out, error;
+        ASSERT_TRUE(exchange::AppendDxfR12Point(out, line, exchange::DxfDrawingOptions{}, error))
+            << error;
+        const std::string n = pointbook::GetPointN(line), z = pointbook::GetPointZ(line);
+        const std::string label = "\r\n20\r\n" + fixed(n) + "\r\n30\r\n" + fixed(z) + "\r\n40\r\n";
+        EXPECT_NE(out.find("TEXT"), std::string::npos);
+        EXPECT_NE(out.find(label, out.find("TEXT")), std::string::npos) << n << " " << z << "\n"
+                                                                        << out;
+    }
 }
 
 // Drawings of different text heights made one after another on one thread each carry their own.
