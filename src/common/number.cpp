@@ -108,21 +108,20 @@ std::optional<ParsedNumber> ParseShortDecimal(std::string_view text, std::size_t
     const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         ++i;
+    // The digits before the point and those after it in loops of their own, so a digit costs
+    // no count or flag of its own.
     std::uint64_t mantissa = 0;
-    std::size_t digits = 0;
+    const std::size_t whole_start = i;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
+    std::size_t digits = i - whole_start;
     int fraction_digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            ++digits;
-            fraction_digits += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction_start = ++i;
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
+        digits += i - fraction_start;
+        fraction_digits = static_cast<int>(i - fraction_start);
     }
     if (digits == 0 || digits > kExactDigits)
         return std::nullopt;
