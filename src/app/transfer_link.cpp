@@ -1,6 +1,7 @@
 // The transfer window's link over the serial driver.
 #include "app/transfer_link.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace app {
@@ -24,6 +25,12 @@ SerialTransferLink::SerialTransferLink() {
     wait_timer_.setSingleShot(true);
     wait_timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wait_timer_, &QTimer::timeout, &wait_timer_, [this] {
+        // Windows' timers may fire before their time on the steady clock: the rest is waited.
+        const instrument_link::LinkTime left = wait_due_ - clock_.Now();
+        if (left.count() > 0) {
+            wait_timer_.start(left);
+            return;
+        }
         if (std::function<void()> done = std::exchange(wait_done_, {}))
             done();
     });
@@ -48,7 +55,8 @@ void SerialTransferLink::PressCancel() {
 
 void SerialTransferLink::StartWait(instrument_link::LinkTime wait, std::function<void()> done) {
     wait_done_ = std::move(done);
-    wait_timer_.start(wait);
+    wait_due_ = clock_.Now() + wait;
+    wait_timer_.start(std::max(wait, instrument_link::LinkTime{0}));
 }
 
 void SerialTransferLink::Close() {

@@ -67,6 +67,7 @@ private:
     instrument_link::SerialDriver driver_;
     instrument_link::LinkClock clock_;
     QTimer wait_timer_;
+    instrument_link::LinkTime wait_due_{0}; // on clock_
     std::function<void()> wait_done_;
 };
 

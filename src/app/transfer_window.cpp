@@ -221,6 +221,9 @@ void TransferWindow::FollowCourse() {
         return;
     update(); // the last status and count paint while the window waits
     link_->StartWait(*deadline - link_->Now(), [this] {
+        // A system timer may end a wait a little before its time on the link's clock; the
+        // course then keeps the same deadline, which has to be armed again for what is left.
+        armed_deadline_.reset();
         course_.HandleDeadline(link_->Now());
         FollowCourse();
     });

@@ -86,7 +86,8 @@ private:
     std::filesystem::path program_directory_;
     instrument_link::PortSettings port_;
     bool show_started_ = false;
-    // The wait the link was last asked for, so that each deadline is armed once.
+    // The wait the link was last asked for and still pending, so that each deadline is armed
+    // once while it waits.
     std::optional<instrument_link::LinkTime> armed_deadline_;
 
     // Why the book's download journal could not be made, said before the port is opened.

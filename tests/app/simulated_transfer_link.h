@@ -52,7 +52,7 @@ public:
     }
     void StartWait(LinkTime wait, std::function<void()> done) override {
         waits.push_back({now_, wait});
-        wait_due_ = now_ + wait;
+        wait_due_ = now_ + wait - early;
         wait_done_ = std::move(done);
     }
     void Close() override { closed = true; }
@@ -81,6 +81,9 @@ public:
         LinkTime length;
     };
     std::vector<StartedWait> waits; // every fixed wait the window started, in order
+    // How long before its time a fixed wait ends, as a system timer may end one on a clock of
+    // its own (at least a millisecond after it started).
+    LinkTime early{0};
     std::optional<instrument_link::PortSettings> opened;
     common::Status open_error; // what Open answers
     int cancels = 0;

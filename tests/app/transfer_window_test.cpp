@@ -406,6 +406,41 @@ TEST_F(TransferWindowTest, SendingThreeLinesEndsWithTheCompletionStatusAndTwoWai
     EXPECT_TRUE(book.job.coordinate_view);
 }
 
+// A system timer may end a wait a millisecond before its time on the link's clock: the window
+// waits out the rest of the same wait instead of keeping it as armed, and closes on time.
+TEST_F(TransferWindowTest, AWaitThatEndsBeforeItsTimeIsWaitedOutAndTheWindowStillCloses) {
+    struct Case {
+        const char* what;
+        bool receive;
+        CloseReason reason;
+        int waits; // the close wait, after the held status for a send
+    };
+    for (const Case& course : {Case{"receive", true, CloseReason::crEndByte, 1},
+                               Case{"send", false, CloseReason::crSendComplete, 2}}) {
+        SCOPED_TRACE(course.what);
+        if (course.receive)
+            MakeReceive({Coordinates(kLineA1)});
+        else
+            MakeSend({kLineA1});
+        link->early = LinkTime{1};
+        Start();
+        const LinkTime ended = RunToClosing(course.reason);
+        Run(ended + LinkTime{10000});
+        EXPECT_EQ(link->Now(), ended + course.waits * LinkTime{2000});
+        std::vector<std::pair<LinkTime, LinkTime>> waits;
+        for (const auto& wait : link->waits)
+            waits.emplace_back(wait.at, wait.length);
+        std::vector<std::pair<LinkTime, LinkTime>> expected;
+        for (int wait = 0; wait < course.waits; ++wait) {
+            const LinkTime start = ended + wait * LinkTime{2000};
+            expected.emplace_back(start, LinkTime{2000});
+            expected.emplace_back(start + LinkTime{1999}, LinkTime{1});
+        }
+        EXPECT_EQ(waits, expected);
+        transfer_window.reset();
+    }
+}
+
 TEST_F(TransferWindowTest, DuringTheFixedWaitsTheButtonCloseRequestsAndEscDoNothing) {
     MakeSend({kLineA1});
     Start();
