@@ -22,7 +22,9 @@ void ArmTimerAt(QTimer& timer, const LinkClock& clock, std::optional<LinkTime> d
         timer.stop();
         return;
     }
-    // Now() counts whole milliseconds, so waiting the difference always lands at or after it.
+    // Now() counts whole milliseconds, so waiting the difference lands at or after it where the
+    // timer keeps time with the clock. Windows' timers may fire a millisecond early; the drivers
+    // then find the deadline not yet come and arm the timer again for what is left.
     const LinkTime wait = *deadline - clock.Now();
     timer.start(static_cast<int>(std::max<long long>(0, wait.count())));
 }
