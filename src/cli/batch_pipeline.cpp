@@ -2,7 +2,9 @@
 #include "cli/batch_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -25,8 +27,20 @@ std::size_t RunInline(const BatchSteps& steps) {
     return rows;
 }
 
+// Where a slot's batch is on its way; each stage is left by one thread only, so a slot needs
+// no lock: the reading thread fills a free slot, a worker converts it, whoever numbers it
+// (under the numbering lock) lets its worker render it, and the reading thread writes it.
+enum class SlotStage : std::uint32_t {
+    ssFree,      // written (or never used): the reading thread may fill it
+    ssRead,      // queued for a worker
+    ssConverted, // rows made, waiting for its first index
+    ssNumbered,  // first index given: its worker may render it
+    ssRendered,  // bytes made: the reading thread may write it
+};
+
 // The shared state of one run. Batch numbers grow without end; batch n lives in ring slot
-// n % ring size.
+// n % ring size. Every wait is on the one stage a thread needs, so a finished step wakes
+// only the thread waiting for it (a wake-up costs more than a batch's numbering).
 class Ring {
 public:
     Ring(const BatchSteps& steps, std::size_t slots) : steps_(steps), slots_(slots) {}
@@ -42,16 +56,18 @@ public:
             Slot& slot = slots_[read % slots_.size()];
             if (!steps_.read(slot.batch))
                 break;
-            std::lock_guard lock(mutex_);
-            slot.converted = slot.rendered = false;
-            queue_.push_back(read);
+            slot.stage.store(SlotStage::ssRead, std::memory_order_relaxed);
+            {
+                std::lock_guard lock(queue_mutex_);
+                queue_.push_back(read);
+            }
             work_ready_.notify_one();
         }
         for (std::size_t next = read >= slots_.size() ? read - slots_.size() + 1 : 0; next < read;
              ++next)
             WriteDone(next);
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(queue_mutex_);
             stopping_ = true;
         }
         work_ready_.notify_all();
@@ -63,25 +79,32 @@ public:
 private:
     struct Slot {
         Batch batch;
-        bool converted = false;
-        bool rendered = false;
+        std::atomic<SlotStage> stage{SlotStage::ssFree};
     };
 
-    // Waits until batch n is rendered, then writes it.
+    static void AwaitStage(const Slot& slot, SlotStage stage) {
+        for (SlotStage now = slot.stage.load(std::memory_order_acquire); now != stage;
+             now = slot.stage.load(std::memory_order_acquire))
+            slot.stage.wait(now, std::memory_order_acquire);
+    }
+    static void EnterStage(Slot& slot, SlotStage stage) {
+        slot.stage.store(stage, std::memory_order_release);
+        slot.stage.notify_all();
+    }
+
+    // Waits until batch n is rendered, then writes it and frees its slot.
     void WriteDone(std::size_t n) {
         Slot& slot = slots_[n % slots_.size()];
-        {
-            std::unique_lock lock(mutex_);
-            rendered_.wait(lock, [&] { return slot.rendered; });
-        }
+        AwaitStage(slot, SlotStage::ssRendered);
         steps_.write(slot.batch);
+        slot.stage.store(SlotStage::ssFree, std::memory_order_relaxed);
     }
 
     void Work() {
         for (;;) {
             std::size_t n;
             {
-                std::unique_lock lock(mutex_);
+                std::unique_lock lock(queue_mutex_);
                 work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
                 if (queue_.empty())
                     return;
@@ -90,50 +113,39 @@ private:
             }
             Slot& slot = slots_[n % slots_.size()];
             steps_.convert(slot.batch);
-            {
-                std::unique_lock lock(mutex_);
-                slot.converted = true;
-                NumberConvertedBatches();
-                numbering_.wait(lock, [&] { return numbered_ > n; });
-            }
+            slot.stage.store(SlotStage::ssConverted, std::memory_order_release);
+            NumberConvertedBatches();
+            AwaitStage(slot, SlotStage::ssNumbered);
             steps_.render(slot.batch);
-            {
-                std::lock_guard lock(mutex_);
-                slot.rendered = true;
-            }
-            rendered_.notify_all();
+            EnterStage(slot, SlotStage::ssRendered);
         }
     }
 
     // Gives first indices to the converted batches that follow the numbered ones, in order.
-    // Runs with the lock held. A slot holds the batch to number next or one already numbered
-    // (whose flag is clear): a slot is refilled only after its batch was written.
+    // The slot of the batch to number next holds that batch or one already numbered and not
+    // yet written (never converted): a slot is refilled only after its batch was written.
     void NumberConvertedBatches() {
-        bool advanced = false;
+        std::lock_guard lock(numbering_mutex_);
         for (;;) {
             Slot& slot = slots_[numbered_ % slots_.size()];
-            if (!slot.converted)
+            if (slot.stage.load(std::memory_order_acquire) != SlotStage::ssConverted)
                 break;
             slot.batch.first_index = numbered_rows_;
             numbered_rows_ += slot.batch.RowCount();
-            slot.converted = false;
             ++numbered_;
-            advanced = true;
+            EnterStage(slot, SlotStage::ssNumbered);
         }
-        if (advanced)
-            numbering_.notify_all();
     }
 
     const BatchSteps& steps_;
     std::vector<Slot> slots_;
-    std::mutex mutex_;
+    std::mutex queue_mutex_; // guards queue_ and stopping_
     std::condition_variable work_ready_;
-    std::condition_variable numbering_;
-    std::condition_variable rendered_;
     std::deque<std::size_t> queue_;
-    std::size_t numbered_ = 0; // batches below this number have their first index
-    std::size_t numbered_rows_ = 0;
     bool stopping_ = false;
+    std::mutex numbering_mutex_; // guards numbered_ and numbered_rows_
+    std::size_t numbered_ = 0;   // batches below this number have their first index
+    std::size_t numbered_rows_ = 0;
 };
 
 } // namespace
