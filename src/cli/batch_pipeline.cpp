@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -13,6 +12,8 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kBatchesPerWorker = 3;
+// Batches waiting unclaimed before an idle worker is woken for them.
+constexpr std::size_t kWakeDepth = 2;
 
 std::size_t RunInline(const BatchSteps& steps) {
     Batch batch;
@@ -57,17 +58,13 @@ public:
             if (!steps_.read(slot.batch))
                 break;
             slot.stage.store(SlotStage::ssRead, std::memory_order_relaxed);
-            {
-                std::lock_guard lock(queue_mutex_);
-                queue_.push_back(read);
-            }
-            work_ready_.notify_one();
+            Publish(read + 1);
         }
         for (std::size_t next = read >= slots_.size() ? read - slots_.size() + 1 : 0; next < read;
              ++next)
             WriteDone(next);
         {
-            std::lock_guard lock(queue_mutex_);
+            std::lock_guard lock(idle_mutex_);
             stopping_ = true;
         }
         work_ready_.notify_all();
@@ -92,25 +89,60 @@ private:
         slot.stage.notify_all();
     }
 
-    // Waits until batch n is rendered, then writes it and frees its slot.
+    // Makes batches below `read` available. An idle worker is woken only when work waits
+    // behind the busy ones: while the reading thread is the slower side a few workers keep up
+    // with it, and the others sleep instead of being woken for every batch.
+    void Publish(std::size_t read) {
+        read_.store(read, std::memory_order_seq_cst);
+        if (idle_.load(std::memory_order_seq_cst) > 0 &&
+            read - claimed_.load(std::memory_order_relaxed) >= kWakeDepth)
+            WakeWorker(false);
+    }
+    void WakeWorker(bool all) {
+        { std::lock_guard lock(idle_mutex_); }
+        if (all)
+            work_ready_.notify_all();
+        else
+            work_ready_.notify_one();
+    }
+
+    // Waits until batch n is rendered, then writes it and frees its slot. Before it sleeps it
+    // wakes the idle workers, so work left waiting for them is never what it waits on.
     void WriteDone(std::size_t n) {
         Slot& slot = slots_[n % slots_.size()];
+        if (slot.stage.load(std::memory_order_acquire) != SlotStage::ssRendered &&
+            idle_.load(std::memory_order_seq_cst) > 0 &&
+            read_.load(std::memory_order_relaxed) > claimed_.load(std::memory_order_relaxed))
+            WakeWorker(true);
         AwaitStage(slot, SlotStage::ssRendered);
         steps_.write(slot.batch);
         slot.stage.store(SlotStage::ssFree, std::memory_order_relaxed);
     }
 
-    void Work() {
+    // Claims the next batch read and not yet claimed, sleeping while there is none. Answers
+    // false once the input has ended.
+    bool Claim(std::size_t& n) {
         for (;;) {
-            std::size_t n;
-            {
-                std::unique_lock lock(queue_mutex_);
-                work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty())
-                    return;
-                n = queue_.front();
-                queue_.pop_front();
-            }
+            n = claimed_.load(std::memory_order_relaxed);
+            while (n < read_.load(std::memory_order_acquire))
+                if (claimed_.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel))
+                    return true;
+            std::unique_lock lock(idle_mutex_);
+            idle_.fetch_add(1, std::memory_order_seq_cst);
+            work_ready_.wait(lock, [&] {
+                return stopping_ || claimed_.load(std::memory_order_relaxed) <
+                                        read_.load(std::memory_order_seq_cst);
+            });
+            idle_.fetch_sub(1, std::memory_order_relaxed);
+            if (stopping_ &&
+                claimed_.load(std::memory_order_relaxed) >= read_.load(std::memory_order_acquire))
+                return false;
+        }
+    }
+
+    void Work() {
+        std::size_t n;
+        while (Claim(n)) {
             Slot& slot = slots_[n % slots_.size()];
             steps_.convert(slot.batch);
             slot.stage.store(SlotStage::ssConverted, std::memory_order_release);
@@ -139,9 +171,11 @@ private:
 
     const BatchSteps& steps_;
     std::vector<Slot> slots_;
-    std::mutex queue_mutex_; // guards queue_ and stopping_
+    std::atomic<std::size_t> read_{0};    // batches below this number are read
+    std::atomic<std::size_t> claimed_{0}; // and below this one taken by a worker
+    std::atomic<std::size_t> idle_{0};    // workers asleep or about to sleep
+    std::mutex idle_mutex_;               // guards stopping_; the idle workers sleep on it
     std::condition_variable work_ready_;
-    std::deque<std::size_t> queue_;
     bool stopping_ = false;
     std::mutex numbering_mutex_; // guards numbered_ and numbered_rows_
     std::size_t numbered_ = 0;   // batches below this number have their first index
