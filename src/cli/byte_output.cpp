@@ -46,55 +46,82 @@ common::Status ByteOutput::WriteBlock(std::string_view bytes) {
     return {};
 }
 
+common::Status ByteOutput::WriteAll(const std::deque<std::string>& buffers) {
+    if (!to_file_) {
+        for (const std::string& bytes : buffers)
+            if (auto error = WriteBlock(bytes))
+                return error;
+        return {};
+    }
+    std::vector<std::string_view> pieces(buffers.begin(), buffers.end());
+    return file_.Write(pieces);
+}
+
 void ByteOutput::RunWriter() {
+    std::deque<std::string> writing;
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return block_handed_ || stopping_; });
-        if (!block_handed_)
+        writer_asleep_ = true;
+        writer_wake_.wait(lock, [&] { return queued_bytes_ >= kWakeBytes || stopping_; });
+        writer_asleep_ = false;
+        if (queue_.empty())
             return;
-        if (!error_) {
-            lock.unlock();
-            common::Status error = WriteBlock(handed_);
-            lock.lock();
-            if (error && !error_)
-                error_ = std::move(error);
+        writing.swap(queue_);
+        lock.unlock();
+        common::Status error = error_ ? common::Status{} : WriteAll(writing);
+        lock.lock();
+        if (error && !error_)
+            error_ = std::move(error);
+        for (std::string& bytes : writing) {
+            queued_bytes_ -= bytes.size();
+            if (spares_.size() < kMostSpares) {
+                bytes.clear();
+                spares_.push_back(std::move(bytes));
+            }
         }
-        handed_.clear();
-        block_handed_ = false;
-        changed_.notify_all();
+        writing.clear();
+        if (waiting_for_room_)
+            room_.notify_one();
     }
 }
 
-void ByteOutput::Hand(std::string& bytes) {
+void ByteOutput::Hand(std::string& bytes, bool wake) {
     std::unique_lock lock(mutex_);
     if (!writer_.joinable())
         writer_ = std::thread([this] { RunWriter(); });
-    changed_.wait(lock, [&] { return !block_handed_; });
-    if (!error_) {
-        handed_.swap(bytes);
-        block_handed_ = true;
-        changed_.notify_all();
+    if (queued_bytes_ >= kMostQueuedBytes) {
+        waiting_for_room_ = true;
+        room_.wait(lock, [&] { return queued_bytes_ < kMostQueuedBytes; });
+        waiting_for_room_ = false;
     }
-    lock.unlock();
+    if (!error_) {
+        queued_bytes_ += bytes.size();
+        queue_.push_back(std::move(bytes));
+    }
     bytes.clear();
+    if (!spares_.empty()) {
+        bytes.swap(spares_.back());
+        spares_.pop_back();
+    }
+    if (writer_asleep_ && (wake || queued_bytes_ >= kWakeBytes))
+        writer_wake_.notify_one();
 }
 
 void ByteOutput::Flush() {
-    if (block_.empty())
-        return;
-    Hand(block_);
-    block_.reserve(kBlockSize + 4096);
+    if (!block_.empty())
+        Hand(block_, false);
 }
 
 void ByteOutput::Take(std::string& bytes) {
-    // Small pieces still gather into a block; a batch's bytes go as they are.
-    if (bytes.size() < kBlockSize / 8) {
+    // Small pieces still gather into a block; a batch's bytes go as they are, after what the
+    // block holds.
+    if (bytes.size() < kBlockSize / 256) {
         Append(bytes);
         bytes.clear();
         return;
     }
     Flush();
-    Hand(bytes);
+    Hand(bytes, false);
 }
 
 void ByteOutput::StopWriter() {
@@ -104,7 +131,7 @@ void ByteOutput::StopWriter() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    writer_wake_.notify_one();
     writer_.join();
     stopping_ = false;
 }
@@ -125,6 +152,12 @@ common::Status ByteOutput::Commit() {
 
 void ByteOutput::Discard() {
     block_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::string& bytes : queue_)
+            queued_bytes_ -= bytes.size();
+        queue_.clear();
+    }
     StopWriter();
     if (to_file_)
         file_.Discard();

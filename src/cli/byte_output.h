@@ -1,7 +1,8 @@
 // Where converted bytes go: standard output, or a file replaced through the atomic writer.
-// Bytes are gathered into large blocks that a writer thread of the output's own writes while
-// the next block fills, so a million small records cost few system calls and the conversion
-// does not wait for the disk; nothing of the target changes until Commit succeeds.
+// Bytes are queued for a writer thread of the output's own, which writes them while the next
+// ones are made: small pieces gathered into large blocks, a batch's bytes as they are, so a
+// million small records cost few system calls and no copy, and the conversion does not wait
+// for the disk; nothing of the target changes until Commit succeeds.
 #pragma once
 
 #include "common/atomic_file.h"
@@ -9,11 +10,13 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace cli {
 
@@ -35,8 +38,8 @@ public:
         if (block_.size() >= kBlockSize)
             Flush();
     }
-    // Hands `bytes` to the writer thread without copying them; `bytes` comes back empty, with
-    // the memory of an earlier block.
+    // Queues `bytes` for the writer thread without copying them; `bytes` comes back empty,
+    // with the memory of bytes written earlier.
     void Take(std::string& bytes);
     // The block being filled, for writers that build records in place; call Appended after.
     std::string& Block() { return block_; }
@@ -54,29 +57,42 @@ public:
 
 private:
     static constexpr std::size_t kBlockSize = 1 << 20;
+    // The writer is woken once this much waits for it, so it writes in large steps and is not
+    // woken for every batch.
+    static constexpr std::size_t kWakeBytes = 1 << 20;
+    // The conversion waits while this much waits for the disk (the memory a slow disk takes).
+    static constexpr std::size_t kMostQueuedBytes = 8 << 20;
+    // Buffers kept for reuse once written; more are freed.
+    static constexpr std::size_t kMostSpares = 64;
 
-    // Hands the filled block to the writer thread, waiting only while it still writes the one
-    // before.
+    // Queues the block being filled, if it holds anything.
     void Flush();
-    // Hands `bytes` over, swapping it with the buffer the writer is done with.
-    void Hand(std::string& bytes);
-    // Waits until the writer thread has written every block handed to it, then ends it.
+    // Queues `bytes`, giving back a spare buffer, waiting only while too much waits already.
+    // `wake`: the writer is woken even for a little (at the end).
+    void Hand(std::string& bytes, bool wake);
+    // Waits until the writer thread has written every queued buffer, then ends it.
     void StopWriter();
     void RunWriter();
     common::Status WriteBlock(std::string_view bytes);
+    common::Status WriteAll(const std::deque<std::string>& buffers);
 
     common::AtomicFile file_;
     std::FILE* stream_ = nullptr; // standard output, when that is the target
     bool to_file_ = false;
     std::string block_;
 
-    // The writer thread's state, under mutex_: the block it is given, whether it has one, and
-    // the first write failure (after which blocks are dropped).
+    // The writer thread's state, under mutex_: the queued buffers and their size, the written
+    // ones kept for reuse, who sleeps, and the first write failure (after which buffers are
+    // dropped).
     std::thread writer_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string handed_;
-    bool block_handed_ = false;
+    std::condition_variable writer_wake_;
+    std::condition_variable room_;
+    std::deque<std::string> queue_;
+    std::size_t queued_bytes_ = 0;
+    std::vector<std::string> spares_;
+    bool writer_asleep_ = false;
+    bool waiting_for_room_ = false;
     bool stopping_ = false;
     common::Status error_;
 };

@@ -3,6 +3,7 @@
 
 #include "common/open_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -10,10 +11,13 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <climits>
 #include <csignal>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 #if defined(__linux__)
@@ -238,7 +242,56 @@ Status AtomicFile::Write(std::string_view bytes) {
     errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         return Fail(errno);
-    written_ += bytes.size();
+    return Counted(bytes.size());
+}
+
+Status AtomicFile::Write(std::span<const std::string_view> pieces) {
+#if defined(__unix__)
+    if (error_)
+        return error_;
+    if (!file_)
+        return Fail(EBADF);
+    errno = 0;
+    if (std::fflush(file_) != 0)
+        return Fail(errno);
+    std::uint64_t total = 0;
+    // The pieces go straight to the file, past stdio's buffer, which would copy them.
+    std::vector<iovec> left;
+    left.reserve(pieces.size());
+    for (const std::string_view piece : pieces)
+        if (!piece.empty()) {
+            left.push_back({const_cast<char*>(piece.data()), piece.size()});
+            total += piece.size();
+        }
+    std::size_t first = 0;
+    while (first < left.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+        const ssize_t wrote = ::writev(fileno(file_), left.data() + first, count);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return Fail(wrote < 0 ? errno : ENOSPC);
+        // A short write goes on where it stopped.
+        for (std::size_t done = static_cast<std::size_t>(wrote); done > 0;) {
+            const std::size_t step = std::min(done, left[first].iov_len);
+            left[first].iov_base = static_cast<char*>(left[first].iov_base) + step;
+            left[first].iov_len -= step;
+            done -= step;
+            if (left[first].iov_len == 0)
+                ++first;
+        }
+    }
+    return Counted(total);
+#else
+    for (const std::string_view piece : pieces)
+        if (auto error = Write(piece))
+            return error;
+    return {};
+#endif
+}
+
+Status AtomicFile::Counted(std::uint64_t bytes) {
+    written_ += bytes;
     if (!direct_ && written_ - handed_to_disk_ >= kWriteBackBytes)
         StartWriteBack();
     return {};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace common {
@@ -28,6 +29,8 @@ public:
     Status Open(const std::filesystem::path& target);
     // Appends bytes; the first failure is kept and returned again by Commit.
     Status Write(std::string_view bytes);
+    // Appends the pieces in order, in as few system calls as the system allows.
+    Status Write(std::span<const std::string_view> pieces);
     // Flushes, syncs, closes and renames over the target.
     Status Commit();
     // Drops the temporary file; the target stays as it was.
@@ -40,6 +43,7 @@ private:
     static constexpr std::uint64_t kWriteBackBytes = 4 << 20;
 
     Status Fail(int error_number);
+    Status Counted(std::uint64_t bytes);
     void StartWriteBack();
 
     bool direct_ = false; // a device, written without a temporary file

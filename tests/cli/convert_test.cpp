@@ -281,15 +281,27 @@ TEST(Convert, AFailedReadOrWriteExitsWithOneAndKeepsTheOutput) {
     EXPECT_EQ(CountEntries(dir.path()), 4);
 }
 
-TEST(Convert, AFullStandardOutputIsAFailure) {
+TEST(Convert, AFullStandardOutputOrDeviceIsAFailure) {
+    // Short and long enough that the output's writer gets many batches' bytes at once.
     TempDir dir;
-    std::string job;
-    for (int i = 0; i < 2000; ++i)
-        job += kP1;
-    WriteBytes(dir / "in.jpt", job);
-    const ToolRun run = RunConvert(dir, {"--to", "dxf", "in.jpt", "-"}, {}, "/dev/full");
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.err.find("cannot write file '-': "), std::string::npos) << run.err;
+    for (const int points : {2000, 60000}) {
+        std::string job;
+        for (int i = 0; i < points; ++i)
+            job += kP1;
+        WriteBytes(dir / "in.jpt", job);
+        SCOPED_TRACE(points);
+        const ToolRun out =
+            RunConvert(dir, {"--no-limit", "--to", "dxf", "in.jpt", "-"}, {}, "/dev/full");
+        EXPECT_EQ(out.exit_code, 1);
+        EXPECT_NE(out.err.find("cannot write file '-': "), std::string::npos) << out.err;
+#ifndef _WIN32
+        const ToolRun device =
+            RunConvert(dir, {"--no-limit", "--to", "dxf", "in.jpt", "/dev/full"});
+        EXPECT_EQ(device.exit_code, 1);
+        EXPECT_NE(device.err.find("cannot write file '/dev/full': "), std::string::npos)
+            << device.err;
+#endif
+    }
 }
 
 TEST(Convert, KeepsThePointBooksFirst15999RecordsUnlessTold) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -164,3 +168,44 @@ TEST(AtomicFile, AFileWrittenToTheDiskWhileItGrowsIsWholeAfterTheCommit) {
         EXPECT_EQ(CountEntries(dir.path()), 1);
     }
 }
+
+TEST(AtomicFile, PiecesWrittenTogetherKeepTheirOrderAmongSingleWrites) {
+    // Groups of every size (past the system's limit of pieces a call, empty pieces among them)
+    // between single writes that stdio still holds.
+    TempDir dir;
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < 9 * 1024 * 1024; ++i)
+        bytes += std::to_string(i * 104729) + (i % 5 == 0 ? "\r\n" : ";");
+    AtomicFile file;
+    ASSERT_FALSE(file.Open(dir / "points.pts"));
+    std::size_t at = 0;
+    for (std::size_t round = 0, piece = 1; at < bytes.size(); ++round) {
+        std::vector<std::string_view> group;
+        for (std::size_t i = 0; i < round * 97 % 2500 && at < bytes.size(); ++i) {
+            group.push_back(std::string_view(bytes).substr(at, i % 7 == 3 ? 0 : piece));
+            at += group.back().size();
+            piece = piece * 5 % 9001 + 1;
+        }
+        ASSERT_FALSE(file.Write(group));
+        const std::string_view single = std::string_view(bytes).substr(at, round % 300);
+        ASSERT_FALSE(file.Write(single));
+        at += single.size();
+    }
+    ASSERT_FALSE(file.Commit());
+    const std::string written = ReadBytes(dir / "points.pts");
+    EXPECT_EQ(written.size(), bytes.size());
+    EXPECT_TRUE(written == bytes) << "the pieces are out of order";
+}
+
+#ifndef _WIN32
+TEST(AtomicFile, PiecesWrittenTogetherToAFullDeviceFailWithItsReason) {
+    AtomicFile file;
+    ASSERT_FALSE(file.Open("/dev/full"));
+    const std::string piece(1 << 16, 'x');
+    const std::vector<std::string_view> pieces{piece, piece};
+    const Status full = file.Write(pieces);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->reason, SystemReason(ENOSPC));
+    EXPECT_TRUE(file.Commit()) << "the failure is kept";
+}
+#endif
