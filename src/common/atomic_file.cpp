@@ -234,11 +234,17 @@ Status AtomicFile::Open(const fs::path& target) {
     return {};
 }
 
-Status AtomicFile::Write(std::string_view bytes) {
+Status AtomicFile::Ready() {
     if (error_)
         return error_;
     if (!file_)
         return Fail(EBADF);
+    return {};
+}
+
+Status AtomicFile::Write(std::string_view bytes) {
+    if (auto error = Ready())
+        return error;
     errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         return Fail(errno);
@@ -247,10 +253,8 @@ Status AtomicFile::Write(std::string_view bytes) {
 
 Status AtomicFile::Write(std::span<const std::string_view> pieces) {
 #if defined(__unix__)
-    if (error_)
-        return error_;
-    if (!file_)
-        return Fail(EBADF);
+    if (auto error = Ready())
+        return error;
     errno = 0;
     if (std::fflush(file_) != 0)
         return Fail(errno);
@@ -310,10 +314,8 @@ void AtomicFile::StartWriteBack() {
 }
 
 Status AtomicFile::Commit() {
-    if (error_)
-        return error_;
-    if (!file_)
-        return Fail(EBADF);
+    if (auto error = Ready())
+        return error;
     errno = 0;
     if (std::fflush(file_) != 0)
         return Fail(errno);

@@ -43,6 +43,8 @@ private:
     static constexpr std::uint64_t kWriteBackBytes = 4 << 20;
 
     Status Fail(int error_number);
+    // The kept failure, if any, else whether a file is open.
+    Status Ready();
     Status Counted(std::uint64_t bytes);
     void StartWriteBack();
 
