@@ -9,16 +9,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-void AppendDelimitedRecord(std::string& out, const pointbook::DelimitedLayout& layout,
-                           const ExportRecord& r) {
-    if (layout.leading_sequence_number) {
-        out += std::to_string(r.index + 1);
-        out += ',';
-    }
-    AppendDelimitedLine(out, r.point_line, layout);
-    out += kLineEnd;
-}
-
 // The count line goes before the first record; the last record ends the file with "E"
 // in place of its final line end. Only that line end goes: an empty Z (possible in converted
 // lines, never from the grid) keeps its empty line, so the file keeps 5n + 2 lines.
@@ -131,7 +121,7 @@ void AppendExportRecord(std::string& out, const ExportFormat& format, const Expo
         out += kLineEnd;
         return;
     case RecordWriter::rwDelimited:
-        AppendDelimitedRecord(out, format.file.layout, r);
+        AppendDelimitedRecord(out, r.point_line, format.file.layout, r.index + 1);
         return;
     case RecordWriter::rwScs2002:
         AppendScsRecord(out, format.file.layout, r);

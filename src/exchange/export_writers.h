@@ -5,6 +5,7 @@
 
 #include "pointbook/delimited_layout.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,13 @@ void AppendDelimitedLine(std::string& out, std::string_view point_line,
 void AppendScsRecord(std::string& out, std::string_view point_line,
                      const pointbook::DelimitedLayout& layout);
 void AppendDxfPoint(std::string& out, std::string_view point_line);
+
+// A delimited format's line ended by CR LF, opened by `number` and "," when the layout leads with
+// a sequence number.
+void AppendDelimitedRecord(std::string& out, std::string_view point_line,
+                           const pointbook::DelimitedLayout& layout, std::size_t number);
+// The drawing's point ended by CR LF, when CheckDxfPoint takes it; false, appending nothing and
+// with CheckDxfPoint's error, when not.
+bool AppendDxfRecord(std::string& out, std::string_view point_line, std::string& error);
 
 } // namespace exchange

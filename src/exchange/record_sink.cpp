@@ -2,6 +2,7 @@
 #include "exchange/record_sink.h"
 
 #include "exchange/coordinate_systems.h"
+#include "exchange/export_writers.h"
 
 namespace exchange {
 
@@ -22,16 +23,20 @@ std::string_view RecordSink::Tail() const {
 
 bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, std::size_t index,
                               std::string& error) const {
+    const bool utf8 = options_.encoding == TextEncoding::teUtf8;
     switch (format_.writer) {
+    case RecordWriter::rwDxfPoint:
+        if (!utf8)
+            return AppendDxfRecord(bytes, point_line, error);
+        if (!CheckDxfPoint(point_line, error))
+            return false;
+        [[fallthrough]];
     case RecordWriter::rwPointLine:
     case RecordWriter::rwDelimited:
     case RecordWriter::rwScs2002:
-    case RecordWriter::rwDxfPoint:
     case RecordWriter::rwUserDefined: {
-        if (format_.writer == RecordWriter::rwDxfPoint && !CheckDxfPoint(point_line, error))
-            return false;
         const ExportRecord record{index, count_, point_line, user_format_};
-        if (options_.encoding == TextEncoding::teUtf8)
+        if (utf8)
             bytes += ContentToUtf8(MakeExportRecord(format_, record));
         else
             AppendExportRecord(bytes, format_, record);

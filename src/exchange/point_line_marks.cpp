@@ -1,0 +1,97 @@
+// Marking a point line's bytes sixteen at a time.
+#include "exchange/point_line_marks.h"
+
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace exchange {
+namespace {
+
+#if defined(__SSE2__)
+
+std::uint64_t BitsOf(__m128i lanes) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes)));
+}
+
+// A byte is at most `bound` when the smaller of the two is the byte: unsigned compares.
+__m128i AtMost(__m128i bytes, char bound) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(bound)), bytes);
+}
+
+__m128i Equal(__m128i bytes, char byte) {
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
+}
+
+// The marks of the line's sixteen bytes from `offset` added to `marks`; the text's alone, or
+// all. An overlapped byte gives both blocks the same bits.
+template <bool kAll> void MarkBlock(const char* line, std::size_t offset, PointLineMarks& marks) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + offset));
+    const __m128i blank = AtMost(bytes, ' ');
+    marks.text |= (~BitsOf(blank) & 0xFFFF) << offset;
+    if constexpr (kAll) {
+        const __m128i control = _mm_or_si128(AtMost(bytes, 0x1F), Equal(bytes, 0x7F));
+        // '+' (0x2B) to '9' (0x39) less ',' and '/', and the blank.
+        const __m128i from_plus = _mm_sub_epi8(bytes, _mm_set1_epi8('+'));
+        const __m128i signs_and_digits = _mm_andnot_si128(
+            _mm_or_si128(Equal(bytes, ','), Equal(bytes, '/')), AtMost(from_plus, '9' - '+'));
+        const __m128i decimal = _mm_or_si128(signs_and_digits, Equal(bytes, ' '));
+        marks.control |= BitsOf(control) << offset;
+        marks.not_decimal |= (~BitsOf(decimal) & 0xFFFF) << offset;
+    }
+}
+
+#endif
+
+// Four blocks cover the 54 bytes, the last two overlapping.
+template <bool kAll> bool MarkLine(std::string_view line, PointLineMarks& marks) {
+#if defined(__SSE2__)
+    static_assert(pointbook::kPointLineWidth == 54);
+    if (line.size() != pointbook::kPointLineWidth)
+        return false;
+    PointLineMarks marked;
+    MarkBlock<kAll>(line.data(), 0, marked);
+    MarkBlock<kAll>(line.data(), 16, marked);
+    MarkBlock<kAll>(line.data(), 32, marked);
+    MarkBlock<kAll>(line.data(), 38, marked);
+    marks = marked;
+    return true;
+#else
+    (void)line;
+    (void)marks;
+    return false;
+#endif
+}
+
+// The columns of a field without its last, which no reader gives, trimmed of bytes up to the
+// blank.
+template <std::size_t kStart, std::size_t kColumns>
+std::string_view FieldOf(std::string_view line, std::uint64_t text) {
+    const std::uint64_t bits = (text >> kStart) & ((std::uint64_t{1} << kColumns) - 1);
+    if (bits == 0)
+        return {};
+    const auto first = static_cast<std::size_t>(std::countr_zero(bits));
+    const auto end = static_cast<std::size_t>(64 - std::countl_zero(bits));
+    return {line.data() + kStart + first, end - first};
+}
+
+} // namespace
+
+bool MarkPointLine(std::string_view line, PointLineMarks& marks) {
+    return MarkLine<true>(line, marks);
+}
+
+bool MarkPointLineText(std::string_view line, PointLineMarks& marks) {
+    return MarkLine<false>(line, marks);
+}
+
+pointbook::PointFields FieldsOfMarks(std::string_view line, const PointLineMarks& marks) {
+    // Name 1-9, code 10-18, N 19-30, E 31-42, Z 43-54.
+    return {FieldOf<0, 8>(line, marks.text), FieldOf<9, 8>(line, marks.text),
+            FieldOf<18, 11>(line, marks.text), FieldOf<30, 11>(line, marks.text),
+            FieldOf<42, 11>(line, marks.text)};
+}
+
+} // namespace exchange

@@ -1,0 +1,37 @@
+// A full-width point line's bytes marked in one pass of vector compares: where its fields' text
+// lies, and which bytes a writer must look at more closely. The writers of a stream of records
+// (the table's row rule makes every line full width) view the fields and check them from these
+// marks; any other line goes the field-by-field way.
+#pragma once
+
+#include "pointbook/point_line.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace exchange {
+
+// Bit i stands for byte i of the line.
+struct PointLineMarks {
+    std::uint64_t text = 0;        // above the blank (bytes above 32), what Trim keeps
+    std::uint64_t control = 0;     // bytes below 0x20 and DEL
+    std::uint64_t not_decimal = 0; // bytes other than digits, '.', '+', '-' and the blank
+};
+
+// The marks of `line`; false, leaving `marks` as they were, when the line is not a point line's
+// full width or this machine has no vector compares for it.
+bool MarkPointLine(std::string_view line, PointLineMarks& marks);
+// The same with the text's marks alone (the others stay 0), for writers that check nothing.
+bool MarkPointLineText(std::string_view line, PointLineMarks& marks);
+
+// The five fields as pointbook::ViewPointFields gives them, from the marks of a full-width line.
+pointbook::PointFields FieldsOfMarks(std::string_view line, const PointLineMarks& marks);
+
+// Whether the columns of N, E and Z (the point line's columns 19 to 53) hold only digits, points,
+// signs and blanks, and the whole line no control byte: then a drawing takes the point as it is.
+inline bool IsPlainDrawingPoint(const PointLineMarks& marks) {
+    constexpr std::uint64_t kCoordinateColumns = ((std::uint64_t{1} << 35) - 1) << 18;
+    return marks.control == 0 && (marks.not_decimal & kCoordinateColumns) == 0;
+}
+
+} // namespace exchange
