@@ -12,6 +12,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace common {
 namespace {
 
@@ -74,6 +78,62 @@ constexpr std::size_t kLinesWalked = 64;
 
 } // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// Bits for the CRs and the LFs among the 64 bytes at `bytes`, byte i's as bit i.
+struct LineEndMarks {
+    std::uint64_t cr = 0, lf = 0;
+};
+LineEndMarks MarkLineEnds(const char* bytes) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    LineEndMarks marks;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        const auto bits = [&](__m128i byte) {
+            return static_cast<std::uint64_t>(
+                       static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, byte))))
+                   << (16 * part);
+        };
+        marks.cr |= bits(cr);
+        marks.lf |= bits(lf);
+    }
+    return marks;
+}
+
+} // namespace
+
+// The line ends of 64 bytes at a time as a mask of bits, taken lowest first (the LF of a
+// CR LF taken out): a converted block's every byte passes here, and its lines are short.
+void SplitLineText(std::string_view text, std::vector<std::string_view>& lines) {
+    const char* const start = text.data();
+    const std::size_t size = text.size();
+    std::size_t line = 0;        // where the next line begins
+    std::uint64_t cr_before = 0; // the last byte of the 64 before was a CR
+    char last[64];
+    for (std::size_t chunk = 0; chunk < size; chunk += 64) {
+        const char* bytes = start + chunk;
+        if (size - chunk < 64) {
+            std::memset(last, 0, sizeof last);
+            std::memcpy(last, bytes, size - chunk);
+            bytes = last;
+        }
+        const LineEndMarks marks = MarkLineEnds(bytes);
+        std::uint64_t ends = (marks.cr | marks.lf) & ~(marks.lf & (marks.cr << 1 | cr_before));
+        cr_before = marks.cr >> 63;
+        for (; ends != 0; ends &= ends - 1) {
+            const std::size_t end = chunk + static_cast<std::size_t>(std::countr_zero(ends));
+            lines.emplace_back(start + line, end - line);
+            line = end + 1;
+            if (start[end] == '\r' && line < size && start[line] == '\n')
+                ++line;
+        }
+    }
+    if (line < size)
+        lines.emplace_back(start + line, size - line); // a last line without an end
+}
+#else
 void SplitLineText(std::string_view text, std::vector<std::string_view>& lines) {
     const char* const start = text.data();
     std::size_t offset = 0;
@@ -87,6 +147,7 @@ void SplitLineText(std::string_view text, std::vector<std::string_view>& lines) 
             text[offset] == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n' ? 2 : 1;
     }
 }
+#endif
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;

@@ -236,3 +236,20 @@ TEST(LineStream, ABlockStopsAtTheLinesAskedForAndAtItsSize) {
     EXPECT_FALSE(stream.Failed());
     std::fclose(file);
 }
+
+TEST(SplitLineText, CutsTheLinesSplitLinesGives) {
+    // Every length up to a few 64-byte steps, with every line end at every place (a CR LF
+    // across a step's edge too) and lines without an end.
+    std::mt19937 random(20270103);
+    const std::string alphabet = "P1,.\r\n\r\n\xB5\xE3";
+    for (std::size_t length = 0; length < 300; ++length)
+        for (int round = 0; round < 20; ++round) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i)
+                text += alphabet[random() % alphabet.size()];
+            std::vector<std::string_view> views;
+            SplitLineText(text, views);
+            const std::vector<std::string> cut(views.begin(), views.end());
+            ASSERT_EQ(cut, SplitLines(text)) << testing::PrintToString(text);
+        }
+}
