@@ -5,7 +5,6 @@
 
 #include "cli/batch_pipeline.h"
 #include "cli/byte_output.h"
-#include "cli/row_round_trip.h"
 #include "common/open_file.h"
 #include "exchange/byte_input.h"
 #include "exchange/export_file.h"
@@ -19,7 +18,8 @@ namespace {
 constexpr std::size_t kMostWorkers = 7;
 
 // The point lines of the batch's records that come back out of the table as record rows (moved
-// by the fitted transformation, when there is one), and what reading them changed.
+// by the fitted transformation, when there is one), and what reading them changed. The record
+// source makes each row as the table's row rule writes it back.
 void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointTransform* transform,
                     Batch& batch) {
     const exchange::PointTransform* moving = transform ? exchange::ThreadCopy(*transform) : nullptr;
@@ -39,14 +39,14 @@ void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointT
     exchange::RecordRead read;
     for (std::size_t record = 0; record < batch.input.records; ++record) {
         const std::size_t line = batch.input.LineOf(record, per_record);
-        source.ReadPointLine(batch.input, record, read);
+        const std::size_t begin = batch.rows.size();
+        const bool record_row = source.ReadRecordRow(batch.input, record, read, batch.rows);
         if (!read.error.empty()) {
             batch.error = std::move(read.error);
             return;
         }
         batch.notices.AddLine(read.notes, line);
-        const std::size_t begin = batch.rows.size();
-        if (AppendRoundTripLine(batch.rows, read.point_line)) {
+        if (record_row) {
             if (moving) {
                 const auto moved =
                     exchange::TransformPointLine(std::string_view(batch.rows).substr(begin),

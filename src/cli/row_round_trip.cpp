@@ -9,8 +9,4 @@ std::optional<std::string> RoundTripPointLine(std::string_view line) {
     return pointbook::MakeRecordRowLine(pointbook::LoadRowFromLine(line));
 }
 
-bool AppendRoundTripLine(std::string& out, std::string_view line) {
-    return pointbook::AppendRecordRowLine(out, line);
-}
-
 } // namespace cli

@@ -212,6 +212,15 @@ void AppendImportLine(std::string& out, const ImportFormat& format, std::string_
         out += line;
 }
 
+bool AppendImportRow(std::string& out, const ImportFormat& format, std::string_view line,
+                     pointbook::LineNotes* notes) {
+    if (format.reader == RecordReader::rrDelimited)
+        return pointbook::AppendDelimitedRecordRow(out, line, format.file.layout, notes);
+    if (notes)
+        *notes = {};
+    return pointbook::AppendRecordRowLine(out, line);
+}
+
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,
                              pointbook::LineNotes* notes) {
     switch (format.reader) {

@@ -5,8 +5,10 @@
 #include "common/number.h"
 #include "common/text.h"
 #include "pointbook/point_line.h"
+#include "pointbook/point_table.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -133,29 +135,17 @@ std::string_view MissingField(FieldRole role) {
     return IsCoordinate(role) ? "0" : "";
 }
 
-} // namespace
+// A line's five fields, indexed by their roles.
+using RoleFields = std::array<std::string_view, kFieldCount>;
 
-bool IsInCoordinateRange(std::string_view text, CoordinateBounds bounds) {
-    if (const std::optional<bool> plain = PlainDecimalInRange(text, bounds))
-        return *plain;
-    const double value = common::ParseNumber(text);
-    if (bounds == CoordinateBounds::cbIncluded)
-        return value >= kLowestCoordinate && value <= kHighestCoordinate;
-    return value > kLowestCoordinate && value < kHighestCoordinate;
-}
+// Fields copied out of the line for the field-by-field reading: one buffer of the widest field
+// for each position, so a line costs no allocation.
+using KeptFields = std::array<std::array<char, kCoordinateLimit>, kFieldCount>;
 
-std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& layout,
-                               LineNotes* notes) {
-    std::string point_line;
-    point_line.reserve(kPointLineWidth);
-    AppendDelimitedPointLine(point_line, line, layout, notes);
-    return point_line;
-}
-
-void AppendDelimitedPointLine(std::string& out, std::string_view line,
-                              const DelimitedLayout& layout, LineNotes* notes_out) {
-    LineNotes notes;
-    std::array<std::array<char, kCoordinateLimit>, kFieldCount> kept;
+// The five fields of a line by role, trimmed and within their widths, read field by field:
+// blanks inside comma-ended fields dropped, fields cut, coordinates out of range replaced.
+void ReadFieldsOneByOne(std::string_view line, const DelimitedLayout& layout, RoleFields& by_role,
+                        KeptFields& kept, LineNotes& notes) {
     std::array<std::string_view, kFieldCount> fields;
     std::size_t position = 0;
     std::string_view rest = line;
@@ -198,15 +188,197 @@ void AppendDelimitedPointLine(std::string& out, std::string_view line,
     }
     for (; position < kFieldCount; ++position)
         fields[position] = MissingField(layout.roles[position]);
-
-    std::array<std::string_view, kFieldCount> by_role;
     for (std::size_t p = 0; p < kFieldCount; ++p)
         by_role[static_cast<std::size_t>(layout.roles[p])] = common::Trim(fields[p]);
+}
+
+// The marks of a line of at most kShortLine bytes, gathered eight bytes at a time: bit i of
+// `commas` is set when byte i is a comma, of `odd` when it is no digit; `blanks` is not zero
+// when any byte is 32 or less.
+constexpr std::size_t kShortLine = 64;
+struct ShortLineMarks {
+    std::uint64_t commas = 0;
+    std::uint64_t odd = 0;
+    std::uint64_t blanks = 0;
+};
+
+// Adds the marks of the eight bytes at `offset`. A byte's low seven bits plus 0x80 - k reach
+// its high bit exactly when they are k or more, without carrying into the next byte.
+inline void MarkWord(std::uint64_t word, std::size_t offset, ShortLineMarks& marks) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const std::uint64_t low = word & ~kHighBits;
+    const std::uint64_t from_zero_digit = low + 0x5050505050505050ull;
+    const std::uint64_t past_nine = low + 0x4646464646464646ull;
+    marks.blanks |= common::BlankBytes(word);
+    marks.odd |= common::MarkBits((~from_zero_digit | past_nine | word) & kHighBits) << offset;
+    marks.commas |= common::MarkBits(common::BytesEqual(word, ',')) << offset;
+}
+
+ShortLineMarks MarkShortLine(std::string_view line) {
+    ShortLineMarks marks;
+    const char* const bytes = line.data();
+    const std::size_t size = line.size();
+    if (size < 8) {
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            marks.commas |= static_cast<std::uint64_t>(byte == ',') << i;
+            marks.odd |= static_cast<std::uint64_t>(byte < '0' || byte > '9') << i;
+            marks.blanks |= byte <= 32;
+        }
+        return marks;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        MarkWord(common::LoadWord(bytes + i), i, marks);
+    // The last word overlaps the one before; its marks of the bytes seen twice are the same.
+    if (i < size)
+        MarkWord(common::LoadWord(bytes + size - 8), size - 8, marks);
+    return marks;
+}
+
+// Whether the field of `line` at `start`, `size` bytes, is a plain decimal ([-]digits[.digits],
+// a digit at least, at most eleven bytes) whose integer part has fewer digits than the bound
+// on its side, told by the line's marks of bytes that are no digit: then it lies strictly
+// inside both bounds, which is what IsInCoordinateRange answers for it, bounds included or
+// not, as it does for nearly every coordinate.
+bool IsShortPlainDecimal(std::string_view line, std::size_t start, std::size_t size,
+                         std::uint64_t odd) {
+    static_assert(kCoordinateLimit < 16, "a field's marks are taken in one mask");
+    if (size == 0 || size > kCoordinateLimit)
+        return false;
+    std::uint64_t marks = (odd >> start) & ((std::uint64_t{1} << size) - 1);
+    const bool negative = line[start] == '-';
+    marks &= ~static_cast<std::uint64_t>(negative); // the sign's own mark
+    std::size_t whole_digits = size - negative;
+    if (marks != 0) {
+        // One mark more is allowed, the point's, with a digit before or after it.
+        const auto point = static_cast<std::size_t>(std::countr_zero(marks));
+        if ((marks & (marks - 1)) != 0 || line[start + point] != '.' || size - negative < 2)
+            return false;
+        whole_digits = point - negative;
+    } else if (size == static_cast<std::size_t>(negative)) {
+        return false;
+    }
+    static_assert(kLowestCoordinate == -1000000 && kHighestCoordinate == 10000000,
+                  "the bounds' integer parts have seven digits and eight");
+    return whole_digits < (negative ? 7u : 8u);
+}
+
+// The five fields of a short line without a byte of 32 or less whose fields all fit their
+// widths and whose coordinates all lie in range, as views of the line, in one pass over its
+// marks: then there is nothing to drop, cut, trim or replace, and ReadFieldsOneByOne would
+// give the same views and no note. False for any other line (`by_role` then partly filled).
+bool ViewPlainFields(std::string_view line, const DelimitedLayout& layout, RoleFields& by_role) {
+    if (line.size() > kShortLine)
+        return false;
+    const ShortLineMarks marks = MarkShortLine(line);
+    if (marks.blanks != 0)
+        return false;
+    std::uint64_t commas = marks.commas;
+    std::size_t start = 0;
+    if (layout.leading_sequence_number) {
+        if (commas == 0)
+            return false;
+        start = static_cast<std::size_t>(std::countr_zero(commas)) + 1;
+        commas &= commas - 1;
+    }
+    std::size_t position = 0;
+    while (position < kFieldCount) {
+        const FieldRole role = layout.roles[position++];
+        const bool comma_ended = commas != 0;
+        const std::size_t end =
+            comma_ended ? static_cast<std::size_t>(std::countr_zero(commas)) : line.size();
+        const std::size_t size = end - start;
+        if (size > WidthOf(role))
+            return false;
+        const std::string_view field = line.substr(start, size);
+        if (IsCoordinate(role) && !IsShortPlainDecimal(line, start, size, marks.odd) &&
+            !IsInCoordinateRange(field, comma_ended ? CoordinateBounds::cbIncluded
+                                                    : CoordinateBounds::cbExcluded))
+            return false;
+        by_role[static_cast<std::size_t>(role)] = field;
+        if (!comma_ended)
+            break;
+        commas &= commas - 1;
+        start = end + 1;
+    }
+    for (; position < kFieldCount; ++position)
+        by_role[static_cast<std::size_t>(layout.roles[position])] =
+            MissingField(layout.roles[position]);
+    return true;
+}
+
+void ClearNotes(LineNotes& notes) {
+    notes.out_of_range = false;
+    notes.field_cut = false;
+    notes.rounded = 0;
+    notes.zoned_easting.clear();
+}
+
+// The fields of `line` by role, the short way where it applies and field by field otherwise;
+// `kept` holds the copies the views of the second may point into.
+void ReadFields(std::string_view line, const DelimitedLayout& layout, RoleFields& by_role,
+                KeptFields& kept, LineNotes* notes) {
+    LineNotes unused;
+    LineNotes& told = notes ? *notes : unused;
+    ClearNotes(told);
+    if (!ViewPlainFields(line, layout, by_role))
+        ReadFieldsOneByOne(line, layout, by_role, kept, told);
+}
+
+PointFields FieldsOf(const RoleFields& by_role) {
     const auto field = [&](FieldRole role) { return by_role[static_cast<std::size_t>(role)]; };
-    if (notes_out)
-        *notes_out = notes;
-    AppendPointLine(out, field(FieldRole::frName), field(FieldRole::frCode), field(FieldRole::frN),
-                    field(FieldRole::frE), field(FieldRole::frZ));
+    return {field(FieldRole::frName), field(FieldRole::frCode), field(FieldRole::frN),
+            field(FieldRole::frE), field(FieldRole::frZ)};
+}
+
+} // namespace
+
+bool IsInCoordinateRange(std::string_view text, CoordinateBounds bounds) {
+    if (const std::optional<bool> plain = PlainDecimalInRange(text, bounds))
+        return *plain;
+    const double value = common::ParseNumber(text);
+    if (bounds == CoordinateBounds::cbIncluded)
+        return value >= kLowestCoordinate && value <= kHighestCoordinate;
+    return value > kLowestCoordinate && value < kHighestCoordinate;
+}
+
+std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& layout,
+                               LineNotes* notes) {
+    std::string point_line;
+    point_line.reserve(kPointLineWidth);
+    AppendDelimitedPointLine(point_line, line, layout, notes);
+    return point_line;
+}
+
+void AppendDelimitedPointLine(std::string& out, std::string_view line,
+                              const DelimitedLayout& layout, LineNotes* notes) {
+    RoleFields by_role;
+    KeptFields kept;
+    ReadFields(line, layout, by_role, kept, notes);
+    const PointFields fields = FieldsOf(by_role);
+    AppendPointLine(out, fields.name, fields.code, fields.n, fields.e, fields.z);
+}
+
+bool AppendDelimitedRecordRow(std::string& out, std::string_view line,
+                              const DelimitedLayout& layout, LineNotes* notes) {
+    RoleFields by_role;
+    KeptFields kept;
+    ReadFields(line, layout, by_role, kept, notes);
+    // The fields are trimmed and within their widths, as the point line's own views would be.
+    return AppendRecordRow(out, FieldsOf(by_role));
+}
+
+std::string ParseDelimitedLineByFields(std::string_view line, const DelimitedLayout& layout,
+                                       LineNotes* notes) {
+    RoleFields by_role;
+    KeptFields kept;
+    LineNotes unused;
+    LineNotes& told = notes ? *notes : unused;
+    ClearNotes(told);
+    ReadFieldsOneByOne(line, layout, by_role, kept, told);
+    const PointFields fields = FieldsOf(by_role);
+    return MakePointLine(fields.name, fields.code, fields.n, fields.e, fields.z);
 }
 
 } // namespace pointbook

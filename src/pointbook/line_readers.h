@@ -32,5 +32,16 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
 // The same point line appended to `out`, for a reader that fills one buffer line after line.
 void AppendDelimitedPointLine(std::string& out, std::string_view line,
                               const DelimitedLayout& layout, LineNotes* notes = nullptr);
+// The row the point table writes back of that point line (AppendRecordRowLine of it), made
+// from the fields as read, without the point line between: false, appending nothing, when it
+// is no record row. `notes` tells what reading the line changed, record row or not.
+bool AppendDelimitedRecordRow(std::string& out, std::string_view line,
+                              const DelimitedLayout& layout, LineNotes* notes = nullptr);
+
+// ParseDelimitedLine read field by field, the way taken by every line that is not a short line
+// of plain fields (which is viewed in one pass over its commas): the same point line and notes
+// for every line, which a test checks.
+std::string ParseDelimitedLineByFields(std::string_view line, const DelimitedLayout& layout,
+                                       LineNotes* notes = nullptr);
 
 } // namespace pointbook

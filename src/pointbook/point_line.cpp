@@ -13,13 +13,17 @@ struct Field {
 };
 constexpr Field kName{0, 9}, kCode{9, 9}, kN{18, 12}, kE{30, 12}, kZ{42, 12};
 
-// Copies the value, cut to the field's limit, over the field's blanks at `out`.
-void PutField(char* out, std::string_view value, Field field, bool text) {
-    const std::size_t limit = field.width - 1;
-    const std::string_view cut =
-        text ? common::CutCharacters(value, limit) : common::CutBytes(value, limit);
-    common::PutBytes(out + field.start, cut);
+// The value cut to the field's limit: names and codes without splitting a double-byte
+// character.
+std::string_view CutText(std::string_view value, Field field) {
+    return common::CutCharacters(value, field.width - 1);
 }
+std::string_view CutNumber(std::string_view value, Field field) {
+    return common::CutBytes(value, field.width - 1);
+}
+
+constexpr std::string_view kBlankLine = "                                                      ";
+static_assert(kBlankLine.size() == kPointLineWidth);
 
 std::string_view ViewField(std::string_view line, Field field) {
     if (field.start >= line.size())
@@ -45,13 +49,13 @@ void AppendPointLine(std::string& line, std::string_view name, std::string_view 
                      std::string_view n, std::string_view e, std::string_view z) {
     // The blanks first, then each field over them: one append, whatever the fields hold.
     const std::size_t start = line.size();
-    line.append(kPointLineWidth, ' ');
+    line.append(kBlankLine);
     char* const out = line.data() + start;
-    PutField(out, name, kName, true);
-    PutField(out, code, kCode, true);
-    PutField(out, n, kN, false);
-    PutField(out, e, kE, false);
-    PutField(out, z, kZ, false);
+    common::PutBytes(out + kName.start, CutText(name, kName));
+    common::PutBytes(out + kCode.start, CutText(code, kCode));
+    common::PutBytes(out + kN.start, CutNumber(n, kN));
+    common::PutBytes(out + kE.start, CutNumber(e, kE));
+    common::PutBytes(out + kZ.start, CutNumber(z, kZ));
 }
 
 PointFields ViewPointFields(std::string_view line) {

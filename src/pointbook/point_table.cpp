@@ -20,8 +20,11 @@ PointRow LoadRowFromLine(std::string_view line) {
 }
 
 bool AppendRecordRowLine(std::string& out, std::string_view line) {
-    const PointFields fields = ViewPointFields(line);
     // The views are trimmed already, as the loaded cells are.
+    return AppendRecordRow(out, ViewPointFields(line));
+}
+
+bool AppendRecordRow(std::string& out, const PointFields& fields) {
     if (fields.name.empty() || fields.n.empty() || fields.e.empty())
         return false;
     AppendPointLine(out, common::CutCharacters(fields.name, kNameLimit),

@@ -3,6 +3,8 @@
 // rows cost little. Cells hold content bytes (GB2312), never decoded.
 #pragma once
 
+#include "pointbook/point_line.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -53,6 +55,9 @@ std::optional<std::string> MakeRecordRowLine(const PointRow& row);
 // MakeRecordRowLine(LoadRowFromLine(line)) appended to `out`, without building the row: false,
 // appending nothing, when the line's row is no record row. A million lines cost no allocation.
 bool AppendRecordRowLine(std::string& out, std::string_view line);
+// The same line of fields already trimmed of bytes <= 32, as a point line's views are (and
+// so as the loaded cells are).
+bool AppendRecordRow(std::string& out, const PointFields& fields);
 
 class PointTable {
 public:

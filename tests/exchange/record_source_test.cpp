@@ -2,6 +2,7 @@
 // records, line numbers, notices and limits that reading line by line gives.
 #include "exchange/record_source.h"
 
+#include "pointbook/point_table.h"
 #include "support/format_lookups.h"
 #include "support/temp_dir.h"
 
@@ -123,6 +124,56 @@ TEST(RecordSource, ABlockOfLinesGivesTheRecordsOfABatchOfLines) {
                     ExpectSamePass(ReadPass(file, format, limit, true),
                                    ReadPass(file, format, limit, false), context);
                 }
+            }
+        }
+    }
+}
+
+TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
+    // The converter reads each record straight into the row the table writes back; that must
+    // be the row of the point line the import makes, with the same notes and errors, for
+    // blocks and batches of lines, GB2312 and UTF-8.
+    testing_support::TempDir dir;
+    std::mt19937 random(20270105);
+    for (const char* name : {"csv", "pts", "jpt", "cass", "sv300"}) {
+        const exchange::ImportFormat* row_format = testing_support::FindImportFormat(name);
+        ASSERT_NE(row_format, nullptr) << name;
+        const auto file = dir / (std::string(name) + ".txt");
+        testing_support::WriteBytes(file, RandomPointText(random, 4000));
+        for (const exchange::TextEncoding encoding :
+             {exchange::TextEncoding::teGb2312, exchange::TextEncoding::teUtf8}) {
+            exchange::InputFormat format = exchange::InputFormatOf(*row_format);
+            format.encoding = encoding;
+            for (const bool in_blocks : {true, false}) {
+                exchange::ByteInput input;
+                ASSERT_FALSE(input.OpenFile(file, exchange::InputPasses::ipOnce));
+                RecordSource source(format, input, exchange::kNoRecordLimit);
+                ASSERT_FALSE(source.BeginPass());
+                RecordBatch batch;
+                exchange::RecordRead row_read;
+                std::size_t rows = 0;
+                while (in_blocks ? source.ReadLineBlock(batch) : source.ReadBatch(batch, 100)) {
+                    batch.SplitText();
+                    for (std::size_t record = 0; record < batch.records; ++record) {
+                        const exchange::RecordRead read = source.PointLineOf(batch, record);
+                        std::string row = "kept", written = "kept";
+                        const bool kept = source.ReadRecordRow(batch, record, row_read, row);
+                        const std::string context = std::string(name) + " " +
+                                                    (in_blocks ? "block" : "batch") + " line " +
+                                                    read.point_line;
+                        ASSERT_EQ(row_read.error, read.error) << context;
+                        EXPECT_EQ(kept, read.error.empty() && pointbook::AppendRecordRowLine(
+                                                                  written, read.point_line))
+                            << context;
+                        EXPECT_EQ(row, written) << context;
+                        EXPECT_EQ(row_read.notes.out_of_range, read.notes.out_of_range) << context;
+                        EXPECT_EQ(row_read.notes.field_cut, read.notes.field_cut) << context;
+                        EXPECT_EQ(row_read.notes.zoned_easting, read.notes.zoned_easting)
+                            << context;
+                        rows += kept;
+                    }
+                }
+                EXPECT_GT(rows, 1000u) << name;
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "exchange/case_name.h"
 #include "pointbook/point_line.h"
+#include "pointbook/point_table.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,116 @@ TEST(LineReaders, TheCoordinateRangeIsTheRangeOfTheNumberRead) {
         EXPECT_EQ(pointbook::IsInCoordinateRange(text, pointbook::CoordinateBounds::cbExcluded),
                   value > pointbook::kLowestCoordinate && value < pointbook::kHighestCoordinate)
             << text;
+    }
+}
+
+// Random lines of every shape the readers meet: good and malformed numbers, the bounds and
+// around them, signs and points in odd places, blanks, tabs and control bytes, GB2312 and
+// invalid bytes, fields too long, from none to seven commas, short lines and lines around the
+// 64 bytes the one-pass view takes.
+std::string RandomDelimitedLine(std::mt19937& random) {
+    static const char* const kFields[] = {"P1",
+                                          "TREE",
+                                          "",
+                                          " ",
+                                          " P 2 ",
+                                          "\tX",
+                                          "X\t",
+                                          "\x01",
+                                          "\x7F",
+                                          "ABCDEFGH",
+                                          "ABCDEFGHI",
+                                          "\xB5\xE3\xBA\xC5",
+                                          "A\xB5\xE3\xBA\xC5\xD2\xBB\xB6",
+                                          "\xB5",
+                                          "\xFF\xFE",
+                                          "4321840.188",
+                                          "512394.383",
+                                          "78.310",
+                                          "0",
+                                          "-0",
+                                          "5.",
+                                          ".5",
+                                          "-.5",
+                                          "-",
+                                          ".",
+                                          "-.",
+                                          "--5",
+                                          "5-",
+                                          "1.2.3",
+                                          "+5",
+                                          "1e3",
+                                          "2E7",
+                                          "9999999.999",
+                                          "10000000",
+                                          "10000000.0",
+                                          "10000000.01",
+                                          "00000001",
+                                          "0009999999",
+                                          "-999999.999",
+                                          "-1000000",
+                                          "-1000000.0",
+                                          "-1000000.1",
+                                          "-0000999999",
+                                          "1234567.8901234",
+                                          "12345678.901",
+                                          "123456789012",
+                                          "38512394.383",
+                                          "1/2",
+                                          "1:2",
+                                          "inf",
+                                          "North"};
+    std::string line;
+    const int fields = static_cast<int>(random() % 8);
+    for (int f = 0; f < fields; ++f) {
+        if (f > 0)
+            line += ',';
+        line += kFields[random() % std::size(kFields)];
+    }
+    if (random() % 10 == 0)
+        line += std::string(random() % 40, random() % 2 ? '7' : ',');
+    return line;
+}
+
+TEST(LineReaders, AShortLineOfPlainFieldsReadsAsFieldByField) {
+    // A short line without blanks whose fields fit and whose coordinates lie in range is viewed
+    // in one pass over its commas; every other line is read field by field. Both ways must give
+    // the same point line and notes for every line.
+    std::mt19937 random(20270103);
+    for (int round = 0; round < 100000; ++round) {
+        const std::string line = RandomDelimitedLine(random);
+        for (const DelimitedLayout* layout :
+             {&kPtsOrder, &kSv300Order, &kCassOrder, &kCommaOrder}) {
+            pointbook::LineNotes notes, by_fields_notes;
+            notes.field_cut = true; // what an earlier line left is not told again
+            ASSERT_EQ(ParseDelimitedLine(line, *layout, &notes),
+                      pointbook::ParseDelimitedLineByFields(line, *layout, &by_fields_notes))
+                << line;
+            EXPECT_EQ(notes.out_of_range, by_fields_notes.out_of_range) << line;
+            EXPECT_EQ(notes.field_cut, by_fields_notes.field_cut) << line;
+            EXPECT_EQ(notes.rounded, by_fields_notes.rounded) << line;
+            EXPECT_EQ(notes.zoned_easting, by_fields_notes.zoned_easting) << line;
+        }
+    }
+}
+
+TEST(LineReaders, ARecordRowReadFromTheLineIsWhatTheTableWritesBackOfItsPointLine) {
+    std::mt19937 random(20270104);
+    for (int round = 0; round < 100000; ++round) {
+        const std::string line = RandomDelimitedLine(random);
+        for (const DelimitedLayout* layout :
+             {&kPtsOrder, &kSv300Order, &kCassOrder, &kCommaOrder}) {
+            pointbook::LineNotes row_notes, line_notes;
+            std::string row = "kept", written = "kept";
+            const bool record = pointbook::AppendDelimitedRecordRow(row, line, *layout, &row_notes);
+            ASSERT_EQ(record, pointbook::AppendRecordRowLine(
+                                  written, ParseDelimitedLine(line, *layout, &line_notes)))
+                << line;
+            EXPECT_EQ(row, written) << line;
+            EXPECT_EQ(row_notes.out_of_range, line_notes.out_of_range) << line;
+            EXPECT_EQ(row_notes.field_cut, line_notes.field_cut) << line;
+            EXPECT_EQ(row_notes.zoned_easting, line_notes.zoned_easting) << line;
+        }
     }
 }
 
