@@ -270,10 +270,8 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
         if (grid && area)
             CountOutsideArea(*grid, *area, batch);
         batch.bytes.clear();
-        for (std::size_t row = 0; row < batch.RowCount(); ++row)
-            if (!writer.AppendRecord(batch.bytes, batch.Row(row), batch.first_index + row,
-                                     batch.error))
-                return;
+        writer.AppendRecords(batch.bytes, {batch.rows, batch.row_ends}, batch.first_index,
+                             batch.error);
     };
     const auto write = [&](Batch& batch) {
         if (batch.outside_area > 0 && result.outside_area == 0)

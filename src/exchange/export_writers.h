@@ -6,6 +6,7 @@
 #include "pointbook/delimited_layout.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,24 @@ void AppendDelimitedRecord(std::string& out, std::string_view point_line,
 // The drawing's point ended by CR LF, when CheckDxfPoint takes it; false, appending nothing and
 // with CheckDxfPoint's error, when not.
 bool AppendDxfRecord(std::string& out, std::string_view point_line, std::string& error);
+
+// Point lines side by side in one text, line i ending at ends[i] and starting where line i - 1
+// ends (line 0 at 0): a batch of records as a stream keeps them.
+struct PointLineRun {
+    std::string_view text;
+    std::span<const std::size_t> ends;
+
+    std::size_t Size() const { return ends.size(); }
+    std::string_view Line(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return text.substr(begin, ends[i] - begin);
+    }
+};
+
+// The records above of a run of lines, numbered from `first_number`, as one by one; a
+// drawing's stop at the first line CheckDxfPoint refuses, with its error.
+void AppendDelimitedRecords(std::string& out, const PointLineRun& lines,
+                            const pointbook::DelimitedLayout& layout, std::size_t first_number);
+bool AppendDxfRecords(std::string& out, const PointLineRun& lines, std::string& error);
 
 } // namespace exchange

@@ -2,7 +2,6 @@
 #include "exchange/record_sink.h"
 
 #include "exchange/coordinate_systems.h"
-#include "exchange/export_writers.h"
 
 namespace exchange {
 
@@ -61,6 +60,23 @@ bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, s
     return format_.writer == RecordWriter::rwGeoJson
                ? AppendGeoJsonFeature(bytes, point_line, index == 0, *transform, error)
                : AppendKmlPlacemark(bytes, point_line, *transform, error);
+}
+
+bool RecordSink::AppendRecords(std::string& bytes, const PointLineRun& lines,
+                               std::size_t first_index, std::string& error) const {
+    // The formats most streams go to, made in one run.
+    if (options_.encoding != TextEncoding::teUtf8) {
+        if (format_.writer == RecordWriter::rwDxfPoint)
+            return AppendDxfRecords(bytes, lines, error);
+        if (format_.writer == RecordWriter::rwDelimited) {
+            AppendDelimitedRecords(bytes, lines, format_.file.layout, first_index + 1);
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < lines.Size(); ++i)
+        if (!AppendRecord(bytes, lines.Line(i), first_index + i, error))
+            return false;
+    return true;
 }
 
 } // namespace exchange

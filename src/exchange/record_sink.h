@@ -6,6 +6,7 @@
 #pragma once
 
 #include "exchange/export_formats.h"
+#include "exchange/export_writers.h"
 #include "exchange/gis_writers.h"
 #include "exchange/text_encoding.h"
 #include "exchange/user_format.h"
@@ -43,6 +44,10 @@ public:
     // when it cannot be written. Safe on several threads.
     bool AppendRecord(std::string& bytes, std::string_view point_line, std::size_t index,
                       std::string& error) const;
+    // Appends the records of a run of point lines, the first of them record `first_index`, as
+    // AppendRecord one by one; false at the first that cannot be written, with its error.
+    bool AppendRecords(std::string& bytes, const PointLineRun& lines, std::size_t first_index,
+                       std::string& error) const;
 
 private:
     const ExportFormat& format_;

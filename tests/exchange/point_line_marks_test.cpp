@@ -11,6 +11,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,62 @@ TEST(DelimitedRecord, IsTheFormatsLineWithItsNumberAndLineEnd) {
             EXPECT_EQ(out, "x" + lead + DelimitedLineOf(line, layout) + "\r\n")
                 << format->name << ": " << line;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A run of random lines side by side, as a stream's batch keeps them.
+struct LineRun {
+    std::string text;
+    std::vector<std::size_t> ends;
+    std::vector<std::string> lines;
+
+    exchange::PointLineRun View() const { return {text, ends}; }
+};
+
+// Every line drawable, or any.
+LineRun MakeRun(RandomLines& lines, std::size_t count, bool drawable) {
+    LineRun run;
+    while (run.lines.size() < count) {
+        std::string line = lines.Next(), unused;
+        if (drawable && !exchange::CheckDxfPoint(line, unused))
+            continue;
+        run.lines.push_back(std::move(line));
+        run.text += run.lines.back();
+        run.ends.push_back(run.text.size());
+    }
+    return run;
+}
+
+TEST(RecordRuns, AreTheRecordsOfTheirLinesOneByOne) {
+    RandomLines lines(17);
+    for (int round = 0; round < 2000; ++round) {
+        const LineRun run = MakeRun(lines, round % 50, round % 2 == 0);
+        const std::size_t first = static_cast<std::size_t>(round) * 31 + 1;
+        for (const exchange::FileFormat* format : {&exchange::kPtsFile, &exchange::kSv300File,
+                                                   &exchange::kCassFile, &exchange::kCommaFile}) {
+            std::string expected = "head";
+            for (std::size_t i = 0; i < run.lines.size(); ++i)
+                exchange::AppendDelimitedRecord(expected, run.lines[i], format->layout, first + i);
+            std::string out = "head";
+            exchange::AppendDelimitedRecords(out, run.View(), format->layout, first);
+            EXPECT_EQ(out, expected) << format->name;
+        }
+        // A drawing's run ends at the first point it refuses (if any), the records before it made.
+        std::string expected = "head", expected_error;
+        bool expected_taken = true;
+        for (const std::string& line : run.lines)
+            if (!exchange::AppendDxfRecord(expected, line, expected_error)) {
+                expected_taken = false;
+                break;
+            }
+        std::string out = "head", error;
+        EXPECT_EQ(exchange::AppendDxfRecords(out, run.View(), error), expected_taken);
+        EXPECT_EQ(error, expected_error);
+        EXPECT_EQ(out, expected);
     }
 }
 
