@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kBatchesPerWorker = 3;
 // Batches waiting unclaimed before an idle worker is woken for them.
 constexpr std::size_t kWakeDepth = 2;
+// Batches after the next to write that the reading thread waits for when it must wait.
+constexpr std::size_t kWriteAhead = 4;
 
 std::size_t RunInline(const BatchSteps& steps) {
     Batch batch;
@@ -96,25 +98,36 @@ private:
         read_.store(read, std::memory_order_seq_cst);
         if (idle_.load(std::memory_order_seq_cst) > 0 &&
             read - claimed_.load(std::memory_order_relaxed) >= kWakeDepth)
-            WakeWorker(false);
+            WakeWorkers(1);
     }
-    void WakeWorker(bool all) {
+    void WakeWorkers(std::size_t count) {
         { std::lock_guard lock(idle_mutex_); }
-        if (all)
-            work_ready_.notify_all();
-        else
+        for (std::size_t i = 0; i < count; ++i)
             work_ready_.notify_one();
     }
 
-    // Waits until batch n is rendered, then writes it and frees its slot. Before it sleeps it
-    // wakes the idle workers, so work left waiting for them is never what it waits on.
+    // Waits until batch n is rendered, then writes it and frees its slot. When it must sleep,
+    // it first wakes an idle worker for each batch left unclaimed (so what it waits on never
+    // waits for them), and it sleeps until a few batches after n are rendered too: batches
+    // end about in order, so it then writes them one after the other instead of being woken
+    // for each.
     void WriteDone(std::size_t n) {
         Slot& slot = slots_[n % slots_.size()];
-        if (slot.stage.load(std::memory_order_acquire) != SlotStage::ssRendered &&
-            idle_.load(std::memory_order_seq_cst) > 0 &&
-            read_.load(std::memory_order_relaxed) > claimed_.load(std::memory_order_relaxed))
-            WakeWorker(true);
+        if (slot.stage.load(std::memory_order_acquire) != SlotStage::ssRendered) {
+            const std::size_t read = read_.load(std::memory_order_relaxed);
+            const std::size_t unclaimed = read - claimed_.load(std::memory_order_relaxed);
+            if (const std::size_t idle = idle_.load(std::memory_order_seq_cst);
+                idle > 0 && unclaimed > 0)
+                WakeWorkers(std::min(idle, unclaimed));
+            AwaitStage(slots_[std::min(n + kWriteAhead, read - 1) % slots_.size()],
+                       SlotStage::ssRendered);
+        }
         AwaitStage(slot, SlotStage::ssRendered);
+        if (!steps_.render_reads_first_index) {
+            // Numbered here, in order, on the one thread that writes.
+            slot.batch.first_index = numbered_rows_;
+            numbered_rows_ += slot.batch.RowCount();
+        }
         steps_.write(slot.batch);
         slot.stage.store(SlotStage::ssFree, std::memory_order_relaxed);
     }
@@ -145,9 +158,11 @@ private:
         while (Claim(n)) {
             Slot& slot = slots_[n % slots_.size()];
             steps_.convert(slot.batch);
-            slot.stage.store(SlotStage::ssConverted, std::memory_order_release);
-            NumberConvertedBatches();
-            AwaitStage(slot, SlotStage::ssNumbered);
+            if (steps_.render_reads_first_index) {
+                slot.stage.store(SlotStage::ssConverted, std::memory_order_release);
+                NumberConvertedBatches();
+                AwaitStage(slot, SlotStage::ssNumbered);
+            }
             steps_.render(slot.batch);
             EnterStage(slot, SlotStage::ssRendered);
         }
@@ -177,8 +192,10 @@ private:
     std::mutex idle_mutex_;               // guards stopping_; the idle workers sleep on it
     std::condition_variable work_ready_;
     bool stopping_ = false;
-    std::mutex numbering_mutex_; // guards numbered_ and numbered_rows_
-    std::size_t numbered_ = 0;   // batches below this number have their first index
+    // Guards numbered_ and numbered_rows_ (the writing thread's own when render does not read
+    // first_index).
+    std::mutex numbering_mutex_;
+    std::size_t numbered_ = 0; // batches below this number have their first index
     std::size_t numbered_rows_ = 0;
 };
 

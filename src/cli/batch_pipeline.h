@@ -47,6 +47,9 @@ struct BatchSteps {
     // Caller's thread, in the input's order; it may take the batch's bytes (their memory comes
     // back to the batch as it is reused).
     std::function<void(Batch& batch)> write;
+    // False when render does not read first_index: a batch is then rendered as soon as it is
+    // converted, without waiting for the batches before it (first_index is set before write).
+    bool render_reads_first_index = true;
 };
 
 // Runs every batch through the steps with `threads` workers (0: all on the caller's thread).

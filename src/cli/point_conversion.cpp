@@ -64,11 +64,12 @@ void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointT
 
 // One pass over the records; answers the number of record rows. The first failure of a batch
 // ends the pass's output (later batches are still read, but nothing more is written).
+// `render_reads_first_index`: false when render gives no record its index.
 common::Status RunPass(exchange::RecordSource& source, const exchange::PointTransform* transform,
                        const std::function<void(Batch&)>& render,
                        const std::function<void(Batch&)>& write, std::size_t& rows,
                        pointbook::NoticeTally& notices, exchange::EncodingEvidence& evidence,
-                       const std::string& output) {
+                       const std::string& output, bool render_reads_first_index = true) {
     if (auto error = source.BeginPass())
         return error;
     std::string failure;
@@ -94,6 +95,7 @@ common::Status RunPass(exchange::RecordSource& source, const exchange::PointTran
             evidence.Merge(batch.evidence);
             write(batch);
         },
+        render_reads_first_index,
     };
     rows = RunBatches(steps, SuggestedWorkers(kMostWorkers));
     if (auto error = source.PassError())
@@ -228,7 +230,7 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
         };
         const auto merge = [&](const Batch& batch) { extent.Merge(batch.extent); };
         if (auto error = RunPass(source, request.transform, gather, merge, count, ignored, unused,
-                                 request.output))
+                                 request.output, false))
             return Failed(*error);
         if (!exchange::NeedsFirstPass(to))
             count = static_cast<std::size_t>(-1);
@@ -282,7 +284,7 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     std::size_t written = 0;
     exchange::EncodingEvidence evidence;
     if (auto error = RunPass(source, request.transform, render, write, written, result.notices,
-                             evidence, request.output)) {
+                             evidence, request.output, writer.NumbersRecords())) {
         output.Discard();
         result.error = error;
         return result;

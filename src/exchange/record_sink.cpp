@@ -20,6 +20,25 @@ std::string_view RecordSink::Tail() const {
     return format_.tail;
 }
 
+bool RecordSink::NumbersRecords() const {
+    switch (format_.writer) {
+    case RecordWriter::rwPointLine:
+    case RecordWriter::rwDxfPoint:
+    case RecordWriter::rwDxfR12:
+    case RecordWriter::rwHeadedCsv:
+    case RecordWriter::rwKml:
+        return false;
+    case RecordWriter::rwDelimited:
+        return format_.file.layout.leading_sequence_number;
+    case RecordWriter::rwScs2002:
+    case RecordWriter::rwUserDefined:
+    case RecordWriter::rwGeoJson:
+    case RecordWriter::rwGisLayer:
+        break;
+    }
+    return true;
+}
+
 bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, std::size_t index,
                               std::string& error) const {
     const bool utf8 = options_.encoding == TextEncoding::teUtf8;

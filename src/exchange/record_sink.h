@@ -48,6 +48,10 @@ public:
     // AppendRecord one by one; false at the first that cannot be written, with its error.
     bool AppendRecords(std::string& bytes, const PointLineRun& lines, std::size_t first_index,
                        std::string& error) const;
+    // Whether a record's bytes depend on its index (a sequence number, the count before the
+    // first record, a separator between records); if not, records may be made before the
+    // records ahead of them are counted.
+    bool NumbersRecords() const;
 
 private:
     const ExportFormat& format_;

@@ -1,5 +1,6 @@
 // The batch ring: batches written in the input's order, each numbered after every earlier one,
-// whatever the workers' speeds, with any number of workers.
+// whatever the workers' speeds, with any number of workers, whether render reads the numbers or
+// not.
 #include "cli/batch_pipeline.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ struct RingRun {
     }
 };
 
-std::size_t RunCounted(RingRun& run, std::size_t threads) {
+std::size_t RunCounted(RingRun& run, std::size_t threads, bool render_reads_first_index) {
     std::mt19937 sizes(11);
     for (std::size_t i = 0; i < run.batches; ++i)
         run.row_counts.push_back(sizes() % 5); // empty batches too
@@ -57,29 +58,35 @@ std::size_t RunCounted(RingRun& run, std::size_t threads) {
         },
         [&](Batch& batch) {
             run.written.push_back(batch.input.first_line);
-            run.first_index.push_back(std::stoul(batch.bytes));
+            // What render saw where it reads the index, else what write sees.
+            run.first_index.push_back(render_reads_first_index ? std::stoul(batch.bytes)
+                                                               : batch.first_index);
         },
+        render_reads_first_index,
     };
     return RunBatches(steps, threads);
 }
 
 TEST(BatchRing, WritesInInputOrderAndNumbersEachBatchAfterAllEarlierOnes) {
-    for (const std::size_t threads : {0u, 1u, 2u, 3u, 7u, 16u}) {
-        for (const std::size_t batches : {0u, 1u, 2u, 5u, 47u, 300u}) {
-            SCOPED_TRACE(testing::Message() << threads << " workers, " << batches << " batches");
-            RingRun run;
-            run.batches = batches;
-            const std::size_t rows = RunCounted(run, threads);
-            ASSERT_EQ(run.written.size(), batches);
-            std::size_t expected_rows = 0;
-            for (std::size_t i = 0; i < batches; ++i) {
-                EXPECT_EQ(run.written[i], i);
-                EXPECT_EQ(run.first_index[i], expected_rows);
-                expected_rows += run.row_counts[i];
+    for (const bool render_reads_first_index : {true, false})
+        for (const std::size_t threads : {0u, 1u, 2u, 3u, 7u, 16u})
+            for (const std::size_t batches : {0u, 1u, 2u, 5u, 47u, 300u}) {
+                SCOPED_TRACE(
+                    testing::Message()
+                    << threads << " workers, " << batches << " batches, "
+                    << (render_reads_first_index ? "numbered render" : "unnumbered render"));
+                RingRun run;
+                run.batches = batches;
+                const std::size_t rows = RunCounted(run, threads, render_reads_first_index);
+                ASSERT_EQ(run.written.size(), batches);
+                std::size_t expected_rows = 0;
+                for (std::size_t i = 0; i < batches; ++i) {
+                    EXPECT_EQ(run.written[i], i);
+                    EXPECT_EQ(run.first_index[i], expected_rows);
+                    expected_rows += run.row_counts[i];
+                }
+                EXPECT_EQ(rows, expected_rows);
             }
-            EXPECT_EQ(rows, expected_rows);
-        }
-    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "case_name.h"
 #include "exchange/import_file.h"
 #include "exchange/import_formats.h"
+#include "exchange/record_sink.h"
 #include "pointbook/point_line.h"
 #include "support/format_lookups.h"
 #include "support/run_command.h"
@@ -252,3 +253,27 @@ TEST(DxfFile, IsReadByOgrinfo) {
 }
 
 } // namespace
+
+TEST(RecordSink, AFormatThatNumbersNoRecordMakesTheSameBytesAtEveryIndex) {
+    // Such records are made before the ones ahead of them are counted.
+    const exchange::UserFormat user = exchange::DefaultUserFormat();
+    const std::string line = MakePointLine("P7", "TREE", "4321840.188", "512394.383", "78.310");
+    std::size_t unnumbered = 0;
+    for (const exchange::ExportFormat& format : exchange::kExportFormats) {
+        exchange::OutputOptions options;
+        if (format.needs_coordinate_system)
+            options.epsg = 4549;
+        const exchange::RecordSink sink(format, user, 3, options);
+        if (sink.NumbersRecords())
+            continue;
+        ++unnumbered;
+        std::string first, error;
+        ASSERT_TRUE(sink.AppendRecord(first, line, 0, error)) << format.file.name << error;
+        for (const std::size_t index : {1u, 2u, 5u}) {
+            std::string bytes;
+            ASSERT_TRUE(sink.AppendRecord(bytes, line, index, error)) << format.file.name;
+            EXPECT_EQ(bytes, first) << format.file.name << " record " << index;
+        }
+    }
+    EXPECT_GE(unnumbered, 5u) << "pts, SV300, CASS, DXF and the job file at least";
+}
