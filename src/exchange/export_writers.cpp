@@ -75,11 +75,21 @@ std::size_t DelimitedLineSize(const pointbook::PointFields& fields, std::string_
 
 char* PutDelimitedLine(char* at, const pointbook::PointFields& fields,
                        const DelimitedLayout& layout, std::string_view lead, std::string_view end) {
+    // The fields by their roles' values, so a field of the layout is a look-up, not a switch.
+    static_assert(static_cast<int>(FieldRole::frName) == 0 &&
+                  static_cast<int>(FieldRole::frCode) == 1 &&
+                  static_cast<int>(FieldRole::frN) == 2 && static_cast<int>(FieldRole::frE) == 3 &&
+                  static_cast<int>(FieldRole::frZ) == 4);
+    const std::array<std::string_view, kFieldCount> by_role{fields.name, fields.code, fields.n,
+                                                            fields.e, fields.z};
+    const auto field = [&](std::size_t position) {
+        return by_role[static_cast<std::size_t>(layout.roles[position])];
+    };
     at = common::PutBytes(at, lead);
-    at = common::PutBytes(at, FieldOf(fields, layout.roles[0]));
+    at = common::PutBytes(at, field(0));
     for (std::size_t position = 1; position < kFieldCount; ++position) {
         *at++ = ',';
-        at = common::PutBytes(at, FieldOf(fields, layout.roles[position]));
+        at = common::PutBytes(at, field(position));
     }
     return common::PutBytes(at, end);
 }

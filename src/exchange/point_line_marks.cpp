@@ -25,20 +25,29 @@ __m128i Equal(__m128i bytes, char byte) {
     return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
 }
 
-// The marks of the line's sixteen bytes from `offset` added to `marks`; the text's alone, or
-// all. An overlapped byte gives both blocks the same bits.
-template <bool kAll> void MarkBlock(const char* line, std::size_t offset, PointLineMarks& marks) {
+// What a block is marked for: its text alone, also its control bytes, also the bytes no plain
+// decimal holds (only the coordinates' columns need those).
+enum class BlockMarking { bmText, bmControl, bmAll };
+
+// The marks of the line's sixteen bytes from `offset` added to `marks`. An overlapped byte gives
+// both blocks the same bits. Inlined into each of its four uses, so the constants stay in
+// registers.
+template <BlockMarking kMarking>
+[[gnu::always_inline]] inline void MarkBlock(const char* line, std::size_t offset,
+                                             PointLineMarks& marks) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + offset));
     const __m128i blank = AtMost(bytes, ' ');
     marks.text |= (~BitsOf(blank) & 0xFFFF) << offset;
-    if constexpr (kAll) {
+    if constexpr (kMarking != BlockMarking::bmText) {
         const __m128i control = _mm_or_si128(AtMost(bytes, 0x1F), Equal(bytes, 0x7F));
+        marks.control |= BitsOf(control) << offset;
+    }
+    if constexpr (kMarking == BlockMarking::bmAll) {
         // '+' (0x2B) to '9' (0x39) less ',' and '/', and the blank.
         const __m128i from_plus = _mm_sub_epi8(bytes, _mm_set1_epi8('+'));
         const __m128i signs_and_digits = _mm_andnot_si128(
             _mm_or_si128(Equal(bytes, ','), Equal(bytes, '/')), AtMost(from_plus, '9' - '+'));
         const __m128i decimal = _mm_or_si128(signs_and_digits, Equal(bytes, ' '));
-        marks.control |= BitsOf(control) << offset;
         marks.not_decimal |= (~BitsOf(decimal) & 0xFFFF) << offset;
     }
 }
@@ -51,11 +60,14 @@ template <bool kAll> bool MarkLine(std::string_view line, PointLineMarks& marks)
     static_assert(pointbook::kPointLineWidth == 54);
     if (line.size() != pointbook::kPointLineWidth)
         return false;
+    // The first block holds none of the coordinates' columns (19 to 53).
+    constexpr BlockMarking kFirst = kAll ? BlockMarking::bmControl : BlockMarking::bmText;
+    constexpr BlockMarking kOthers = kAll ? BlockMarking::bmAll : BlockMarking::bmText;
     PointLineMarks marked;
-    MarkBlock<kAll>(line.data(), 0, marked);
-    MarkBlock<kAll>(line.data(), 16, marked);
-    MarkBlock<kAll>(line.data(), 32, marked);
-    MarkBlock<kAll>(line.data(), 38, marked);
+    MarkBlock<kFirst>(line.data(), 0, marked);
+    MarkBlock<kOthers>(line.data(), 16, marked);
+    MarkBlock<kOthers>(line.data(), 32, marked);
+    MarkBlock<kOthers>(line.data(), 38, marked);
     marks = marked;
     return true;
 #else

@@ -13,9 +13,11 @@ namespace exchange {
 
 // Bit i stands for byte i of the line.
 struct PointLineMarks {
-    std::uint64_t text = 0;        // above the blank (bytes above 32), what Trim keeps
-    std::uint64_t control = 0;     // bytes below 0x20 and DEL
-    std::uint64_t not_decimal = 0; // bytes other than digits, '.', '+', '-' and the blank
+    std::uint64_t text = 0;    // above the blank (bytes above 32), what Trim keeps
+    std::uint64_t control = 0; // bytes below 0x20 and DEL
+    // Bytes other than digits, '.', '+', '-' and the blank, from column 17 on (the coordinates'
+    // columns and a little before them).
+    std::uint64_t not_decimal = 0;
 };
 
 // The marks of `line`; false, leaving `marks` as they were, when the line is not a point line's

@@ -92,7 +92,8 @@ TEST(PointLineMarks, MarkEveryByteAsALookAtItAlone) {
             const auto bit = [&](std::uint64_t mask) { return (mask >> i & 1) != 0; };
             EXPECT_EQ(bit(marks.text), inside && byte > 32) << i << " of " << line;
             EXPECT_EQ(bit(marks.control), inside && (byte < 0x20 || byte == 0x7F)) << i;
-            EXPECT_EQ(bit(marks.not_decimal), inside && !decimal) << i << " of " << line;
+            // Marked from column 17 on, where the coordinates' columns are.
+            EXPECT_EQ(bit(marks.not_decimal), i >= 16 && inside && !decimal) << i << " of " << line;
         }
         EXPECT_EQ(text_only.text, marks.text);
         EXPECT_EQ(text_only.control, 0u);
