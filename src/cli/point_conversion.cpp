@@ -23,7 +23,6 @@ constexpr std::size_t kMostWorkers = 7;
 void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointTransform* transform,
                     Batch& batch) {
     const exchange::PointTransform* moving = transform ? exchange::ThreadCopy(*transform) : nullptr;
-    batch.rows.clear();
     batch.row_ends.clear();
     batch.notices = {};
     batch.evidence = {};
@@ -36,29 +35,39 @@ void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointT
         !source.ReadsFeatures() && !(batch.input.in_text && exchange::IsAscii(batch.input.text)))
         for (std::size_t line = 0; line < batch.input.records * per_record; ++line)
             batch.evidence.AddLine(batch.input.Line(line), batch.input.first_line + line == 1);
+    // Every row is a point line, of one width: each is written in its place, in room for all
+    // the batch's records kept from batch to batch (the bytes past the last row's end are left
+    // over).
+    if (const std::size_t room = batch.input.records * pointbook::kPointLineWidth;
+        batch.rows.size() < room)
+        batch.rows.resize(room);
+    std::size_t end = 0; // of the rows kept
     exchange::RecordRead read;
     for (std::size_t record = 0; record < batch.input.records; ++record) {
         const std::size_t line = batch.input.LineOf(record, per_record);
-        const std::size_t begin = batch.rows.size();
-        const bool record_row = source.ReadRecordRow(batch.input, record, read, batch.rows);
+        const bool record_row =
+            source.ReadRecordRow(batch.input, record, read, batch.rows.data() + end);
         if (!read.error.empty()) {
             batch.error = std::move(read.error);
-            return;
+            break;
         }
         batch.notices.AddLine(read.notes, line);
-        if (record_row) {
-            if (moving) {
-                const auto moved =
-                    exchange::TransformPointLine(std::string_view(batch.rows).substr(begin),
-                                                 *moving, line, batch.notices, batch.error);
-                if (!moved)
-                    return;
-                batch.rows.replace(begin, std::string::npos, *moved);
-            }
-            batch.row_ends.push_back(batch.rows.size());
-        } else {
+        if (!record_row) {
             batch.notices.Add(pointbook::NoticeKind::nkLineDropped, line);
+            continue;
         }
+        std::size_t size = pointbook::kPointLineWidth;
+        if (moving) {
+            const auto moved =
+                exchange::TransformPointLine(std::string_view(batch.rows).substr(end, size),
+                                             *moving, line, batch.notices, batch.error);
+            if (!moved)
+                break;
+            batch.rows.replace(end, size, *moved); // the records after it keep their room
+            size = moved->size();
+        }
+        end += size;
+        batch.row_ends.push_back(end);
     }
 }
 

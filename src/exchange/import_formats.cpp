@@ -212,13 +212,13 @@ void AppendImportLine(std::string& out, const ImportFormat& format, std::string_
         out += line;
 }
 
-bool AppendImportRow(std::string& out, const ImportFormat& format, std::string_view line,
-                     pointbook::LineNotes* notes) {
+bool PutImportRow(char* out, const ImportFormat& format, std::string_view line,
+                  pointbook::LineNotes* notes) {
     if (format.reader == RecordReader::rrDelimited)
-        return pointbook::AppendDelimitedRecordRow(out, line, format.file.layout, notes);
+        return pointbook::PutDelimitedRecordRow(out, line, format.file.layout, notes);
     if (notes)
         *notes = {};
-    return pointbook::AppendRecordRowLine(out, line);
+    return pointbook::PutRecordRow(out, pointbook::ViewPointFields(line));
 }
 
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,

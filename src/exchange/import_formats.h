@@ -97,10 +97,11 @@ std::string ReadImportLine(const ImportFormat& format, std::string_view line,
 void AppendImportLine(std::string& out, const ImportFormat& format, std::string_view line,
                       pointbook::LineNotes* notes = nullptr);
 // The row the point table writes back of that point line (pointbook::AppendRecordRowLine),
-// appended to `out` without the point line between: false, appending nothing, when it is no
-// record row. `notes`, when given, tells what reading changed, record row or not.
-bool AppendImportRow(std::string& out, const ImportFormat& format, std::string_view line,
-                     pointbook::LineNotes* notes = nullptr);
+// its kPointLineWidth bytes written at `out`, without the point line between: false, writing
+// nothing, when it is no record row. `notes`, when given, tells what reading changed, record
+// row or not.
+bool PutImportRow(char* out, const ImportFormat& format, std::string_view line,
+                  pointbook::LineNotes* notes = nullptr);
 
 // An SCS2002 file of `line_count` lines is accepted when it has more than 5 lines, 5n + 2 of
 // them, its first line trimmed is exactly n in decimal (no sign, no leading zeros) and its last

@@ -418,22 +418,23 @@ void RecordSource::ReadPointLine(const RecordBatch& batch, std::size_t record,
 }
 
 bool RecordSource::ReadRecordRow(const RecordBatch& batch, std::size_t record, RecordRead& read,
-                                 std::string& rows) const {
+                                 char* row) const {
     if (!batch.in_text) {
         read = PointLineOf(batch, record);
-        return read.error.empty() && pointbook::AppendRecordRowLine(rows, read.point_line);
+        return read.error.empty() &&
+               pointbook::PutRecordRow(row, pointbook::ViewPointFields(read.point_line));
     }
     read.error.clear();
     const std::string_view line = batch.Line(record);
     if (format_.encoding != TextEncoding::teUtf8)
-        return AppendImportRow(rows, *format_.format, line, &read.notes);
+        return PutImportRow(row, *format_.format, line, &read.notes);
     const auto content = Utf8ToContent(line);
     if (!content) {
         read.notes = {};
         read.error = NotGb2312Text(line, batch.LineOf(record, LinesPerRecord()));
         return false;
     }
-    return AppendImportRow(rows, *format_.format, *content, &read.notes);
+    return PutImportRow(row, *format_.format, *content, &read.notes);
 }
 
 RecordRead RecordSource::PointLineOf(const RecordBatch& batch, std::size_t record) const {

@@ -122,12 +122,12 @@ public:
     RecordRead PointLineOf(const RecordBatch& batch, std::size_t record) const;
     // The same into `read`, whose memory a loop over the records reuses.
     void ReadPointLine(const RecordBatch& batch, std::size_t record, RecordRead& read) const;
-    // The row the point table writes back of that point line (pointbook::AppendRecordRowLine)
-    // appended to `rows`, a line of a block read into its row in one pass: false, appending
-    // nothing, when it is no record row or `read.error` tells why it could not be read.
-    // `read.notes` tells what reading it changed; `read.point_line` is not kept.
+    // The row the point table writes back of that point line (pointbook::AppendRecordRowLine),
+    // its pointbook::kPointLineWidth bytes written at `row`, a line of a block read into its row
+    // in one pass: false, writing nothing, when it is no record row or `read.error` tells why it
+    // could not be read. `read.notes` tells what reading it changed.
     bool ReadRecordRow(const RecordBatch& batch, std::size_t record, RecordRead& read,
-                       std::string& rows) const;
+                       char* row) const;
 
     std::size_t LinesPerRecord() const;
     const InputFormat& Format() const { return format_; }

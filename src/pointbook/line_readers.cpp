@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pointbook {
 namespace {
 
@@ -192,49 +196,70 @@ void ReadFieldsOneByOne(std::string_view line, const DelimitedLayout& layout, Ro
         by_role[static_cast<std::size_t>(layout.roles[p])] = common::Trim(fields[p]);
 }
 
-// The marks of a line of at most kShortLine bytes, gathered eight bytes at a time: bit i of
-// `commas` is set when byte i is a comma, of `odd` when it is no digit; `blanks` is not zero
-// when any byte is 32 or less.
+// Bit i of each mask stands for byte i of a line of at most kShortLine bytes.
 constexpr std::size_t kShortLine = 64;
 struct ShortLineMarks {
     std::uint64_t commas = 0;
-    std::uint64_t odd = 0;
-    std::uint64_t blanks = 0;
+    std::uint64_t odd = 0;    // no digit
+    std::uint64_t blanks = 0; // 32 or less, what Trim drops
 };
 
-// Adds the marks of the eight bytes at `offset`. A byte's low seven bits plus 0x80 - k reach
-// its high bit exactly when they are k or more, without carrying into the next byte.
-inline void MarkWord(std::uint64_t word, std::size_t offset, ShortLineMarks& marks) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    const std::uint64_t low = word & ~kHighBits;
-    const std::uint64_t from_zero_digit = low + 0x5050505050505050ull;
-    const std::uint64_t past_nine = low + 0x4646464646464646ull;
-    marks.blanks |= common::BlankBytes(word);
-    marks.odd |= common::MarkBits((~from_zero_digit | past_nine | word) & kHighBits) << offset;
-    marks.commas |= common::MarkBits(common::BytesEqual(word, ',')) << offset;
+#if defined(__SSE2__)
+
+std::uint64_t BitsOf(__m128i lanes) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes)));
 }
 
-ShortLineMarks MarkShortLine(std::string_view line) {
-    ShortLineMarks marks;
+// A byte is at most `bound` when the smaller of the two is the byte: unsigned compares.
+__m128i AtMost(__m128i bytes, char bound) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(bound)), bytes);
+}
+
+// The marks of the sixteen bytes at `offset` added to `marks`. A byte seen by two overlapping
+// blocks gets the same bits from both.
+void MarkBlock(const char* bytes, std::size_t offset, ShortLineMarks& marks) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset));
+    const __m128i digit = AtMost(_mm_sub_epi8(block, _mm_set1_epi8('0')), 9);
+    marks.commas |= BitsOf(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))) << offset;
+    marks.odd |= (~BitsOf(digit) & 0xFFFF) << offset;
+    marks.blanks |= BitsOf(AtMost(block, ' ')) << offset;
+}
+
+// The marks of a line of at most kShortLine bytes, sixteen at a time: the last block overlaps
+// the one before, and a line shorter than a block is marked in a copy, its own bits kept.
+bool MarkShortLine(std::string_view line, ShortLineMarks& marks) {
+    static_assert(kShortLine == 64, "four blocks at the most");
     const char* const bytes = line.data();
     const std::size_t size = line.size();
-    if (size < 8) {
-        for (std::size_t i = 0; i < size; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            marks.commas |= static_cast<std::uint64_t>(byte == ',') << i;
-            marks.odd |= static_cast<std::uint64_t>(byte < '0' || byte > '9') << i;
-            marks.blanks |= byte <= 32;
-        }
-        return marks;
+    if (size > kShortLine)
+        return false;
+    if (size < 16) {
+        char copy[16] = {};
+        for (std::size_t i = 0; i < size; ++i)
+            copy[i] = bytes[i];
+        MarkBlock(copy, 0, marks);
+        const std::uint64_t own = (std::uint64_t{1} << size) - 1;
+        marks.commas &= own;
+        marks.odd &= own;
+        marks.blanks &= own;
+        return true;
     }
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8)
-        MarkWord(common::LoadWord(bytes + i), i, marks);
-    // The last word overlaps the one before; its marks of the bytes seen twice are the same.
-    if (i < size)
-        MarkWord(common::LoadWord(bytes + size - 8), size - 8, marks);
-    return marks;
+    std::size_t offset = 0;
+    for (; offset + 16 <= size; offset += 16)
+        MarkBlock(bytes, offset, marks);
+    if (offset < size)
+        MarkBlock(bytes, size - 16, marks);
+    return true;
 }
+
+#else
+
+// Without vector compares every line is read field by field.
+bool MarkShortLine(std::string_view, ShortLineMarks&) {
+    return false;
+}
+
+#endif
 
 // Whether the field of `line` at `start`, `size` bytes, is a plain decimal ([-]digits[.digits],
 // a digit at least, at most eleven bytes) whose integer part has fewer digits than the bound
@@ -269,10 +294,8 @@ bool IsShortPlainDecimal(std::string_view line, std::size_t start, std::size_t s
 // marks: then there is nothing to drop, cut, trim or replace, and ReadFieldsOneByOne would
 // give the same views and no note. False for any other line (`by_role` then partly filled).
 bool ViewPlainFields(std::string_view line, const DelimitedLayout& layout, RoleFields& by_role) {
-    if (line.size() > kShortLine)
-        return false;
-    const ShortLineMarks marks = MarkShortLine(line);
-    if (marks.blanks != 0)
+    ShortLineMarks marks;
+    if (!MarkShortLine(line, marks) || marks.blanks != 0)
         return false;
     std::uint64_t commas = marks.commas;
     std::size_t start = 0;
@@ -360,13 +383,13 @@ void AppendDelimitedPointLine(std::string& out, std::string_view line,
     AppendPointLine(out, fields.name, fields.code, fields.n, fields.e, fields.z);
 }
 
-bool AppendDelimitedRecordRow(std::string& out, std::string_view line,
-                              const DelimitedLayout& layout, LineNotes* notes) {
+bool PutDelimitedRecordRow(char* out, std::string_view line, const DelimitedLayout& layout,
+                           LineNotes* notes) {
     RoleFields by_role;
     KeptFields kept;
     ReadFields(line, layout, by_role, kept, notes);
     // The fields are trimmed and within their widths, as the point line's own views would be.
-    return AppendRecordRow(out, FieldsOf(by_role));
+    return PutRecordRow(out, FieldsOf(by_role));
 }
 
 std::string ParseDelimitedLineByFields(std::string_view line, const DelimitedLayout& layout,

@@ -33,10 +33,11 @@ std::string ParseDelimitedLine(std::string_view line, const DelimitedLayout& lay
 void AppendDelimitedPointLine(std::string& out, std::string_view line,
                               const DelimitedLayout& layout, LineNotes* notes = nullptr);
 // The row the point table writes back of that point line (AppendRecordRowLine of it), made
-// from the fields as read, without the point line between: false, appending nothing, when it
-// is no record row. `notes` tells what reading the line changed, record row or not.
-bool AppendDelimitedRecordRow(std::string& out, std::string_view line,
-                              const DelimitedLayout& layout, LineNotes* notes = nullptr);
+// from the fields as read, without the point line between, its kPointLineWidth bytes written
+// at `out`: false, writing nothing, when it is no record row. `notes` tells what reading the
+// line changed, record row or not.
+bool PutDelimitedRecordRow(char* out, std::string_view line, const DelimitedLayout& layout,
+                           LineNotes* notes = nullptr);
 
 // ParseDelimitedLine read field by field, the way taken by every line that is not a short line
 // of plain fields (which is viewed in one pass over its commas): the same point line and notes

@@ -4,6 +4,8 @@
 #include "common/byte_copy.h"
 #include "common/text.h"
 
+#include <cstring>
+
 namespace pointbook {
 namespace {
 
@@ -47,10 +49,15 @@ std::string MakePointLine(std::string_view name, std::string_view code, std::str
 
 void AppendPointLine(std::string& line, std::string_view name, std::string_view code,
                      std::string_view n, std::string_view e, std::string_view z) {
-    // The blanks first, then each field over them: one append, whatever the fields hold.
     const std::size_t start = line.size();
-    line.append(kBlankLine);
-    char* const out = line.data() + start;
+    line.resize(start + kPointLineWidth);
+    PutPointLine(line.data() + start, name, code, n, e, z);
+}
+
+void PutPointLine(char* out, std::string_view name, std::string_view code, std::string_view n,
+                  std::string_view e, std::string_view z) {
+    // The blanks first, then each field over them, whatever the fields hold.
+    std::memcpy(out, kBlankLine.data(), kPointLineWidth);
     common::PutBytes(out + kName.start, CutText(name, kName));
     common::PutBytes(out + kCode.start, CutText(code, kCode));
     common::PutBytes(out + kN.start, CutNumber(n, kN));

@@ -18,6 +18,9 @@ std::string MakePointLine(std::string_view name, std::string_view code, std::str
 // The same line appended to `line`, for callers that build many lines in one buffer.
 void AppendPointLine(std::string& line, std::string_view name, std::string_view code,
                      std::string_view n, std::string_view e, std::string_view z);
+// The same line's kPointLineWidth bytes written at `out`.
+void PutPointLine(char* out, std::string_view name, std::string_view code, std::string_view n,
+                  std::string_view e, std::string_view z);
 
 // The field's columns (without the field's last column), trimmed of bytes <= 32. A run past
 // the end of a short line is cut there, or empty.

@@ -21,18 +21,24 @@ PointRow LoadRowFromLine(std::string_view line) {
 
 bool AppendRecordRowLine(std::string& out, std::string_view line) {
     // The views are trimmed already, as the loaded cells are.
-    return AppendRecordRow(out, ViewPointFields(line));
+    const PointFields fields = ViewPointFields(line);
+    const std::size_t start = out.size();
+    out.resize(start + kPointLineWidth);
+    const bool record = PutRecordRow(out.data() + start, fields);
+    if (!record)
+        out.resize(start);
+    return record;
 }
 
-bool AppendRecordRow(std::string& out, const PointFields& fields) {
+bool PutRecordRow(char* out, const PointFields& fields) {
     if (fields.name.empty() || fields.n.empty() || fields.e.empty())
         return false;
-    AppendPointLine(out, common::CutCharacters(fields.name, kNameLimit),
-                    common::CutCharacters(fields.code, kNameLimit),
-                    common::CutBytes(fields.n, kCoordinateLimit),
-                    common::CutBytes(fields.e, kCoordinateLimit),
-                    fields.z.empty() ? std::string_view("0.000")
-                                     : common::CutBytes(fields.z, kCoordinateLimit));
+    PutPointLine(out, common::CutCharacters(fields.name, kNameLimit),
+                 common::CutCharacters(fields.code, kNameLimit),
+                 common::CutBytes(fields.n, kCoordinateLimit),
+                 common::CutBytes(fields.e, kCoordinateLimit),
+                 fields.z.empty() ? std::string_view("0.000")
+                                  : common::CutBytes(fields.z, kCoordinateLimit));
     return true;
 }
 

@@ -55,9 +55,10 @@ std::optional<std::string> MakeRecordRowLine(const PointRow& row);
 // MakeRecordRowLine(LoadRowFromLine(line)) appended to `out`, without building the row: false,
 // appending nothing, when the line's row is no record row. A million lines cost no allocation.
 bool AppendRecordRowLine(std::string& out, std::string_view line);
-// The same line of fields already trimmed of bytes <= 32, as a point line's views are (and
-// so as the loaded cells are).
-bool AppendRecordRow(std::string& out, const PointFields& fields);
+// The same line's kPointLineWidth bytes written at `out`, made of fields already trimmed of
+// bytes <= 32 as a point line's views are (and so as the loaded cells are); false, writing
+// nothing, when they make no record row.
+bool PutRecordRow(char* out, const PointFields& fields);
 
 class PointTable {
 public:

@@ -156,8 +156,9 @@ TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
                     batch.SplitText();
                     for (std::size_t record = 0; record < batch.records; ++record) {
                         const exchange::RecordRead read = source.PointLineOf(batch, record);
-                        std::string row = "kept", written = "kept";
-                        const bool kept = source.ReadRecordRow(batch, record, row_read, row);
+                        std::string row(pointbook::kPointLineWidth, '#');
+                        std::string written;
+                        const bool kept = source.ReadRecordRow(batch, record, row_read, row.data());
                         const std::string context = std::string(name) + " " +
                                                     (in_blocks ? "block" : "batch") + " line " +
                                                     read.point_line;
@@ -165,7 +166,9 @@ TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
                         EXPECT_EQ(kept, read.error.empty() && pointbook::AppendRecordRowLine(
                                                                   written, read.point_line))
                             << context;
-                        EXPECT_EQ(row, written) << context;
+                        EXPECT_EQ(row,
+                                  kept ? written : std::string(pointbook::kPointLineWidth, '#'))
+                            << context;
                         EXPECT_EQ(row_read.notes.out_of_range, read.notes.out_of_range) << context;
                         EXPECT_EQ(row_read.notes.field_cut, read.notes.field_cut) << context;
                         EXPECT_EQ(row_read.notes.zoned_easting, read.notes.zoned_easting)

@@ -379,12 +379,15 @@ TEST(LineReaders, ARecordRowReadFromTheLineIsWhatTheTableWritesBackOfItsPointLin
         for (const DelimitedLayout* layout :
              {&kPtsOrder, &kSv300Order, &kCassOrder, &kCommaOrder}) {
             pointbook::LineNotes row_notes, line_notes;
-            std::string row = "kept", written = "kept";
-            const bool record = pointbook::AppendDelimitedRecordRow(row, line, *layout, &row_notes);
+            // A row is written in its place or not at all.
+            std::string row(pointbook::kPointLineWidth, '#');
+            std::string written;
+            const bool record =
+                pointbook::PutDelimitedRecordRow(row.data(), line, *layout, &row_notes);
             ASSERT_EQ(record, pointbook::AppendRecordRowLine(
                                   written, ParseDelimitedLine(line, *layout, &line_notes)))
                 << line;
-            EXPECT_EQ(row, written) << line;
+            EXPECT_EQ(row, record ? written : std::string(pointbook::kPointLineWidth, '#')) << line;
             EXPECT_EQ(row_notes.out_of_range, line_notes.out_of_range) << line;
             EXPECT_EQ(row_notes.field_cut, line_notes.field_cut) << line;
             EXPECT_EQ(row_notes.zoned_easting, line_notes.zoned_easting) << line;
