@@ -181,6 +181,13 @@ std::optional<TextEncoding> ParseTextEncoding(std::string_view name) {
 bool IsAscii(std::string_view text) {
     constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     std::size_t i = 0;
+    // A block of lines is looked at whole: four words a step, one test for all of them.
+    for (; i + 32 <= text.size(); i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, text.data() + i, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & kHighBits)
+            return false;
+    }
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);

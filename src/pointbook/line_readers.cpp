@@ -342,11 +342,12 @@ void ClearNotes(LineNotes& notes) {
 // `kept` holds the copies the views of the second may point into.
 void ReadFields(std::string_view line, const DelimitedLayout& layout, RoleFields& by_role,
                 KeptFields& kept, LineNotes* notes) {
+    if (notes)
+        ClearNotes(*notes);
+    if (ViewPlainFields(line, layout, by_role))
+        return;
     LineNotes unused;
-    LineNotes& told = notes ? *notes : unused;
-    ClearNotes(told);
-    if (!ViewPlainFields(line, layout, by_role))
-        ReadFieldsOneByOne(line, layout, by_role, kept, told);
+    ReadFieldsOneByOne(line, layout, by_role, kept, notes ? *notes : unused);
 }
 
 PointFields FieldsOf(const RoleFields& by_role) {

@@ -33,12 +33,9 @@ bool AppendRecordRowLine(std::string& out, std::string_view line) {
 bool PutRecordRow(char* out, const PointFields& fields) {
     if (fields.name.empty() || fields.n.empty() || fields.e.empty())
         return false;
-    PutPointLine(out, common::CutCharacters(fields.name, kNameLimit),
-                 common::CutCharacters(fields.code, kNameLimit),
-                 common::CutBytes(fields.n, kCoordinateLimit),
-                 common::CutBytes(fields.e, kCoordinateLimit),
-                 fields.z.empty() ? std::string_view("0.000")
-                                  : common::CutBytes(fields.z, kCoordinateLimit));
+    // The point line cuts names and codes to 8 bytes and coordinates to 11 characters.
+    PutPointLine(out, fields.name, fields.code, fields.n, fields.e,
+                 fields.z.empty() ? std::string_view("0.000") : fields.z);
     return true;
 }
 

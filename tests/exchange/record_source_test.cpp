@@ -182,6 +182,21 @@ TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
     }
 }
 
+TEST(RecordSource, ABlockShowsNoEncodingExactlyWhenNoByteIsPastAscii) {
+    // A block of lines is told ASCII a few words at a time; one byte past 0x7F anywhere, at
+    // every length and place around the words' bounds, makes it text whose encoding shows.
+    for (std::size_t size = 0; size <= 100; ++size) {
+        const std::string ascii(size, '\x7F');
+        EXPECT_TRUE(exchange::IsAscii(ascii)) << size;
+        for (std::size_t at = 0; at < size; ++at)
+            for (const char high : {'\x80', '\xB5', '\xFF'}) {
+                std::string text = ascii;
+                text[at] = high;
+                EXPECT_FALSE(exchange::IsAscii(text)) << size << " at " << at;
+            }
+    }
+}
+
 TEST(RecordSource, ALineTooLongEndsTheBlocksWhereItEndsTheLines) {
     testing_support::TempDir dir;
     const auto file = dir / "long.csv";
