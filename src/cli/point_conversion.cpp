@@ -71,11 +71,36 @@ void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointT
     }
 }
 
-// One pass over the records; answers the number of record rows. The first failure of a batch
-// ends the pass's output (later batches are still read, but nothing more is written).
-// `render_reads_first_index`: false when render gives no record its index.
+// The batch's records as read, in place of its rows, for a first pass that wants only the
+// extent of the rows: each line's row is viewed as it is gathered (pointbook::ViewRecordRow)
+// rather than written, and reading fails where it fails in the full pass.
+void KeepReadLines(const exchange::RecordSource& source, Batch& batch) {
+    batch.rows.clear();
+    batch.row_ends.clear();
+    batch.error.clear();
+    batch.input.SplitText();
+    exchange::RecordRead read;
+    for (std::size_t record = 0; record < batch.input.records; ++record) {
+        source.ReadPointLine(batch.input, record, read);
+        if (!read.error.empty()) {
+            batch.error = std::move(read.error);
+            return;
+        }
+        batch.rows += read.point_line;
+        batch.row_ends.push_back(batch.rows.size());
+    }
+}
+
+// What a pass keeps of the records for its render step: the record rows, or the point lines as
+// read (rows not moved by a transformation, and neither notes nor a count wanted).
+enum class PassRows { prRecordRows, prReadLines };
+
+// One pass over the records; answers the number of record rows (of lines read, for
+// prReadLines). The first failure of a batch ends the pass's output (later batches are still
+// read, but nothing more is written). `render_reads_first_index`: false when render gives no
+// record its index.
 common::Status RunPass(exchange::RecordSource& source, const exchange::PointTransform* transform,
-                       const std::function<void(Batch&)>& render,
+                       PassRows kept, const std::function<void(Batch&)>& render,
                        const std::function<void(Batch&)>& write, std::size_t& rows,
                        pointbook::NoticeTally& notices, exchange::EncodingEvidence& evidence,
                        const std::string& output, bool render_reads_first_index = true) {
@@ -85,7 +110,12 @@ common::Status RunPass(exchange::RecordSource& source, const exchange::PointTran
     bool failed_in_output = false;
     const BatchSteps steps{
         [&](Batch& batch) { return source.ReadLineBlock(batch.input); },
-        [&](Batch& batch) { KeepRecordRows(source, transform, batch); },
+        [&](Batch& batch) {
+            if (kept == PassRows::prReadLines)
+                KeepReadLines(source, batch);
+            else
+                KeepRecordRows(source, transform, batch);
+        },
         [&](Batch& batch) {
             if (!batch.error.empty())
                 return;
@@ -186,8 +216,8 @@ ConversionResult ConvertIntoGisLayer(const ConversionRequest& request,
     };
     std::size_t written = 0;
     exchange::EncodingEvidence unused;
-    if (auto error = RunPass(source, request.transform, check, write, written, result.notices,
-                             unused, request.output)) {
+    if (auto error = RunPass(source, request.transform, PassRows::prRecordRows, check, write,
+                             written, result.notices, unused, request.output)) {
         result.error = error;
         return result;
     }
@@ -231,17 +261,23 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     if (count_first) {
         pointbook::NoticeTally ignored;
         exchange::EncodingEvidence unused;
-        const auto gather = [gather_extent](Batch& batch) {
+        // Only the extent wanted: the rows are viewed in the lines as read, not written.
+        const PassRows kept = gather_extent && !to.needs_record_count && !request.transform
+                                  ? PassRows::prReadLines
+                                  : PassRows::prRecordRows;
+        const auto gather = [gather_extent, kept](Batch& batch) {
             batch.extent = {};
             for (std::size_t row = 0; gather_extent && row < batch.RowCount(); ++row)
-                if (!batch.extent.Add(batch.Row(row), batch.error))
+                if (!(kept == PassRows::prReadLines
+                          ? batch.extent.AddRecordRow(batch.Row(row), batch.error)
+                          : batch.extent.Add(batch.Row(row), batch.error)))
                     return;
         };
         const auto merge = [&](const Batch& batch) { extent.Merge(batch.extent); };
-        if (auto error = RunPass(source, request.transform, gather, merge, count, ignored, unused,
-                                 request.output, false))
+        if (auto error = RunPass(source, request.transform, kept, gather, merge, count, ignored,
+                                 unused, request.output, false))
             return Failed(*error);
-        if (!exchange::NeedsFirstPass(to))
+        if (!to.needs_record_count)
             count = static_cast<std::size_t>(-1);
     }
 
@@ -292,8 +328,9 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
     };
     std::size_t written = 0;
     exchange::EncodingEvidence evidence;
-    if (auto error = RunPass(source, request.transform, render, write, written, result.notices,
-                             evidence, request.output, writer.NumbersRecords())) {
+    if (auto error =
+            RunPass(source, request.transform, PassRows::prRecordRows, render, write, written,
+                    result.notices, evidence, request.output, writer.NumbersRecords())) {
         output.Discard();
         result.error = error;
         return result;

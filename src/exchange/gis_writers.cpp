@@ -7,6 +7,7 @@
 #include "common/number.h"
 #include "common/text.h"
 #include "pointbook/point_line.h"
+#include "pointbook/point_table.h"
 #include "pointbook/read_notices.h"
 
 #include <algorithm>
@@ -360,7 +361,16 @@ std::optional<PointCoordinates> ReadPointCoordinates(std::string_view point_line
 }
 
 bool DxfDrawingSummary::Add(std::string_view point_line, std::string& error) {
-    const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
+    return AddFields(point_line, pointbook::ViewPointFields(point_line), error);
+}
+
+bool DxfDrawingSummary::AddRecordRow(std::string_view point_line, std::string& error) {
+    pointbook::PointFields fields;
+    return !pointbook::ViewRecordRow(point_line, fields) || AddFields(point_line, fields, error);
+}
+
+bool DxfDrawingSummary::AddFields(std::string_view point_line, const pointbook::PointFields& fields,
+                                  std::string& error) {
     const auto point = ReadFieldCoordinates(point_line, fields, error);
     if (!point)
         return false;

@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "exchange/coordinate_systems.h"
 #include "exchange/text_encoding.h"
+#include "pointbook/point_line.h"
 
 #include <filesystem>
 #include <optional>
@@ -45,7 +46,14 @@ struct DxfDrawingSummary {
 
     // Adds one point line; false (with the error) when its coordinates are no numbers.
     bool Add(std::string_view point_line, std::string& error);
+    // Adds the record row a point line makes (pointbook::ViewRecordRow), as Add would add the
+    // line that row writes; nothing when it makes none.
+    bool AddRecordRow(std::string_view point_line, std::string& error);
     void Merge(const DxfDrawingSummary& other);
+
+private:
+    bool AddFields(std::string_view point_line, const pointbook::PointFields& fields,
+                   std::string& error);
 };
 
 // The layer of a feature code: ASCII letters upper-cased, double-byte characters kept, every

@@ -7,7 +7,14 @@
 namespace pointbook {
 namespace {
 const std::string kEmpty;
+
+// The row rule on trimmed fields: a record row has a name, N and E; an empty Z is written as
+// "0.000".
+bool MakesRecordRow(const PointFields& fields) {
+    return !fields.name.empty() && !fields.n.empty() && !fields.e.empty();
 }
+constexpr std::string_view kEmptyZ = "0.000";
+} // namespace
 
 bool IsRecordRow(const PointRow& row) {
     return !common::Trim(row.cells[0]).empty() && !common::Trim(row.cells[1]).empty() &&
@@ -31,11 +38,22 @@ bool AppendRecordRowLine(std::string& out, std::string_view line) {
 }
 
 bool PutRecordRow(char* out, const PointFields& fields) {
-    if (fields.name.empty() || fields.n.empty() || fields.e.empty())
+    if (!MakesRecordRow(fields))
         return false;
     // The point line cuts names and codes to 8 bytes and coordinates to 11 characters.
     PutPointLine(out, fields.name, fields.code, fields.n, fields.e,
-                 fields.z.empty() ? std::string_view("0.000") : fields.z);
+                 fields.z.empty() ? kEmptyZ : fields.z);
+    return true;
+}
+
+bool ViewRecordRow(std::string_view line, PointFields& fields) {
+    fields = ViewPointFields(line);
+    // The views are trimmed already, as the loaded cells are, and no longer than their fields
+    // take: written back and viewed again, they come back as they are.
+    if (!MakesRecordRow(fields))
+        return false;
+    if (fields.z.empty())
+        fields.z = kEmptyZ;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using namespace pointbook;
 
@@ -102,5 +103,14 @@ TEST(RecordRowLine, AppendedIsWhatTheLoadedRowWritesBack) {
         const std::optional<std::string> written = MakeRecordRowLine(LoadRowFromLine(line));
         ASSERT_EQ(record, written.has_value()) << line;
         EXPECT_EQ(appended, "kept" + written.value_or("")) << line;
+        // Its fields viewed without writing it are those of the line written.
+        PointFields viewed;
+        ASSERT_EQ(ViewRecordRow(line, viewed), record) << line;
+        if (record) {
+            const PointFields back = ViewPointFields(*written);
+            EXPECT_EQ(std::vector({viewed.name, viewed.code, viewed.n, viewed.e, viewed.z}),
+                      std::vector({back.name, back.code, back.n, back.e, back.z}))
+                << line;
+        }
     }
 }
