@@ -3,6 +3,7 @@
 
 #include "common/atomic_file.h"
 #include "common/byte_copy.h"
+#include "common/byte_scan.h"
 #include "common/messages.h"
 #include "common/number.h"
 #include "common/text.h"
@@ -270,64 +271,161 @@ std::string_view PutLayerName(std::string_view code, std::array<char, kLayerName
     return size == 0 ? std::string_view("0") : std::string_view(buffer.data(), size);
 }
 
-// The coordinates of a point line's fields, viewed once by the caller.
-std::optional<PointCoordinates> ReadFieldCoordinates(std::string_view point_line,
-                                                     const pointbook::PointFields& fields,
-                                                     std::string& error) {
+// A coordinate text as a drawing reads it: its value and, where the text is what AppendFixed
+// writes of that value with three decimals (as a point line's coordinates mostly are), the
+// value in thousandths.
+struct DrawingCoordinate {
+    double value = 0;
+    bool fixed = false;
+    std::int64_t thousandths = 0;
+};
+
+// Whether the bytes of `word` are all decimal digits: their high halves 3, and none past 9
+// (adding 6 carries into the high half of 0x3A to 0x3F, and no further).
+bool AreDigits(std::uint64_t word) {
+    constexpr std::uint64_t kHighHalves = 0xF0 * common::kEveryByte;
+    constexpr std::uint64_t kDigitHalves = 0x30 * common::kEveryByte;
+    return (word & kHighHalves) == kDigitHalves &&
+           ((word + 6 * common::kEveryByte) & kHighHalves) == kDigitHalves;
+}
+
+// The number the eight digits of `word` write, its first byte the most significant: pairs, then
+// fours, then all eight joined by multiplications.
+std::uint64_t DigitsValue(std::uint64_t word) {
+    word = (word & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+    word = (word & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+    return (word & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
+}
+
+// Whether `text` is [-](0|[1-9]digits).ddd of at most twelve bytes, what AppendFixed writes of
+// its value with three decimals: its digits make an integer below 10^11, the value in
+// thousandths, and the value is that integer over 1000, the nearest double to it (one division
+// of two exact doubles), as ParseNumberPrefix reads it. The whole digits are read as one word:
+// the text's first eight bytes (four when shorter, which hold them all then) shifted so the last
+// whole digit is the word's last byte, the bytes before the first one made zeros; the decimals
+// as another.
+bool ReadFixedCoordinate(std::string_view text, DrawingCoordinate& coordinate) {
+    const std::size_t size = text.size();
+    if (size < 5 || size > 12 || text[size - 4] != '.')
+        return false;
+    const bool negative = text[0] == '-';
+    const std::size_t first = negative ? 1 : 0, point = size - 4;
+    const std::size_t whole = point - first;
+    if (whole == 0 || (text[first] == '0' && whole != 1))
+        return false;
+    std::uint32_t head = 0;
+    std::memcpy(&head, text.data(), 4);
+    std::uint64_t word = size >= 8 ? common::LoadWord(text.data()) : head;
+    word <<= 8 * (8 - point);
+    const std::uint64_t before = (std::uint64_t{1} << 8 * (8 - whole)) - 1;
+    word = (word & ~before) | (0x30 * common::kEveryByte & before);
+    // ".ddd" after four zeros, the point made a fifth: the decimals as a number of eight digits.
+    std::uint32_t decimals = 0;
+    std::memcpy(&decimals, text.data() + point, 4);
+    const std::uint64_t decimal_word =
+        std::uint64_t{(decimals & 0xFFFFFF00) | 0x30} << 32 | 0x30 * (common::kEveryByte >> 32);
+    if (!AreDigits(word) || !AreDigits(decimal_word))
+        return false;
+    const std::uint64_t digits = DigitsValue(word) * 1000 + DigitsValue(decimal_word);
+    const double magnitude = static_cast<double>(digits) / 1000.0;
+    const auto thousandths = static_cast<std::int64_t>(digits);
+    coordinate = {negative ? -magnitude : magnitude, true, negative ? -thousandths : thousandths};
+    return true;
+}
+
+// The coordinates of a point line's fields, viewed once by the caller; false, with the error
+// naming the point and the field, when one is no number.
+bool ReadDrawingCoordinates(std::string_view point_line, const pointbook::PointFields& fields,
+                            DrawingCoordinate (&coordinates)[3], std::string& error) {
     const std::string_view texts[] = {fields.n, fields.e, fields.z};
     const char* const names[] = {"N", "E", "Z"};
-    double values[3] = {};
     for (int i = 0; i < 3; ++i) {
+        if (ReadFixedCoordinate(texts[i], coordinates[i]))
+            continue;
         const auto value = ReadCoordinate(texts[i]);
         if (!value) {
             error = common::FormatText(common::Tr("%s: %s '%s' is not a number"),
                                        PointLabel(point_line).c_str(), names[i],
                                        ContentToUtf8(texts[i]).c_str());
-            return std::nullopt;
-        }
-        values[i] = *value;
-    }
-    return PointCoordinates{values[0], values[1], values[2]};
-}
-
-// Whether `text` is what AppendFixed writes of its value with three decimals:
-// [-](0|[1-9]digits).ddd of at most twelve bytes. Its value times 1000 is then an integer below
-// 2^40, the value the nearest double to it, which AppendFixed writes back digit for digit.
-bool IsFixedWithThreeDecimals(std::string_view text) {
-    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() > 12 || text.size() < sign + 5 || text[text.size() - 4] != '.')
-        return false;
-    const std::size_t point = text.size() - 4;
-    if (text[sign] == '0' && point != sign + 1)
-        return false;
-    for (std::size_t i = sign; i < text.size(); ++i)
-        if (i != point && (text[i] < '0' || text[i] > '9'))
             return false;
+        }
+        coordinates[i] = {*value, false, 0};
+    }
     return true;
 }
 
 // A coordinate's group with three decimals: its text as it stands when that is what writing
-// its value would give, as a point line's coordinates mostly are.
+// its value would give.
 void AppendCoordinateGroup(std::string& out, std::string_view code, std::string_view text,
-                           double value) {
-    if (IsFixedWithThreeDecimals(text))
+                           const DrawingCoordinate& coordinate) {
+    if (coordinate.fixed)
         AppendGroup(out, code, text);
     else
-        AppendGroup(out, code, value);
+        AppendGroup(out, code, coordinate.value);
 }
 
-// A TEXT's height group, the same for every point of a drawing: made once per thread and height.
-std::string_view TextHeightGroup(double height) {
-    thread_local std::uint64_t made_for = 0;
-    thread_local std::string group;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &height, sizeof bits);
-    if (group.empty() || bits != made_for) {
-        group.clear();
-        AppendGroup(group, "40", height);
-        made_for = bits;
-    }
-    return group;
+// A label's offset is added in thousandths when below this many (10^8 units), as a fixed
+// coordinate of twelve bytes is: the two then sum to less than 2 * 10^8, where doubles lie
+// 2^-25 apart, so the sum of their doubles (each the nearest to its thousandths) lies within
+// 10^-7 of the sum of their thousandths, and AppendFixed with three decimals writes that.
+constexpr std::int64_t kMostThousandths = 100'000'000'000;
+
+// `thousandths` / 1000 with three decimals, as AppendFixed writes a value within 10^-7 of it;
+// not 0, whose sign the value's bits tell. Answers the end.
+char* PutThousandths(char* out, std::int64_t thousandths) {
+    char digits[24];
+    char* first = digits + sizeof digits;
+    auto rest = static_cast<std::uint64_t>(thousandths < 0 ? -thousandths : thousandths);
+    for (int i = 0; i < 3; ++i, rest /= 10)
+        *--first = static_cast<char>('0' + rest % 10);
+    *--first = '.';
+    do {
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (thousandths < 0)
+        *--first = '-';
+    const auto size = static_cast<std::size_t>(digits + sizeof digits - first);
+    std::memcpy(out, first, size);
+    return out + size;
+}
+
+// A height group no longer than this goes into a record in one piece.
+constexpr std::size_t kMostHeightGroup = 40;
+// The POINT and its TEXT in one piece: 70 bytes of group codes and line ends, two layers, five
+// coordinates, the label's easting (a sign and twelve digits with the point), the height
+// group and the name.
+constexpr std::size_t kMostPlainRecord = 70 + 2 * kLayerNameLimit +
+                                         5 * pointbook::kCoordinateLimit + 17 + kMostHeightGroup +
+                                         pointbook::kNameLimit;
+
+// The N and Z groups of a point's texts, which its POINT and its TEXT both carry.
+char* PutNorthingAndHeight(char* at, const pointbook::PointFields& fields) {
+    at = common::PutBytes(at, "\r\n20\r\n");
+    at = common::PutBytes(at, fields.n);
+    at = common::PutBytes(at, "\r\n30\r\n");
+    return common::PutBytes(at, fields.z);
+}
+
+// A point whose coordinates are written as their texts and whose label's easting is exact in
+// thousandths: what the groups one by one give, put together in one piece and appended at once.
+void AppendPlainPoint(std::string& out, const pointbook::PointFields& fields,
+                      std::string_view layer, std::int64_t label_e, std::string_view height_group) {
+    char record[kMostPlainRecord];
+    char* at = common::PutBytes(record, "0\r\nPOINT\r\n8\r\n");
+    at = common::PutBytes(at, layer);
+    at = common::PutBytes(at, "\r\n10\r\n");
+    at = PutNorthingAndHeight(common::PutBytes(at, fields.e), fields);
+    at = common::PutBytes(at, "\r\n0\r\nTEXT\r\n8\r\n");
+    at = common::PutBytes(at, layer);
+    at = common::PutBytes(at, "\r\n10\r\n");
+    at = PutNorthingAndHeight(PutThousandths(at, label_e), fields);
+    at = common::PutBytes(at, "\r\n");
+    at = common::PutBytes(at, height_group);
+    at = common::PutBytes(at, "1\r\n");
+    at = common::PutBytes(at, fields.name);
+    at = common::PutBytes(at, "\r\n");
+    out.append(record, at);
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {
@@ -357,7 +455,11 @@ std::optional<double> ReadCoordinate(std::string_view text) {
 
 std::optional<PointCoordinates> ReadPointCoordinates(std::string_view point_line,
                                                      std::string& error) {
-    return ReadFieldCoordinates(point_line, pointbook::ViewPointFields(point_line), error);
+    DrawingCoordinate coordinates[3];
+    if (!ReadDrawingCoordinates(point_line, pointbook::ViewPointFields(point_line), coordinates,
+                                error))
+        return std::nullopt;
+    return PointCoordinates{coordinates[0].value, coordinates[1].value, coordinates[2].value};
 }
 
 bool DxfDrawingSummary::Add(std::string_view point_line, std::string& error) {
@@ -371,21 +473,22 @@ bool DxfDrawingSummary::AddRecordRow(std::string_view point_line, std::string& e
 
 bool DxfDrawingSummary::AddFields(std::string_view point_line, const pointbook::PointFields& fields,
                                   std::string& error) {
-    const auto point = ReadFieldCoordinates(point_line, fields, error);
-    if (!point)
+    DrawingCoordinate point[3];
+    if (!ReadDrawingCoordinates(point_line, fields, point, error))
         return false;
+    const double n = point[0].value, e = point[1].value, z = point[2].value;
     if (!any) {
         any = true;
-        min_e = max_e = point->e;
-        min_n = max_n = point->n;
-        min_z = max_z = point->z;
+        min_e = max_e = e;
+        min_n = max_n = n;
+        min_z = max_z = z;
     } else {
-        min_e = std::min(min_e, point->e);
-        min_n = std::min(min_n, point->n);
-        min_z = std::min(min_z, point->z);
-        max_e = std::max(max_e, point->e);
-        max_n = std::max(max_n, point->n);
-        max_z = std::max(max_z, point->z);
+        min_e = std::min(min_e, e);
+        min_n = std::min(min_n, n);
+        min_z = std::min(min_z, z);
+        max_e = std::max(max_e, e);
+        max_n = std::max(max_n, n);
+        max_z = std::max(max_z, z);
     }
     std::array<char, kLayerNameLimit> buffer;
     const std::string_view layer = PutLayerName(fields.code, buffer);
@@ -489,14 +592,26 @@ std::string MakeDxfR12Head(const DxfDrawingSummary& summary, const DxfDrawingOpt
     return out;
 }
 
-bool AppendDxfR12Point(std::string& out, std::string_view point_line,
-                       const DxfDrawingOptions& options, std::string& error) {
+DxfDrawingStyle::DxfDrawingStyle(const DxfDrawingOptions& drawing) : options(drawing) {
+    AppendGroup(height_group, "40", options.text_height);
+    const double thousandths = std::round(options.label_offset * 1000);
+    offset_exact =
+        std::fabs(thousandths) < kMostThousandths &&
+        static_cast<double>(static_cast<std::int64_t>(thousandths)) / 1000 == options.label_offset;
+    offset_thousandths = offset_exact ? static_cast<std::int64_t>(thousandths) : 0;
+}
+
+bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfDrawingStyle& style,
+                       std::string& error) {
+    const DxfDrawingOptions& options = style.options;
     const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
-    const auto point = ReadFieldCoordinates(point_line, fields, error);
-    if (!point || !CheckWritableText(point_line, kDxfDrawing, false, error))
+    DrawingCoordinate point[3];
+    if (!ReadDrawingCoordinates(point_line, fields, point, error) ||
+        !CheckWritableText(point_line, kDxfDrawing, false, error))
         return false;
-    const double label_e = point->e + options.label_offset;
-    const double height_n = point->n - options.label_offset - options.text_height;
+    const DrawingCoordinate &n = point[0], &e = point[1], &z = point[2];
+    const double label_e = e.value + options.label_offset;
+    const double height_n = n.value - options.label_offset - options.text_height;
     if (!std::isfinite(label_e) || !std::isfinite(height_n)) {
         error = common::FormatText(common::Tr("%s: its label lies beyond the numbers a drawing "
                                               "holds (--label-offset, --text-height)"),
@@ -505,25 +620,32 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line,
     }
     std::array<char, kLayerNameLimit> buffer;
     const std::string_view layer = PutLayerName(fields.code, buffer);
-    const std::string_view height_group = TextHeightGroup(options.text_height);
+    // The label's easting in thousandths (kMostThousandths), but for a zero, whose sign is the
+    // doubles' sum's.
+    const std::int64_t label_thousandths = e.thousandths + style.offset_thousandths;
+    if (n.fixed && e.fixed && z.fixed && style.offset_exact && label_thousandths != 0 &&
+        !options.height_label && style.height_group.size() <= kMostHeightGroup) {
+        AppendPlainPoint(out, fields, layer, label_thousandths, style.height_group);
+        return true;
+    }
     AppendGroup(out, "0", "POINT");
     AppendGroup(out, "8", layer);
     AppendGroup(out, "10", fields.e);
     AppendGroup(out, "20", fields.n);
     AppendGroup(out, "30", fields.z);
-    const auto append_text = [&](double e, std::string_view n_text, double n,
+    const auto append_text = [&](std::string_view n_text, const DrawingCoordinate& label_n,
                                  std::string_view text) {
         AppendGroup(out, "0", "TEXT");
         AppendGroup(out, "8", layer);
-        AppendGroup(out, "10", e);
-        AppendCoordinateGroup(out, "20", n_text, n);
-        AppendCoordinateGroup(out, "30", fields.z, point->z);
-        out += height_group;
+        AppendGroup(out, "10", label_e);
+        AppendCoordinateGroup(out, "20", n_text, label_n);
+        AppendCoordinateGroup(out, "30", fields.z, z);
+        out += style.height_group;
         AppendGroup(out, "1", text); // in the default style, STANDARD
     };
-    append_text(label_e, fields.n, point->n, fields.name);
+    append_text(fields.n, n, fields.name);
     if (options.height_label)
-        append_text(label_e, {}, height_n, fields.z);
+        append_text({}, DrawingCoordinate{height_n}, fields.z);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "exchange/text_encoding.h"
 #include "pointbook/point_line.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -64,9 +65,19 @@ std::string DxfLayerName(std::string_view code);
 // HEADER ($ACADVER AC1009, $DWGCODEPAGE ANSI_936, $EXTMIN, $EXTMAX), TABLES (LTYPE, LAYER,
 // STYLE), an empty BLOCKS section and the start of ENTITIES.
 std::string MakeDxfR12Head(const DxfDrawingSummary& summary, const DxfDrawingOptions& options);
+// What every record of a drawing shares, made once from its options (and from them wherever
+// the options are given): the TEXT's height group, and the label's offset in thousandths when
+// it is the nearest double to a short number of them.
+struct DxfDrawingStyle {
+    DxfDrawingStyle(const DxfDrawingOptions& drawing);
+    DxfDrawingOptions options;
+    std::string height_group;
+    bool offset_exact = false;
+    std::int64_t offset_thousandths = 0;
+};
 // A POINT on the code's layer and a TEXT with the name beside it (and one with Z).
-bool AppendDxfR12Point(std::string& out, std::string_view point_line,
-                       const DxfDrawingOptions& options, std::string& error);
+bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfDrawingStyle& style,
+                       std::string& error);
 inline constexpr std::string_view kDxfR12Tail = "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 
 // --- GeoJSON and KML in WGS 84 --------------------------------------------------------------

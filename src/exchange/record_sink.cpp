@@ -7,8 +7,8 @@ namespace exchange {
 
 RecordSink::RecordSink(const ExportFormat& format, const UserFormat& user_format, std::size_t count,
                        const OutputOptions& options, const DxfDrawingSummary& extent)
-    : format_(format), user_format_(user_format), count_(count), options_(options),
-      extent_(extent) {}
+    : format_(format), user_format_(user_format), count_(count), options_(options), extent_(extent),
+      drawing_(options.drawing) {}
 
 std::string RecordSink::Head() const {
     if (format_.needs_drawing_extent)
@@ -61,7 +61,7 @@ bool RecordSink::AppendRecord(std::string& bytes, std::string_view point_line, s
         return true;
     }
     case RecordWriter::rwDxfR12:
-        return AppendDxfR12Point(bytes, point_line, options_.drawing, error);
+        return AppendDxfR12Point(bytes, point_line, drawing_, error);
     case RecordWriter::rwHeadedCsv:
         return AppendHeadedCsvRecord(bytes, point_line, options_.encoding, error);
     case RecordWriter::rwGisLayer:

@@ -59,6 +59,7 @@ private:
     std::size_t count_;
     OutputOptions options_;
     DxfDrawingSummary extent_;
+    DxfDrawingStyle drawing_; // options_.drawing's, made once
 };
 
 } // namespace exchange

@@ -1,11 +1,16 @@
-// An R12 drawing's summary gathered from point lines as read: what the rows they write give it,
-// rows left out and failures alike.
+// An R12 drawing's records and summary against what the numbers' values give: each record as
+// its groups written one by one from the values ParseNumber reads (AppendFixed's three
+// decimals where a value is written), whatever the coordinates' texts, the label's offset and
+// the text height; the summary gathered from lines as read as it is from the rows they write.
+#include "common/number.h"
 #include "exchange/gis_writers.h"
 #include "pointbook/point_line.h"
 #include "pointbook/point_table.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +69,111 @@ std::vector<std::string> CoordinateTexts(std::mt19937& random, int count) {
         texts.push_back(text);
     }
     return texts;
+}
+
+std::string Fixed(double value) {
+    std::string out;
+    common::AppendFixed(out, value, 3);
+    return out;
+}
+
+std::string Group(const std::string& code, const std::string& value) {
+    return code + "\r\n" + value + "\r\n";
+}
+
+// The record of a point whose coordinates are numbers, group by group from their values.
+std::string GroupsOf(const std::string& line, const exchange::DxfDrawingOptions& options) {
+    const std::string name = pointbook::GetPointName(line), n = pointbook::GetPointN(line),
+                      e = pointbook::GetPointE(line), z = pointbook::GetPointZ(line);
+    const std::string layer = exchange::DxfLayerName(pointbook::GetPointCode(line));
+    const double n_value = common::ParseNumber(n), e_value = common::ParseNumber(e),
+                 z_value = common::ParseNumber(z);
+    std::string out =
+        Group("0", "POINT") + Group("8", layer) + Group("10", e) + Group("20", n) + Group("30", z);
+    const auto label = [&](double label_n, const std::string& text) {
+        out += Group("0", "TEXT") + Group("8", layer) +
+               Group("10", Fixed(e_value + options.label_offset)) + Group("20", Fixed(label_n)) +
+               Group("30", Fixed(z_value)) + Group("40", Fixed(options.text_height)) +
+               Group("1", text);
+    };
+    label(n_value, name);
+    if (options.height_label)
+        label(n_value - options.label_offset - options.text_height, z);
+    return out;
+}
+
+bool IsNumber(const std::string& text) {
+    return exchange::ReadCoordinate(text).has_value();
+}
+
+TEST(DxfR12Records, AreTheGroupsOfTheCoordinatesValues) {
+    std::mt19937 random(20270103);
+    const std::vector<std::string> texts = CoordinateTexts(random, 3000);
+    const std::string codes[] = {"TREE", "tree", "", "\xB5\xC0\xC2\xB7", "a b", "\xB5"};
+    // Each easting with other coordinates at random, and with plain ones.
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& code = codes[i % std::size(codes)];
+        lines.push_back(MakePointLine("P" + std::to_string(i), code, texts[random() % texts.size()],
+                                      texts[i], texts[random() % texts.size()]));
+        lines.push_back(MakePointLine("P", code, "-1.000", texts[i], "0.000"));
+    }
+    const double offsets[] = {0.5,   0.1,           -0.0,         0.0, -0.5, 0.0005, 123.4567,
+                              1e300, -99999999.999, 99999999.999, 1e8, -1e8, 0.001};
+    const double heights[] = {1.0, 2.5, 0.0005, 1e300};
+    for (const double offset : offsets)
+        for (const double height : heights)
+            for (const bool height_label : {false, true}) {
+                exchange::DxfDrawingOptions options;
+                options.label_offset = offset;
+                options.text_height = height;
+                options.height_label = height_label;
+                const exchange::DxfDrawingStyle style(options);
+                for (const std::string& line : lines) {
+                    std::string out = "before", error;
+                    const bool written = exchange::AppendDxfR12Point(out, line, style, error);
+                    const bool numbers = IsNumber(pointbook::GetPointN(line)) &&
+                                         IsNumber(pointbook::GetPointE(line)) &&
+                                         IsNumber(pointbook::GetPointZ(line));
+                    const double e = common::ParseNumber(pointbook::GetPointE(line));
+                    const double n = common::ParseNumber(pointbook::GetPointN(line));
+                    const bool finite =
+                        std::isfinite(e + offset) && std::isfinite(n - offset - height);
+                    ASSERT_EQ(written, numbers && finite) << line << " " << offset << " " << error;
+                    if (written)
+                        ASSERT_EQ(out, "before" + GroupsOf(line, options))
+                            << line << " offset " << offset << " height " << height;
+                    else
+                        EXPECT_FALSE(error.empty());
+                }
+            }
+}
+
+// A coordinate's value bit for bit as ParseNumber reads it (the sign of a zero too), and the
+// texts that are no number refused, naming the field.
+TEST(DxfR12Records, ReadCoordinatesAsParseNumberReadsThem) {
+    std::mt19937 random(7);
+    const std::vector<std::string> texts = CoordinateTexts(random, 20000);
+    const auto bits = [](double value) {
+        std::uint64_t word;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string line =
+            MakePointLine("Q", "", texts[i], texts[(i + 1) % texts.size()], "1.000");
+        const std::string n = pointbook::GetPointN(line), e = pointbook::GetPointE(line);
+        std::string error;
+        const auto point = exchange::ReadPointCoordinates(line, error);
+        ASSERT_EQ(point.has_value(), IsNumber(n) && IsNumber(e)) << line;
+        if (point) {
+            EXPECT_EQ(bits(point->n), bits(common::ParseNumber(n))) << n;
+            EXPECT_EQ(bits(point->e), bits(common::ParseNumber(e))) << e;
+        } else {
+            EXPECT_EQ(error.rfind(IsNumber(n) ? "point 'Q': E '" : "point 'Q': N '", 0), 0u)
+                << error;
+        }
+    }
 }
 
 // The summary of lines as read, each adding the row it makes, is the summary of the rows
