@@ -76,19 +76,34 @@ public:
     }
 
 private:
+    // A thread that waits for a slot's stage counts itself among its waiters before it looks
+    // at the stage once more and sleeps; one that changes the stage wakes them only when it sees
+    // one, so a step nobody waits for costs no system call. (Not atomic wait and notify: where
+    // they are built on a lock and a condition instead of a futex, as on Windows, a wake-up
+    // could be lost.)
     struct Slot {
         Batch batch;
         std::atomic<SlotStage> stage{SlotStage::ssFree};
+        std::atomic<int> waiters{0};
+        std::mutex mutex;
+        std::condition_variable changed;
     };
 
-    static void AwaitStage(const Slot& slot, SlotStage stage) {
-        for (SlotStage now = slot.stage.load(std::memory_order_acquire); now != stage;
-             now = slot.stage.load(std::memory_order_acquire))
-            slot.stage.wait(now, std::memory_order_acquire);
+    static void AwaitStage(Slot& slot, SlotStage stage) {
+        if (slot.stage.load(std::memory_order_acquire) == stage)
+            return;
+        std::unique_lock lock(slot.mutex);
+        slot.waiters.fetch_add(1, std::memory_order_seq_cst);
+        slot.changed.wait(lock,
+                          [&] { return slot.stage.load(std::memory_order_seq_cst) == stage; });
+        slot.waiters.fetch_sub(1, std::memory_order_relaxed);
     }
     static void EnterStage(Slot& slot, SlotStage stage) {
-        slot.stage.store(stage, std::memory_order_release);
-        slot.stage.notify_all();
+        slot.stage.store(stage, std::memory_order_seq_cst);
+        if (slot.waiters.load(std::memory_order_seq_cst) > 0) {
+            { std::lock_guard lock(slot.mutex); }
+            slot.changed.notify_all();
+        }
     }
 
     // Makes batches below `read` available. An idle worker is woken only when work waits
