@@ -60,21 +60,73 @@ pointbook::PointFields ViewFields(std::string_view point_line) {
     return pointbook::ViewPointFields(point_line);
 }
 
-// Copies a text of a size known where it is written; the compiler makes the copy a few moves.
-char* PutConstant(char* at, std::string_view text) {
-    std::memcpy(at, text.data(), text.size());
-    return at + text.size();
+// A constant piece of a record, its bytes padded with blanks to a multiple of sixteen.
+struct Piece {
+    std::array<char, 32> bytes;
+    std::size_t size;
+};
+
+constexpr Piece MakePiece(std::string_view text) {
+    Piece piece{{}, text.size()};
+    for (char& c : piece.bytes)
+        c = ' ';
+    for (std::size_t i = 0; i < text.size(); ++i)
+        piece.bytes[i] = text[i];
+    return piece;
 }
 
-// A delimited line: `lead`, the fields in the layout's order joined by ",", and `end`.
+// The two ways a record's pieces are copied. Exact copies write the piece's bytes alone.
+struct ExactCopies {
+    static char* Text(char* at, std::string_view text) { return common::PutBytes(at, text); }
+    static char* Constant(char* at, const Piece& piece) {
+        return common::PutBytes(at, {piece.bytes.data(), piece.size});
+    }
+};
+
+// Copies of a fixed sixteen or thirty-two bytes, of which the piece's own come first: each next
+// piece overwrites what the one before wrote too much, so no copy branches on its size. Only for
+// texts that have sixteen bytes to read from their start (a padded line's fields) and records
+// whose room has sixteen bytes to spare after them.
+struct SixteenByteCopies {
+    static constexpr std::size_t kSpare = 16;
+
+    static char* Text(char* at, std::string_view text) {
+        std::memcpy(at, text.data(), 16);
+        return at + text.size();
+    }
+    static char* Constant(char* at, const Piece& piece) {
+        std::memcpy(at, piece.bytes.data(), 16);
+        if (piece.size > 16)
+            std::memcpy(at + 16, piece.bytes.data() + 16, 16);
+        return at + piece.size;
+    }
+};
+
+// A full-width point line copied where each of its fields has sixteen bytes to read from its
+// start, and the fields viewed there.
+struct PaddedLine {
+    std::array<char, pointbook::kPointLineWidth + 16> bytes;
+
+    pointbook::PointFields View(std::string_view line, const PointLineMarks& marks) {
+        std::memcpy(bytes.data(), line.data(), pointbook::kPointLineWidth);
+        std::memset(bytes.data() + pointbook::kPointLineWidth, ' ', 16);
+        return FieldsOfMarks({bytes.data(), pointbook::kPointLineWidth}, marks);
+    }
+};
+
+constexpr Piece kLineEndPiece = MakePiece(kLineEnd);
+
+// A delimited line: `lead`, the fields in the layout's order joined by ",", and a line end when
+// `ended`.
 std::size_t DelimitedLineSize(const pointbook::PointFields& fields, std::string_view lead,
-                              std::string_view end) {
+                              bool ended) {
     return lead.size() + fields.name.size() + fields.code.size() + fields.n.size() +
-           fields.e.size() + fields.z.size() + kFieldCount - 1 + end.size();
+           fields.e.size() + fields.z.size() + kFieldCount - 1 + (ended ? kLineEnd.size() : 0);
 }
 
+template <typename Copies>
 char* PutDelimitedLine(char* at, const pointbook::PointFields& fields,
-                       const DelimitedLayout& layout, std::string_view lead, std::string_view end) {
+                       const DelimitedLayout& layout, std::string_view lead, bool ended) {
     // The fields by their roles' values, so a field of the layout is a look-up, not a switch.
     static_assert(static_cast<int>(FieldRole::frName) == 0 &&
                   static_cast<int>(FieldRole::frCode) == 1 &&
@@ -85,21 +137,20 @@ char* PutDelimitedLine(char* at, const pointbook::PointFields& fields,
     const auto field = [&](std::size_t position) {
         return by_role[static_cast<std::size_t>(layout.roles[position])];
     };
-    at = common::PutBytes(at, lead);
-    at = common::PutBytes(at, field(0));
+    at = common::PutBytes(at, lead); // up to twenty-one bytes
+    at = Copies::Text(at, field(0));
     for (std::size_t position = 1; position < kFieldCount; ++position) {
         *at++ = ',';
-        at = common::PutBytes(at, field(position));
+        at = Copies::Text(at, field(position));
     }
-    return common::PutBytes(at, end);
+    return ended ? Copies::Constant(at, kLineEndPiece) : at;
 }
 
 void AppendDelimitedLine(std::string& out, const pointbook::PointFields& fields,
-                         const DelimitedLayout& layout, std::string_view lead,
-                         std::string_view end) {
+                         const DelimitedLayout& layout, std::string_view lead, bool ended) {
     const std::size_t start = out.size();
-    out.resize(start + DelimitedLineSize(fields, lead, end));
-    PutDelimitedLine(out.data() + start, fields, layout, lead, end);
+    out.resize(start + DelimitedLineSize(fields, lead, ended));
+    PutDelimitedLine<ExactCopies>(out.data() + start, fields, layout, lead, ended);
 }
 
 // A sequence number and ",", written into `digits` without a string of its own.
@@ -109,45 +160,47 @@ std::string_view SequenceLead(std::size_t number, std::array<char, 24>& digits) 
     return {digits.data(), static_cast<std::size_t>(end - digits.data())};
 }
 
-// A POINT and a TEXT entity of the fields (E is X, N is Y), then `end`: some twenty pieces.
-constexpr std::string_view kDxfPoint = "0\r\nPOINT\r\n8\r\npoint\r\n10\r\n";
-constexpr std::string_view kDxfText = "\r\n0\r\nTEXT\r\n8\r\nPT#\r\n10\r\n";
-constexpr std::string_view kDxfY = "\r\n20\r\n", kDxfZ = "\r\n30\r\n";
-constexpr std::string_view kDxfHeight = "\r\n40\r\n0.2\r\n1\r\n";
+// A POINT and a TEXT entity of the fields (E is X, N is Y), then a line end when `ended`: some
+// twenty pieces.
+constexpr Piece kDxfPoint = MakePiece("0\r\nPOINT\r\n8\r\npoint\r\n10\r\n");
+constexpr Piece kDxfText = MakePiece("\r\n0\r\nTEXT\r\n8\r\nPT#\r\n10\r\n");
+constexpr Piece kDxfY = MakePiece("\r\n20\r\n"), kDxfZ = MakePiece("\r\n30\r\n");
+constexpr Piece kDxfHeight = MakePiece("\r\n40\r\n0.2\r\n1\r\n");
 
-constexpr std::size_t DxfPointSize(const pointbook::PointFields& fields, std::string_view end) {
+constexpr std::size_t DxfPointSize(const pointbook::PointFields& fields, bool ended) {
     const std::size_t position =
-        fields.e.size() + kDxfY.size() + fields.n.size() + kDxfZ.size() + fields.z.size();
-    return kDxfPoint.size() + kDxfText.size() + 2 * position + kDxfHeight.size() +
-           fields.name.size() + end.size();
+        fields.e.size() + kDxfY.size + fields.n.size() + kDxfZ.size + fields.z.size();
+    return kDxfPoint.size + kDxfText.size + 2 * position + kDxfHeight.size + fields.name.size() +
+           (ended ? kLineEnd.size() : 0);
 }
 
 // The most a full-width point line's record takes: a name of 8 bytes, coordinates of 11.
 constexpr std::size_t kMostDxfRecord =
-    DxfPointSize({"12345678", "", "12345678901", "12345678901", "12345678901"}, kLineEnd);
+    DxfPointSize({"12345678", "", "12345678901", "12345678901", "12345678901"}, true);
 
-char* PutDxfPosition(char* at, const pointbook::PointFields& fields) {
-    at = common::PutBytes(at, fields.e);
-    at = PutConstant(at, kDxfY);
-    at = common::PutBytes(at, fields.n);
-    at = PutConstant(at, kDxfZ);
-    return common::PutBytes(at, fields.z);
+template <typename Copies> char* PutDxfPosition(char* at, const pointbook::PointFields& fields) {
+    at = Copies::Text(at, fields.e);
+    at = Copies::Constant(at, kDxfY);
+    at = Copies::Text(at, fields.n);
+    at = Copies::Constant(at, kDxfZ);
+    return Copies::Text(at, fields.z);
 }
 
-char* PutDxfPoint(char* at, const pointbook::PointFields& fields, std::string_view end) {
-    at = PutConstant(at, kDxfPoint);
-    at = PutDxfPosition(at, fields);
-    at = PutConstant(at, kDxfText);
-    at = PutDxfPosition(at, fields);
-    at = PutConstant(at, kDxfHeight);
-    at = common::PutBytes(at, fields.name);
-    return common::PutBytes(at, end);
+template <typename Copies>
+char* PutDxfPoint(char* at, const pointbook::PointFields& fields, bool ended) {
+    at = Copies::Constant(at, kDxfPoint);
+    at = PutDxfPosition<Copies>(at, fields);
+    at = Copies::Constant(at, kDxfText);
+    at = PutDxfPosition<Copies>(at, fields);
+    at = Copies::Constant(at, kDxfHeight);
+    at = Copies::Text(at, fields.name);
+    return ended ? Copies::Constant(at, kLineEndPiece) : at;
 }
 
-void AppendDxfPoint(std::string& out, const pointbook::PointFields& fields, std::string_view end) {
+void AppendDxfPoint(std::string& out, const pointbook::PointFields& fields, bool ended) {
     const std::size_t start = out.size();
-    out.resize(start + DxfPointSize(fields, end));
-    PutDxfPoint(out.data() + start, fields, end);
+    out.resize(start + DxfPointSize(fields, ended));
+    PutDxfPoint<ExactCopies>(out.data() + start, fields, ended);
 }
 
 // The most a full-width point line's delimited record takes: a sequence number of twenty
@@ -155,14 +208,15 @@ void AppendDxfPoint(std::string& out, const pointbook::PointFields& fields, std:
 constexpr std::size_t kMostDelimitedRecord = 21 + 8 + 8 + 3 * 11 + kFieldCount - 1 + 2;
 
 // Records of a run of lines made in `out`, sized for the most each full-width line can take
-// and cut to what they took at the end, so a record costs no growth of its own. A line
-// `put` cannot take (it answers nullptr) is handed to `append`, which appends it to `out` the
-// slow way; false when that refuses it.
+// (and the copies' spare bytes after the last) and cut to what they took at the end, so a
+// record costs no growth of its own. A line `put` cannot take (it answers nullptr) is handed to
+// `append`, which appends it to `out` the slow way; false when that refuses it.
 template <typename Put, typename Append>
 bool AppendRun(std::string& out, const PointLineRun& lines, std::size_t most, const Put& put,
                const Append& append) {
+    constexpr std::size_t kSpare = SixteenByteCopies::kSpare;
     std::size_t used = out.size();
-    out.resize(used + lines.Size() * most);
+    out.resize(used + lines.Size() * most + kSpare);
     for (std::size_t i = 0; i < lines.Size(); ++i) {
         if (char* end = put(out.data() + used, lines.Line(i), i)) {
             used = static_cast<std::size_t>(end - out.data());
@@ -172,7 +226,7 @@ bool AppendRun(std::string& out, const PointLineRun& lines, std::size_t most, co
         if (!append(lines.Line(i), i))
             return false;
         used = out.size();
-        out.resize(used + (lines.Size() - i - 1) * most);
+        out.resize(used + (lines.Size() - i - 1) * most + kSpare);
     }
     out.resize(used);
     return true;
@@ -200,7 +254,7 @@ std::string MakeDxfPoint(std::string_view point_line) {
 
 void AppendDelimitedLine(std::string& out, std::string_view point_line,
                          const DelimitedLayout& layout) {
-    AppendDelimitedLine(out, ViewFields(point_line), layout, {}, {});
+    AppendDelimitedLine(out, ViewFields(point_line), layout, {}, false);
 }
 
 void AppendDelimitedRecord(std::string& out, std::string_view point_line,
@@ -208,7 +262,7 @@ void AppendDelimitedRecord(std::string& out, std::string_view point_line,
     std::array<char, 24> digits;
     const std::string_view lead =
         layout.leading_sequence_number ? SequenceLead(number, digits) : std::string_view();
-    AppendDelimitedLine(out, ViewFields(point_line), layout, lead, kLineEnd);
+    AppendDelimitedLine(out, ViewFields(point_line), layout, lead, true);
 }
 
 void AppendDelimitedRecords(std::string& out, const PointLineRun& lines,
@@ -221,7 +275,9 @@ void AppendDelimitedRecords(std::string& out, const PointLineRun& lines,
         const std::string_view lead = layout.leading_sequence_number
                                           ? SequenceLead(first_number + i, digits)
                                           : std::string_view();
-        return PutDelimitedLine(at, FieldsOfMarks(line, marks), layout, lead, kLineEnd);
+        PaddedLine padded;
+        return PutDelimitedLine<SixteenByteCopies>(at, padded.View(line, marks), layout, lead,
+                                                   true);
     };
     const auto append = [&](std::string_view line, std::size_t i) {
         AppendDelimitedRecord(out, line, layout, first_number + i);
@@ -239,18 +295,18 @@ void AppendScsRecord(std::string& out, std::string_view point_line, const Delimi
 }
 
 void AppendDxfPoint(std::string& out, std::string_view point_line) {
-    AppendDxfPoint(out, ViewFields(point_line), {});
+    AppendDxfPoint(out, ViewFields(point_line), false);
 }
 
 bool AppendDxfRecord(std::string& out, std::string_view point_line, std::string& error) {
     PointLineMarks marks;
     if (MarkPointLine(point_line, marks) && IsPlainDrawingPoint(marks)) {
-        AppendDxfPoint(out, FieldsOfMarks(point_line, marks), kLineEnd);
+        AppendDxfPoint(out, FieldsOfMarks(point_line, marks), true);
         return true;
     }
     if (!CheckDxfPoint(point_line, error))
         return false;
-    AppendDxfPoint(out, pointbook::ViewPointFields(point_line), kLineEnd);
+    AppendDxfPoint(out, pointbook::ViewPointFields(point_line), true);
     return true;
 }
 
@@ -259,7 +315,8 @@ bool AppendDxfRecords(std::string& out, const PointLineRun& lines, std::string& 
         PointLineMarks marks;
         if (!MarkPointLine(line, marks) || !IsPlainDrawingPoint(marks))
             return nullptr;
-        return PutDxfPoint(at, FieldsOfMarks(line, marks), kLineEnd);
+        PaddedLine padded;
+        return PutDxfPoint<SixteenByteCopies>(at, padded.View(line, marks), true);
     };
     const auto append = [&](std::string_view line, std::size_t) {
         return AppendDxfRecord(out, line, error);

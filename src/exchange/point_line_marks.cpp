@@ -83,7 +83,7 @@ template <std::size_t kStart, std::size_t kColumns>
 std::string_view FieldOf(std::string_view line, std::uint64_t text) {
     const std::uint64_t bits = (text >> kStart) & ((std::uint64_t{1} << kColumns) - 1);
     if (bits == 0)
-        return {};
+        return {line.data() + kStart, 0};
     const auto first = static_cast<std::size_t>(std::countr_zero(bits));
     const auto end = static_cast<std::size_t>(64 - std::countl_zero(bits));
     return {line.data() + kStart + first, end - first};

@@ -26,7 +26,8 @@ bool MarkPointLine(std::string_view line, PointLineMarks& marks);
 // The same with the text's marks alone (the others stay 0), for writers that check nothing.
 bool MarkPointLineText(std::string_view line, PointLineMarks& marks);
 
-// The five fields as pointbook::ViewPointFields gives them, from the marks of a full-width line.
+// The five fields as pointbook::ViewPointFields gives them, from the marks of a full-width line;
+// an empty field is viewed at its first column.
 pointbook::PointFields FieldsOfMarks(std::string_view line, const PointLineMarks& marks);
 
 // Whether the columns of N, E and Z (the point line's columns 19 to 53) hold only digits, points,
