@@ -217,7 +217,8 @@ __m128i AtMost(__m128i bytes, char bound) {
 
 // The marks of the sixteen bytes at `offset` added to `marks`. A byte seen by two overlapping
 // blocks gets the same bits from both.
-void MarkBlock(const char* bytes, std::size_t offset, ShortLineMarks& marks) {
+[[gnu::always_inline]] inline void MarkBlock(const char* bytes, std::size_t offset,
+                                             ShortLineMarks& marks) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset));
     const __m128i digit = AtMost(_mm_sub_epi8(block, _mm_set1_epi8('0')), 9);
     marks.commas |= BitsOf(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))) << offset;

@@ -26,7 +26,7 @@ void NoticeTally::Add(NoticeKind kind, std::size_t line, std::size_t count,
     entry.count += count;
 }
 
-void NoticeTally::AddLine(const LineNotes& notes, std::size_t line) {
+void NoticeTally::AddChangedLine(const LineNotes& notes, std::size_t line) {
     if (notes.out_of_range)
         Add(NoticeKind::nkOutOfRange, line);
     if (notes.field_cut)

@@ -49,6 +49,9 @@ struct LineNotes {
     bool field_cut = false;
     std::size_t rounded = 0;   // coordinates rounded to the width the point line holds
     std::string zoned_easting; // an easting replaced by 0 that carries a zone number, as read
+
+    // Whether reading the line changed anything, as nearly every line's reading does not.
+    bool Any() const { return out_of_range || field_cut || rounded > 0 || !zoned_easting.empty(); }
 };
 
 class NoticeTally {
@@ -61,7 +64,11 @@ public:
 
     void Add(NoticeKind kind, std::size_t line, std::size_t count = 1,
              std::string_view example = {});
-    void AddLine(const LineNotes& notes, std::size_t line);
+    // Adds what reading line `line` changed; inline, as a stream of records adds one a line.
+    void AddLine(const LineNotes& notes, std::size_t line) {
+        if (notes.Any())
+            AddChangedLine(notes, line);
+    }
     // Adds a tally of later lines.
     void Merge(const NoticeTally& later);
 
@@ -71,6 +78,8 @@ public:
     bool Any() const;
 
 private:
+    void AddChangedLine(const LineNotes& notes, std::size_t line);
+
     std::array<Entry, kNoticeKinds> entries_{};
 };
 
