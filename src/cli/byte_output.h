@@ -61,9 +61,9 @@ private:
     // woken for every batch.
     static constexpr std::size_t kWakeBytes = 1 << 20;
     // The conversion waits while this much waits for the disk (the memory a slow disk takes).
-    static constexpr std::size_t kMostQueuedBytes = 8 << 20;
+    static constexpr std::size_t kMostQueuedBytes = 4 << 20;
     // Buffers kept for reuse once written; more are freed.
-    static constexpr std::size_t kMostSpares = 64;
+    static constexpr std::size_t kMostSpares = 16;
 
     // Queues the block being filled, if it holds anything.
     void Flush();
