@@ -1,8 +1,6 @@
 // Marking a point line's bytes sixteen at a time.
 #include "exchange/point_line_marks.h"
 
-#include <bit>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -77,18 +75,6 @@ template <bool kAll> bool MarkLine(std::string_view line, PointLineMarks& marks)
 #endif
 }
 
-// The columns of a field without its last, which no reader gives, trimmed of bytes up to the
-// blank.
-template <std::size_t kStart, std::size_t kColumns>
-std::string_view FieldOf(std::string_view line, std::uint64_t text) {
-    const std::uint64_t bits = (text >> kStart) & ((std::uint64_t{1} << kColumns) - 1);
-    if (bits == 0)
-        return {line.data() + kStart, 0};
-    const auto first = static_cast<std::size_t>(std::countr_zero(bits));
-    const auto end = static_cast<std::size_t>(64 - std::countl_zero(bits));
-    return {line.data() + kStart + first, end - first};
-}
-
 } // namespace
 
 bool MarkPointLine(std::string_view line, PointLineMarks& marks) {
@@ -97,13 +83,6 @@ bool MarkPointLine(std::string_view line, PointLineMarks& marks) {
 
 bool MarkPointLineText(std::string_view line, PointLineMarks& marks) {
     return MarkLine<false>(line, marks);
-}
-
-pointbook::PointFields FieldsOfMarks(std::string_view line, const PointLineMarks& marks) {
-    // Name 1-9, code 10-18, N 19-30, E 31-42, Z 43-54.
-    return {FieldOf<0, 8>(line, marks.text), FieldOf<9, 8>(line, marks.text),
-            FieldOf<18, 11>(line, marks.text), FieldOf<30, 11>(line, marks.text),
-            FieldOf<42, 11>(line, marks.text)};
 }
 
 } // namespace exchange
