@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/number.h"
 #include "common/text.h"
+#include "exchange/point_line_marks.h"
 #include "pointbook/point_line.h"
 #include "pointbook/point_table.h"
 #include "pointbook/read_notices.h"
@@ -467,8 +468,11 @@ bool DxfDrawingSummary::Add(std::string_view point_line, std::string& error) {
 }
 
 bool DxfDrawingSummary::AddRecordRow(std::string_view point_line, std::string& error) {
-    pointbook::PointFields fields;
-    return !pointbook::ViewRecordRow(point_line, fields) || AddFields(point_line, fields, error);
+    PointLineMarks marks;
+    pointbook::PointFields fields = MarkPointLineText(point_line, marks)
+                                        ? FieldsOfMarks(point_line, marks)
+                                        : pointbook::ViewPointFields(point_line);
+    return !pointbook::ViewRecordRow(fields) || AddFields(point_line, fields, error);
 }
 
 bool DxfDrawingSummary::AddFields(std::string_view point_line, const pointbook::PointFields& fields,
@@ -604,10 +608,16 @@ DxfDrawingStyle::DxfDrawingStyle(const DxfDrawingOptions& drawing) : options(dra
 bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfDrawingStyle& style,
                        std::string& error) {
     const DxfDrawingOptions& options = style.options;
-    const pointbook::PointFields fields = pointbook::ViewPointFields(point_line);
+    // A full-width line's fields from its marks, which also tell a line without a control byte,
+    // all that CheckWritableText refuses in a drawing.
+    PointLineMarks marks;
+    const bool marked = MarkPointLine(point_line, marks);
+    const pointbook::PointFields fields =
+        marked ? FieldsOfMarks(point_line, marks) : pointbook::ViewPointFields(point_line);
     DrawingCoordinate point[3];
     if (!ReadDrawingCoordinates(point_line, fields, point, error) ||
-        !CheckWritableText(point_line, kDxfDrawing, false, error))
+        ((!marked || marks.control != 0) &&
+         !CheckWritableText(point_line, kDxfDrawing, false, error)))
         return false;
     const DrawingCoordinate &n = point[0], &e = point[1], &z = point[2];
     const double label_e = e.value + options.label_offset;

@@ -46,8 +46,7 @@ bool PutRecordRow(char* out, const PointFields& fields) {
     return true;
 }
 
-bool ViewRecordRow(std::string_view line, PointFields& fields) {
-    fields = ViewPointFields(line);
+bool ViewRecordRow(PointFields& fields) {
     // The views are trimmed already, as the loaded cells are, and no longer than their fields
     // take: written back and viewed again, they come back as they are.
     if (!MakesRecordRow(fields))

@@ -60,10 +60,11 @@ bool AppendRecordRowLine(std::string& out, std::string_view line);
 // nothing, when they make no record row.
 bool PutRecordRow(char* out, const PointFields& fields);
 
-// The fields of the point line AppendRecordRowLine writes of `line`, as ViewPointFields reads
-// them back, without writing it (views into `line`, an empty Z as "0.000"); false when the
-// line's row is no record row.
-bool ViewRecordRow(std::string_view line, PointFields& fields);
+// The fields of the point line AppendRecordRowLine writes of a line, from the line's `fields`
+// (as ViewPointFields gives them) and as ViewPointFields reads the written line back, without
+// writing it: the views as they are, an empty Z made "0.000"; false when they make no record
+// row.
+bool ViewRecordRow(PointFields& fields);
 
 class PointTable {
 public:

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -102,6 +103,18 @@ std::string GroupsOf(const std::string& line, const exchange::DxfDrawingOptions&
     return out;
 }
 
+// Whether a field of the line, as it is read (trimmed), holds a control byte or DEL, which a
+// drawing refuses.
+bool HoldsControlByte(const std::string& line) {
+    for (const std::string& field :
+         {pointbook::GetPointName(line), pointbook::GetPointCode(line), pointbook::GetPointN(line),
+          pointbook::GetPointE(line), pointbook::GetPointZ(line)})
+        if (std::any_of(field.begin(), field.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            return true;
+    return false;
+}
+
 bool IsNumber(const std::string& text) {
     return exchange::ReadCoordinate(text).has_value();
 }
@@ -110,12 +123,22 @@ TEST(DxfR12Records, AreTheGroupsOfTheCoordinatesValues) {
     std::mt19937 random(20270103);
     const std::vector<std::string> texts = CoordinateTexts(random, 3000);
     const std::string codes[] = {"TREE", "tree", "", "\xB5\xC0\xC2\xB7", "a b", "\xB5"};
-    // Each easting with other coordinates at random, and with plain ones.
+    // Each easting with other coordinates at random, and with plain ones; some lines short or
+    // long, or with a control byte.
     std::vector<std::string> lines;
+    const std::string control = "\x01\x1F\x7F\t";
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& code = codes[i % std::size(codes)];
-        lines.push_back(MakePointLine("P" + std::to_string(i), code, texts[random() % texts.size()],
-                                      texts[i], texts[random() % texts.size()]));
+        std::string line =
+            MakePointLine("P" + std::to_string(i), code, texts[random() % texts.size()], texts[i],
+                          texts[random() % texts.size()]);
+        if (i % 29 == 0)
+            line[random() % line.size()] = control[random() % control.size()];
+        if (i % 31 == 0)
+            line.resize(line.size() - 1 - random() % 4);
+        if (i % 37 == 0)
+            line += "XY";
+        lines.push_back(line);
         lines.push_back(MakePointLine("P", code, "-1.000", texts[i], "0.000"));
     }
     const double offsets[] = {0.5,   0.1,           -0.0,         0.0, -0.5, 0.0005, 123.4567,
@@ -139,7 +162,8 @@ TEST(DxfR12Records, AreTheGroupsOfTheCoordinatesValues) {
                     const double n = common::ParseNumber(pointbook::GetPointN(line));
                     const bool finite =
                         std::isfinite(e + offset) && std::isfinite(n - offset - height);
-                    ASSERT_EQ(written, numbers && finite) << line << " " << offset << " " << error;
+                    ASSERT_EQ(written, numbers && finite && !HoldsControlByte(line))
+                        << line << " " << offset << " " << error;
                     if (written)
                         ASSERT_EQ(out, "before" + GroupsOf(line, options))
                             << line << " offset " << offset << " height " << height;

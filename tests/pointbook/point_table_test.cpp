@@ -104,8 +104,8 @@ TEST(RecordRowLine, AppendedIsWhatTheLoadedRowWritesBack) {
         ASSERT_EQ(record, written.has_value()) << line;
         EXPECT_EQ(appended, "kept" + written.value_or("")) << line;
         // Its fields viewed without writing it are those of the line written.
-        PointFields viewed;
-        ASSERT_EQ(ViewRecordRow(line, viewed), record) << line;
+        PointFields viewed = ViewPointFields(line);
+        ASSERT_EQ(ViewRecordRow(viewed), record) << line;
         if (record) {
             const PointFields back = ViewPointFields(*written);
             EXPECT_EQ(std::vector({viewed.name, viewed.code, viewed.n, viewed.e, viewed.z}),
