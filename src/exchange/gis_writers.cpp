@@ -239,10 +239,25 @@ void AppendLonLatHeight(std::string& out, const Geographic& point) {
     AppendShortest(out, point.height);
 }
 
-bool IsLayerNameByte(unsigned char byte) {
+constexpr bool IsLayerNameByte(unsigned char byte) {
     return (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '$' ||
            byte == '-' || byte == '_';
 }
+
+// What a byte of a code becomes in its layer's name on its own: itself where a layer name may
+// hold it, an ASCII letter upper-cased, '_' for any other byte; 0 for a lead byte, which a
+// trail byte after it may make a character.
+constexpr std::array<char, 256> kLayerNameBytes = [] {
+    std::array<char, 256> bytes{};
+    for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        bytes[byte] = common::IsLeadByte(value)      ? '\0'
+                      : value >= 'a' && value <= 'z' ? static_cast<char>(value - 'a' + 'A')
+                      : IsLayerNameByte(value)       ? static_cast<char>(value)
+                                                     : '_';
+    }
+    return bytes;
+}();
 
 constexpr std::size_t kLayerNameLimit = 31;
 
@@ -251,21 +266,25 @@ constexpr std::size_t kLayerNameLimit = 31;
 std::string_view PutLayerName(std::string_view code, std::array<char, kLayerNameLimit>& buffer) {
     std::size_t size = 0;
     for (std::size_t i = 0; i < code.size();) {
-        const auto byte = static_cast<unsigned char>(code[i]);
+        if (const char single = kLayerNameBytes[static_cast<unsigned char>(code[i])]) {
+            if (size == kLayerNameLimit)
+                break;
+            buffer[size++] = single;
+            ++i;
+            continue;
+        }
         // Only a trail byte GBK has makes a character with its lead: a lead byte before a
         // control byte, DEL or an ASCII sign stands alone and is replaced, so no layer name (in
         // the header's table too, made from every point's code) carries a control byte.
-        const bool pair = common::IsLeadByte(byte) && i + 1 < code.size() &&
-                          common::IsTrailByte(static_cast<unsigned char>(code[i + 1]));
+        const bool pair =
+            i + 1 < code.size() && common::IsTrailByte(static_cast<unsigned char>(code[i + 1]));
         if (size + (pair ? 2 : 1) > kLayerNameLimit)
             break;
         if (pair) {
             buffer[size++] = code[i];
             buffer[size++] = code[i + 1];
-        } else if (byte >= 'a' && byte <= 'z') {
-            buffer[size++] = static_cast<char>(byte - 'a' + 'A');
         } else {
-            buffer[size++] = IsLayerNameByte(byte) ? static_cast<char>(byte) : '_';
+            buffer[size++] = '_';
         }
         i += pair ? 2 : 1;
     }

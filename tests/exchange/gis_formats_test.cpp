@@ -147,6 +147,12 @@ TEST(DxfR12Drawing, LayerNamesHoldOnlyWhatDxfAllows) {
         {"\xB5\xFF\xB5\xE3", "__\xB5\xE3"},
         // A character that would end past the 31st byte is left out whole.
         {std::string(30, 'x') + kRoad, std::string(30, 'X')},
+        // A lead byte at the end stands alone; 0x80 and 0xFF lead nothing; 0x40 and 0xFE are
+        // trail bytes.
+        {"t\xB5", "T_"},
+        {"\x80\xFF$-_z9", "__$-_Z9"},
+        {"ab\x81\x40\xFE\xFE", "AB\x81\x40\xFE\xFE"},
+        {std::string(31, 'y') + "z", std::string(31, 'Y')},
     };
     for (const auto& c : cases)
         EXPECT_EQ(exchange::DxfLayerName(c.code), c.layer) << c.code;
