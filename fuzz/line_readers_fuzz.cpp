@@ -1,6 +1,8 @@
 // The delimited line reader under the four layouts of the format table and under every order of
 // the five fields, on arbitrary lines: each gives a well-formed point line whose coordinates are
-// "0", empty or a number within -1000000..10000000.
+// "0", empty or a number within -1000000..10000000, the same point line and notes whether a
+// short line of plain fields is viewed in one pass or read field by field, and the record row
+// the table's row rule makes of that point line when read straight into a row.
 //
 // The range holds only for lines without control bytes other than blanks: a field's value is
 // read before it is trimmed, and a control byte before the digits (",5,1,\x01\x06155551555")
@@ -9,6 +11,7 @@
 #include "exchange/file_formats.h"
 #include "point_line_check.h"
 #include "pointbook/line_readers.h"
+#include "pointbook/point_table.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +46,29 @@ void CheckReadLine(std::string_view read, std::string_view line) {
     RequireCoordinateInRange(pointbook::GetPointZ(read));
 }
 
+bool SameNotes(const pointbook::LineNotes& a, const pointbook::LineNotes& b) {
+    return a.out_of_range == b.out_of_range && a.field_cut == b.field_cut &&
+           a.rounded == b.rounded && a.zoned_easting == b.zoned_easting;
+}
+
+// Both ways of reading a line, and the row read straight from it, agree.
+void CheckReadingWays(std::string_view line, const DelimitedLayout& layout) {
+    pointbook::LineNotes notes, by_fields_notes, row_notes;
+    const std::string read = pointbook::ParseDelimitedLine(line, layout, &notes);
+    fuzz_check::Require(
+        read == pointbook::ParseDelimitedLineByFields(line, layout, &by_fields_notes) &&
+            SameNotes(notes, by_fields_notes),
+        "a line viewed in one pass reads as it reads field by field");
+    std::string row(pointbook::kPointLineWidth, '#');
+    std::string written;
+    const bool record = pointbook::PutDelimitedRecordRow(row.data(), line, layout, &row_notes);
+    fuzz_check::Require(record == pointbook::AppendRecordRowLine(written, read) &&
+                            row ==
+                                (record ? written : std::string(pointbook::kPointLineWidth, '#')) &&
+                            SameNotes(notes, row_notes),
+                        "a row read from a line is what the table writes back of its point line");
+}
+
 // The layout numbered `selector`: one of the 120 orders of the five roles, with or without a
 // leading sequence number.
 DelimitedLayout LayoutFor(std::uint8_t selector) {
@@ -68,7 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             pointbook::GetPointName(cass) == pointbook::GetPointName(comma),
                         "CASS reads E where comma text reads N");
 
-    if (size > 0)
+    for (const DelimitedLayout* layout :
+         {&exchange::kPtsFile.layout, &exchange::kSv300File.layout, &exchange::kCassFile.layout,
+          &exchange::kCommaFile.layout})
+        CheckReadingWays(line, *layout);
+
+    if (size > 0) {
         CheckReadLine(pointbook::ParseDelimitedLine(line.substr(1), LayoutFor(data[0])), line);
+        CheckReadingWays(line.substr(1), LayoutFor(data[0]));
+    }
     return 0;
 }

@@ -315,7 +315,7 @@ bool ViewPlainFields(std::string_view line, const DelimitedLayout& layout, RoleF
         const std::size_t size = end - start;
         if (size > WidthOf(role))
             return false;
-        const std::string_view field = line.substr(start, size);
+        const std::string_view field(line.data() + start, size);
         if (IsCoordinate(role) && !IsShortPlainDecimal(line, start, size, marks.odd) &&
             !IsInCoordinateRange(field, comma_ended ? CoordinateBounds::cbIncluded
                                                     : CoordinateBounds::cbExcluded))
