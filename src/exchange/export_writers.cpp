@@ -52,14 +52,6 @@ std::string_view FieldOf(const pointbook::PointFields& fields, FieldRole role) {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// A point line's fields, from its marks when it has the full width.
-pointbook::PointFields ViewFields(std::string_view point_line) {
-    PointLineMarks marks;
-    if (MarkPointLineText(point_line, marks))
-        return FieldsOfMarks(point_line, marks);
-    return pointbook::ViewPointFields(point_line);
-}
-
 // A constant piece of a record, its bytes padded with blanks to a multiple of sixteen.
 struct Piece {
     std::array<char, 32> bytes;
@@ -254,7 +246,7 @@ std::string MakeDxfPoint(std::string_view point_line) {
 
 void AppendDelimitedLine(std::string& out, std::string_view point_line,
                          const DelimitedLayout& layout) {
-    AppendDelimitedLine(out, ViewFields(point_line), layout, {}, false);
+    AppendDelimitedLine(out, ViewMarkedFields(point_line), layout, {}, false);
 }
 
 void AppendDelimitedRecord(std::string& out, std::string_view point_line,
@@ -262,7 +254,7 @@ void AppendDelimitedRecord(std::string& out, std::string_view point_line,
     std::array<char, 24> digits;
     const std::string_view lead =
         layout.leading_sequence_number ? SequenceLead(number, digits) : std::string_view();
-    AppendDelimitedLine(out, ViewFields(point_line), layout, lead, true);
+    AppendDelimitedLine(out, ViewMarkedFields(point_line), layout, lead, true);
 }
 
 void AppendDelimitedRecords(std::string& out, const PointLineRun& lines,
@@ -287,7 +279,7 @@ void AppendDelimitedRecords(std::string& out, const PointLineRun& lines,
 }
 
 void AppendScsRecord(std::string& out, std::string_view point_line, const DelimitedLayout& layout) {
-    const pointbook::PointFields fields = ViewFields(point_line);
+    const pointbook::PointFields fields = ViewMarkedFields(point_line);
     for (FieldRole role : layout.roles) {
         out += FieldOf(fields, role);
         out += kLineEnd;
@@ -295,7 +287,7 @@ void AppendScsRecord(std::string& out, std::string_view point_line, const Delimi
 }
 
 void AppendDxfPoint(std::string& out, std::string_view point_line) {
-    AppendDxfPoint(out, ViewFields(point_line), false);
+    AppendDxfPoint(out, ViewMarkedFields(point_line), false);
 }
 
 bool AppendDxfRecord(std::string& out, std::string_view point_line, std::string& error) {

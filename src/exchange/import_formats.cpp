@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "exchange/gsi_reader.h"
 #include "exchange/nikon_raw_reader.h"
+#include "exchange/point_line_marks.h"
 #include "exchange/rw5_reader.h"
 #include "exchange/sdr_reader.h"
 #include "pointbook/line_readers.h"
@@ -218,7 +219,7 @@ bool PutImportRow(char* out, const ImportFormat& format, std::string_view line,
         return pointbook::PutDelimitedRecordRow(out, line, format.file.layout, notes);
     if (notes)
         *notes = {};
-    return pointbook::PutRecordRow(out, pointbook::ViewPointFields(line));
+    return pointbook::PutRecordRow(out, ViewMarkedFields(line));
 }
 
 std::string ReadImportRecord(const ImportFormat& format, const std::string* lines,

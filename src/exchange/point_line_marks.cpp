@@ -85,4 +85,11 @@ bool MarkPointLineText(std::string_view line, PointLineMarks& marks) {
     return MarkLine<false>(line, marks);
 }
 
+pointbook::PointFields ViewMarkedFields(std::string_view line) {
+    PointLineMarks marks;
+    if (MarkLine<false>(line, marks))
+        return FieldsOfMarks(line, marks);
+    return pointbook::ViewPointFields(line);
+}
+
 } // namespace exchange

@@ -50,6 +50,10 @@ inline pointbook::PointFields FieldsOfMarks(std::string_view line, const PointLi
             MarkedField<42, 11>(line, marks.text)};
 }
 
+// A point line's fields: from its marks when it has the full width, else as
+// pointbook::ViewPointFields gives them.
+pointbook::PointFields ViewMarkedFields(std::string_view line);
+
 // Whether the columns of N, E and Z (the point line's columns 19 to 53) hold only digits, points,
 // signs and blanks, and the whole line no control byte: then a drawing takes the point as it is.
 inline bool IsPlainDrawingPoint(const PointLineMarks& marks) {

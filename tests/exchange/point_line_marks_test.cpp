@@ -105,16 +105,18 @@ TEST(PointLineMarks, GiveTheFieldsThePointLineReadersGive) {
     RandomLines lines(7);
     for (int round = 0; round < kRounds; ++round) {
         const std::string line = lines.Next();
-        exchange::PointLineMarks marks;
-        if (!exchange::MarkPointLine(line, marks))
-            continue;
-        const pointbook::PointFields fast = exchange::FieldsOfMarks(line, marks);
         const pointbook::PointFields slow = pointbook::ViewPointFields(line);
-        EXPECT_EQ(fast.name, slow.name) << line;
-        EXPECT_EQ(fast.code, slow.code) << line;
-        EXPECT_EQ(fast.n, slow.n) << line;
-        EXPECT_EQ(fast.e, slow.e) << line;
-        EXPECT_EQ(fast.z, slow.z) << line;
+        const auto expect_same = [&](const pointbook::PointFields& fast) {
+            EXPECT_EQ(fast.name, slow.name) << line;
+            EXPECT_EQ(fast.code, slow.code) << line;
+            EXPECT_EQ(fast.n, slow.n) << line;
+            EXPECT_EQ(fast.e, slow.e) << line;
+            EXPECT_EQ(fast.z, slow.z) << line;
+        };
+        expect_same(exchange::ViewMarkedFields(line)); // any width
+        exchange::PointLineMarks marks;
+        if (exchange::MarkPointLine(line, marks))
+            expect_same(exchange::FieldsOfMarks(line, marks));
     }
 }
 
