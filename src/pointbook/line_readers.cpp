@@ -347,6 +347,7 @@ void ReadFields(std::string_view line, const DelimitedLayout& layout, RoleFields
         ClearNotes(*notes);
     if (ViewPlainFields(line, layout, by_role))
         return;
+    by_role = {}; // what the short way viewed before it gave up
     LineNotes unused;
     ReadFieldsOneByOne(line, layout, by_role, kept, notes ? *notes : unused);
 }

@@ -1,5 +1,6 @@
 // The reader that turns one comma-separated coordinate line of a foreign layout into a point
-// line: one algorithm, parameterised by the layout's field roles; no state, no failure, no message.
+// line, or straight into the row the point table writes back of it: one algorithm,
+// parameterised by the layout's field roles; no state, no failure, no message.
 #pragma once
 
 #include "pointbook/delimited_layout.h"

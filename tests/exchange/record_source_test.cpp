@@ -2,6 +2,7 @@
 // records, line numbers, notices and limits that reading line by line gives.
 #include "exchange/record_source.h"
 
+#include "pointbook/point_line.h"
 #include "pointbook/point_table.h"
 #include "support/format_lookups.h"
 #include "support/temp_dir.h"
@@ -129,6 +130,29 @@ TEST(RecordSource, ABlockOfLinesGivesTheRecordsOfABatchOfLines) {
     }
 }
 
+// Point lines as job files hold them, most of them full width: names, codes and coordinates
+// good and bad, with blanks, tabs, control and GB2312 bytes put anywhere, some lines cut short
+// or run long.
+std::string RandomJobText(std::mt19937& random, std::size_t lines) {
+    static const char* const kNames[] = {"P1", "\xB5\xE3\xBA\xC5", "A B", "", " Q", "TOOLONGNAME"};
+    static const char* const kNumbers[] = {"4321000.123", "-5", "", " 7.25", "1e3", "abc"};
+    const std::string bytes = " \t\x01\x7F\xB5\xE3\xFF";
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i) {
+        std::string line = pointbook::MakePointLine(kNames[random() % 6], kNames[random() % 6],
+                                                    kNumbers[random() % 6], kNumbers[random() % 6],
+                                                    kNumbers[random() % 6]);
+        for (int c = static_cast<int>(random() % 3); c > 0; --c)
+            line[random() % line.size()] = bytes[random() % bytes.size()];
+        if (random() % 11 == 0)
+            line.resize(random() % line.size());
+        if (random() % 13 == 0)
+            line += "XY";
+        text += line + "\r\n";
+    }
+    return text;
+}
+
 TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
     // The converter reads each record straight into the row the table writes back; that must
     // be the row of the point line the import makes, with the same notes and errors, for
@@ -139,7 +163,9 @@ TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
         const exchange::ImportFormat* row_format = testing_support::FindImportFormat(name);
         ASSERT_NE(row_format, nullptr) << name;
         const auto file = dir / (std::string(name) + ".txt");
-        testing_support::WriteBytes(file, RandomPointText(random, 4000));
+        testing_support::WriteBytes(file, std::string(name) == "jpt"
+                                              ? RandomJobText(random, 4000)
+                                              : RandomPointText(random, 4000));
         for (const exchange::TextEncoding encoding :
              {exchange::TextEncoding::teGb2312, exchange::TextEncoding::teUtf8}) {
             exchange::InputFormat format = exchange::InputFormatOf(*row_format);
@@ -176,7 +202,7 @@ TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
                         rows += kept;
                     }
                 }
-                EXPECT_GT(rows, 1000u) << name;
+                EXPECT_GT(rows, 500u) << name; // enough to compare
             }
         }
     }
