@@ -264,6 +264,23 @@ constexpr std::size_t kLayerNameLimit = 31;
 // The layer of a feature code (as DxfLayerName gives it) in `buffer`, without a string of its
 // own, as every record's layer is made twice in a drawing.
 std::string_view PutLayerName(std::string_view code, std::array<char, kLayerNameLimit>& buffer) {
+    // A code of at most eight single bytes, as most are, is made in a register and stored as one
+    // word: the copies of the layer that follow then read what one store wrote, without waiting
+    // for a store per byte.
+    if (code.size() <= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::size_t i = 0;
+        for (; i < code.size(); ++i) {
+            const char single = kLayerNameBytes[static_cast<unsigned char>(code[i])];
+            if (single == 0)
+                break;
+            word |= std::uint64_t{static_cast<unsigned char>(single)} << 8 * i;
+        }
+        if (i == code.size()) {
+            std::memcpy(buffer.data(), &word, sizeof word);
+            return i == 0 ? std::string_view("0") : std::string_view(buffer.data(), i);
+        }
+    }
     std::size_t size = 0;
     for (std::size_t i = 0; i < code.size();) {
         if (const char single = kLayerNameBytes[static_cast<unsigned char>(code[i])]) {
@@ -291,14 +308,26 @@ std::string_view PutLayerName(std::string_view code, std::array<char, kLayerName
     return size == 0 ? std::string_view("0") : std::string_view(buffer.data(), size);
 }
 
-// A coordinate text as a drawing reads it: its value and, where the text is what AppendFixed
-// writes of that value with three decimals (as a point line's coordinates mostly are), the
-// value in thousandths.
+// A coordinate text as a drawing reads it: where the text is what AppendFixed writes of its
+// value with three decimals (as a point line's coordinates mostly are), the value in
+// thousandths and the text's sign, else the value.
 struct DrawingCoordinate {
-    double value = 0;
     bool fixed = false;
+    bool negative = false; // of a fixed text ("-0.000" too)
     std::int64_t thousandths = 0;
+    double value = 0; // of a text that is not fixed
 };
+
+// The value of a coordinate: a fixed text's thousandths over 1000, the nearest double to it (one
+// division of two exact doubles), as ParseNumberPrefix reads the text.
+double CoordinateValue(const DrawingCoordinate& coordinate) {
+    if (!coordinate.fixed)
+        return coordinate.value;
+    const double magnitude = static_cast<double>(coordinate.negative ? -coordinate.thousandths
+                                                                     : coordinate.thousandths) /
+                             1000.0;
+    return coordinate.negative ? -magnitude : magnitude;
+}
 
 // Whether the bytes of `word` are all decimal digits: their high halves 3, and none past 9
 // (adding 6 carries into the high half of 0x3A to 0x3F, and no further).
@@ -319,8 +348,7 @@ std::uint64_t DigitsValue(std::uint64_t word) {
 
 // Whether `text` is [-](0|[1-9]digits).ddd of at most twelve bytes, what AppendFixed writes of
 // its value with three decimals: its digits make an integer below 10^11, the value in
-// thousandths, and the value is that integer over 1000, the nearest double to it (one division
-// of two exact doubles), as ParseNumberPrefix reads it. The whole digits are read as one word:
+// thousandths (CoordinateValue tells the value). The whole digits are read as one word:
 // the text's first eight bytes (four when shorter, which hold them all then) shifted so the last
 // whole digit is the word's last byte, the bytes before the first one made zeros; the decimals
 // as another.
@@ -346,30 +374,36 @@ bool ReadFixedCoordinate(std::string_view text, DrawingCoordinate& coordinate) {
         std::uint64_t{(decimals & 0xFFFFFF00) | 0x30} << 32 | 0x30 * (common::kEveryByte >> 32);
     if (!AreDigits(word) || !AreDigits(decimal_word))
         return false;
-    const std::uint64_t digits = DigitsValue(word) * 1000 + DigitsValue(decimal_word);
-    const double magnitude = static_cast<double>(digits) / 1000.0;
-    const auto thousandths = static_cast<std::int64_t>(digits);
-    coordinate = {negative ? -magnitude : magnitude, true, negative ? -thousandths : thousandths};
+    const auto thousandths =
+        static_cast<std::int64_t>(DigitsValue(word) * 1000 + DigitsValue(decimal_word));
+    coordinate.fixed = true;
+    coordinate.negative = negative;
+    coordinate.thousandths = negative ? -thousandths : thousandths;
     return true;
 }
 
-// The coordinates of a point line's fields, viewed once by the caller; false, with the error
-// naming the point and the field, when one is no number.
+// The error of a coordinate that is no number, naming the point and the field.
+std::string NotANumber(std::string_view point_line, const char* name, std::string_view text) {
+    return common::FormatText(common::Tr("%s: %s '%s' is not a number"),
+                              PointLabel(point_line).c_str(), name, ContentToUtf8(text).c_str());
+}
+
+// The coordinates of a point line's fields, viewed once by the caller; false, with the error,
+// when one is no number. The fields are read where they stand, not copied: they were just
+// stored, and loads across their stores would wait for them.
 bool ReadDrawingCoordinates(std::string_view point_line, const pointbook::PointFields& fields,
                             DrawingCoordinate (&coordinates)[3], std::string& error) {
-    const std::string_view texts[] = {fields.n, fields.e, fields.z};
+    const std::string_view* const texts[] = {&fields.n, &fields.e, &fields.z};
     const char* const names[] = {"N", "E", "Z"};
     for (int i = 0; i < 3; ++i) {
-        if (ReadFixedCoordinate(texts[i], coordinates[i]))
+        if (ReadFixedCoordinate(*texts[i], coordinates[i]))
             continue;
-        const auto value = ReadCoordinate(texts[i]);
+        const auto value = ReadCoordinate(*texts[i]);
         if (!value) {
-            error = common::FormatText(common::Tr("%s: %s '%s' is not a number"),
-                                       PointLabel(point_line).c_str(), names[i],
-                                       ContentToUtf8(texts[i]).c_str());
+            error = NotANumber(point_line, names[i], *texts[i]);
             return false;
         }
-        coordinates[i] = {*value, false, 0};
+        coordinates[i].value = *value;
     }
     return true;
 }
@@ -381,7 +415,7 @@ void AppendCoordinateGroup(std::string& out, std::string_view code, std::string_
     if (coordinate.fixed)
         AppendGroup(out, code, text);
     else
-        AppendGroup(out, code, coordinate.value);
+        AppendGroup(out, code, CoordinateValue(coordinate));
 }
 
 // A label's offset is added in thousandths when below this many (10^8 units), as a fixed
@@ -479,7 +513,8 @@ std::optional<PointCoordinates> ReadPointCoordinates(std::string_view point_line
     if (!ReadDrawingCoordinates(point_line, pointbook::ViewPointFields(point_line), coordinates,
                                 error))
         return std::nullopt;
-    return PointCoordinates{coordinates[0].value, coordinates[1].value, coordinates[2].value};
+    return PointCoordinates{CoordinateValue(coordinates[0]), CoordinateValue(coordinates[1]),
+                            CoordinateValue(coordinates[2])};
 }
 
 bool DxfDrawingSummary::Add(std::string_view point_line, std::string& error) {
@@ -499,7 +534,8 @@ bool DxfDrawingSummary::AddFields(std::string_view point_line, const pointbook::
     DrawingCoordinate point[3];
     if (!ReadDrawingCoordinates(point_line, fields, point, error))
         return false;
-    const double n = point[0].value, e = point[1].value, z = point[2].value;
+    const double n = CoordinateValue(point[0]), e = CoordinateValue(point[1]),
+                 z = CoordinateValue(point[2]);
     if (!any) {
         any = true;
         min_e = max_e = e;
@@ -618,9 +654,13 @@ std::string MakeDxfR12Head(const DxfDrawingSummary& summary, const DxfDrawingOpt
 DxfDrawingStyle::DxfDrawingStyle(const DxfDrawingOptions& drawing) : options(drawing) {
     AppendGroup(height_group, "40", options.text_height);
     const double thousandths = std::round(options.label_offset * 1000);
-    offset_exact =
+    const bool offset_exact =
         std::fabs(thousandths) < kMostThousandths &&
         static_cast<double>(static_cast<std::int64_t>(thousandths)) / 1000 == options.label_offset;
+    // Then a label of a fixed coordinate (below 10^8) lies within the numbers a drawing holds,
+    // whatever its height.
+    labels_in_thousandths = offset_exact && std::isfinite(options.text_height) &&
+                            height_group.size() <= kMostHeightGroup;
     offset_thousandths = offset_exact ? static_cast<std::int64_t>(thousandths) : 0;
 }
 
@@ -639,23 +679,23 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfD
          !CheckWritableText(point_line, kDxfDrawing, false, error)))
         return false;
     const DrawingCoordinate &n = point[0], &e = point[1], &z = point[2];
-    const double label_e = e.value + options.label_offset;
-    const double height_n = n.value - options.label_offset - options.text_height;
-    if (!std::isfinite(label_e) || !std::isfinite(height_n)) {
-        error = common::FormatText(common::Tr("%s: its label lies beyond the numbers a drawing "
-                                              "holds (--label-offset, --text-height)"),
-                                   PointLabel(point_line).c_str());
-        return false;
-    }
     std::array<char, kLayerNameLimit> buffer;
     const std::string_view layer = PutLayerName(fields.code, buffer);
     // The label's easting in thousandths (kMostThousandths), but for a zero, whose sign is the
     // doubles' sum's.
     const std::int64_t label_thousandths = e.thousandths + style.offset_thousandths;
-    if (n.fixed && e.fixed && z.fixed && style.offset_exact && label_thousandths != 0 &&
-        !options.height_label && style.height_group.size() <= kMostHeightGroup) {
+    if (n.fixed && e.fixed && z.fixed && style.labels_in_thousandths && label_thousandths != 0 &&
+        !options.height_label) {
         AppendPlainPoint(out, fields, layer, label_thousandths, style.height_group);
         return true;
+    }
+    const double label_e = CoordinateValue(e) + options.label_offset;
+    const double height_n = CoordinateValue(n) - options.label_offset - options.text_height;
+    if (!std::isfinite(label_e) || !std::isfinite(height_n)) {
+        error = common::FormatText(common::Tr("%s: its label lies beyond the numbers a drawing "
+                                              "holds (--label-offset, --text-height)"),
+                                   PointLabel(point_line).c_str());
+        return false;
     }
     AppendGroup(out, "0", "POINT");
     AppendGroup(out, "8", layer);
@@ -674,7 +714,7 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfD
     };
     append_text(fields.n, n, fields.name);
     if (options.height_label)
-        append_text({}, DrawingCoordinate{height_n}, fields.z);
+        append_text({}, DrawingCoordinate{.value = height_n}, fields.z);
     return true;
 }
 

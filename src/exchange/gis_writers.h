@@ -72,7 +72,7 @@ struct DxfDrawingStyle {
     DxfDrawingStyle(const DxfDrawingOptions& drawing);
     DxfDrawingOptions options;
     std::string height_group;
-    bool offset_exact = false;
+    bool labels_in_thousandths = false; // a label's easting is its point's plus the offset's
     std::int64_t offset_thousandths = 0;
 };
 // A POINT on the code's layer and a TEXT with the name beside it (and one with Z).
