@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,47 @@ BENCHMARK_CAPTURE(WriteRecords, scs2002, [](std::string_view l) {
     return exchange::MakeScsRecord(l, exchange::kScsFile.layout);
 });
 BENCHMARK_CAPTURE(WriteRecords, dxf, exchange::MakeDxfPoint);
+
+// A stream's batch of records (the converter's batches hold some 740) made in one run, into a
+// buffer reused from batch to batch.
+constexpr std::size_t kRunLines = 740;
+
+struct LineRun {
+    std::string text;
+    std::vector<std::size_t> ends;
+};
+
+LineRun MakeLineRun() {
+    LineRun run;
+    for (std::size_t i = 0; i < kRunLines; ++i) {
+        run.text += pointbook::MakePointLine("PT" + std::to_string(i), "TREE", "4321987.123",
+                                             "512345.678", "123.456");
+        run.ends.push_back(run.text.size());
+    }
+    return run;
+}
+
+template <typename Writer> void WriteRecordRuns(benchmark::State& state, Writer writer) {
+    const LineRun run = MakeLineRun();
+    const exchange::PointLineRun lines{run.text, run.ends};
+    std::string bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        writer(bytes, lines);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRunLines));
+}
+BENCHMARK_CAPTURE(WriteRecordRuns, pts, [](std::string& out, const exchange::PointLineRun& l) {
+    exchange::AppendDelimitedRecords(out, l, exchange::kPtsFile.layout, 1);
+});
+BENCHMARK_CAPTURE(WriteRecordRuns, sv300, [](std::string& out, const exchange::PointLineRun& l) {
+    exchange::AppendDelimitedRecords(out, l, exchange::kSv300File.layout, 1);
+});
+BENCHMARK_CAPTURE(WriteRecordRuns, dxf, [](std::string& out, const exchange::PointLineRun& l) {
+    std::string error;
+    exchange::AppendDxfRecords(out, l, error);
+});
 
 void WriteUserLines(benchmark::State& state) {
     const exchange::UserFormat format{"A", "dat", {4, 0, 1, 2, 3}, 1};
