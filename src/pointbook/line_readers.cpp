@@ -139,8 +139,16 @@ std::string_view MissingField(FieldRole role) {
     return IsCoordinate(role) ? "0" : "";
 }
 
-// A line's five fields, indexed by their roles.
-using RoleFields = std::array<std::string_view, kFieldCount>;
+// A line's five fields, each where its role puts it.
+using RoleFields = PointFields;
+// The field of `role`, found through a table of the members in the roles' order.
+std::string_view& FieldOf(RoleFields& fields, FieldRole role) {
+    static constexpr std::string_view PointFields::*kMembers[] = {
+        &PointFields::name, &PointFields::code, &PointFields::n, &PointFields::e, &PointFields::z};
+    static_assert(static_cast<int>(FieldRole::frName) == 0 &&
+                  static_cast<int>(FieldRole::frZ) == 4);
+    return fields.*kMembers[static_cast<std::size_t>(role)];
+}
 
 // Fields copied out of the line for the field-by-field reading: one buffer of the widest field
 // for each position, so a line costs no allocation.
@@ -193,7 +201,7 @@ void ReadFieldsOneByOne(std::string_view line, const DelimitedLayout& layout, Ro
     for (; position < kFieldCount; ++position)
         fields[position] = MissingField(layout.roles[position]);
     for (std::size_t p = 0; p < kFieldCount; ++p)
-        by_role[static_cast<std::size_t>(layout.roles[p])] = common::Trim(fields[p]);
+        FieldOf(by_role, layout.roles[p]) = common::Trim(fields[p]);
 }
 
 // Bit i of each mask stands for byte i of a line of at most kShortLine bytes.
@@ -320,15 +328,14 @@ bool ViewPlainFields(std::string_view line, const DelimitedLayout& layout, RoleF
             !IsInCoordinateRange(field, comma_ended ? CoordinateBounds::cbIncluded
                                                     : CoordinateBounds::cbExcluded))
             return false;
-        by_role[static_cast<std::size_t>(role)] = field;
+        FieldOf(by_role, role) = field;
         if (!comma_ended)
             break;
         commas &= commas - 1;
         start = end + 1;
     }
     for (; position < kFieldCount; ++position)
-        by_role[static_cast<std::size_t>(layout.roles[position])] =
-            MissingField(layout.roles[position]);
+        FieldOf(by_role, layout.roles[position]) = MissingField(layout.roles[position]);
     return true;
 }
 
@@ -350,12 +357,6 @@ void ReadFields(std::string_view line, const DelimitedLayout& layout, RoleFields
     by_role = {}; // what the short way viewed before it gave up
     LineNotes unused;
     ReadFieldsOneByOne(line, layout, by_role, kept, notes ? *notes : unused);
-}
-
-PointFields FieldsOf(const RoleFields& by_role) {
-    const auto field = [&](FieldRole role) { return by_role[static_cast<std::size_t>(role)]; };
-    return {field(FieldRole::frName), field(FieldRole::frCode), field(FieldRole::frN),
-            field(FieldRole::frE), field(FieldRole::frZ)};
 }
 
 } // namespace
@@ -382,8 +383,7 @@ void AppendDelimitedPointLine(std::string& out, std::string_view line,
     RoleFields by_role;
     KeptFields kept;
     ReadFields(line, layout, by_role, kept, notes);
-    const PointFields fields = FieldsOf(by_role);
-    AppendPointLine(out, fields.name, fields.code, fields.n, fields.e, fields.z);
+    AppendPointLine(out, by_role.name, by_role.code, by_role.n, by_role.e, by_role.z);
 }
 
 bool PutDelimitedRecordRow(char* out, std::string_view line, const DelimitedLayout& layout,
@@ -392,7 +392,7 @@ bool PutDelimitedRecordRow(char* out, std::string_view line, const DelimitedLayo
     KeptFields kept;
     ReadFields(line, layout, by_role, kept, notes);
     // The fields are trimmed and within their widths, as the point line's own views would be.
-    return PutRecordRow(out, FieldsOf(by_role));
+    return PutRecordRow(out, by_role);
 }
 
 std::string ParseDelimitedLineByFields(std::string_view line, const DelimitedLayout& layout,
@@ -403,8 +403,7 @@ std::string ParseDelimitedLineByFields(std::string_view line, const DelimitedLay
     LineNotes& told = notes ? *notes : unused;
     ClearNotes(told);
     ReadFieldsOneByOne(line, layout, by_role, kept, told);
-    const PointFields fields = FieldsOf(by_role);
-    return MakePointLine(fields.name, fields.code, fields.n, fields.e, fields.z);
+    return MakePointLine(by_role.name, by_role.code, by_role.n, by_role.e, by_role.z);
 }
 
 } // namespace pointbook
