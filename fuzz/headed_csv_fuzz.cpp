@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exchange::DxfDrawingSummary summary;
         std::string error, dxf;
         if (summary.Add(record.point_line, error))
-            exchange::AppendDxfR12Point(dxf, record.point_line, {}, error);
+            exchange::AppendDxfR12Point(dxf, record.point_line,
+                                        exchange::DxfDrawingStyle(exchange::DxfDrawingOptions{}),
+                                        error);
     }
     evidence.LooksLikeUtf8();
     return 0;
