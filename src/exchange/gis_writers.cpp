@@ -718,6 +718,15 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfD
     return true;
 }
 
+bool AppendDxfR12Points(std::string& out, const PointLineRun& lines, const DxfDrawingStyle& style,
+                        std::string& error) {
+    out.reserve(out.size() + lines.Size() * kMostPlainRecord);
+    for (std::size_t i = 0; i < lines.Size(); ++i)
+        if (!AppendDxfR12Point(out, lines.Line(i), style, error))
+            return false;
+    return true;
+}
+
 bool AppendGeoJsonFeature(std::string& out, std::string_view point_line, bool first,
                           const GridToWgs84& transform, std::string& error) {
     if (!CheckWritableText(point_line, common::Mark("a GeoJSON file"), true, error))

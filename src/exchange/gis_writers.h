@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "exchange/coordinate_systems.h"
+#include "exchange/export_writers.h"
 #include "exchange/text_encoding.h"
 #include "pointbook/point_line.h"
 
@@ -78,6 +79,10 @@ struct DxfDrawingStyle {
 // A POINT on the code's layer and a TEXT with the name beside it (and one with Z).
 bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfDrawingStyle& style,
                        std::string& error);
+// The records of a run of point lines, as AppendDxfR12Point one by one, the bytes grown once for
+// the most the usual record takes; false at the first that cannot be written, with its error.
+bool AppendDxfR12Points(std::string& out, const PointLineRun& lines, const DxfDrawingStyle& style,
+                        std::string& error);
 inline constexpr std::string_view kDxfR12Tail = "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 
 // --- GeoJSON and KML in WGS 84 --------------------------------------------------------------

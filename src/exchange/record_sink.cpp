@@ -92,6 +92,8 @@ bool RecordSink::AppendRecords(std::string& bytes, const PointLineRun& lines,
             return true;
         }
     }
+    if (format_.writer == RecordWriter::rwDxfR12)
+        return AppendDxfR12Points(bytes, lines, drawing_, error);
     for (std::size_t i = 0; i < lines.Size(); ++i)
         if (!AppendRecord(bytes, lines.Line(i), first_index + i, error))
             return false;

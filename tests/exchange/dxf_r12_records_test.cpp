@@ -234,4 +234,27 @@ TEST(DxfDrawingSummary, TakesFromALineAsReadWhatItsRowWrittenGives) {
         EXPECT_EQ(from_line_values[i], from_row_values[i]) << i;
 }
 
+// A run of records is what its lines give one by one, up to the first that cannot be written.
+TEST(DxfR12Records, OfARunAreThoseOfItsLinesOneByOne) {
+    std::mt19937 random(17);
+    const std::vector<std::string> texts = CoordinateTexts(random, 400);
+    const exchange::DxfDrawingStyle style(exchange::DxfDrawingOptions{});
+    std::string rows, one_by_one = "head", one_by_one_error;
+    std::vector<std::size_t> ends;
+    bool failed = false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string line =
+            MakePointLine("P" + std::to_string(i), "TREE", texts[i], "512394.383", "1.000");
+        rows += line;
+        ends.push_back(rows.size());
+        if (!failed)
+            failed = !exchange::AppendDxfR12Point(one_by_one, line, style, one_by_one_error);
+    }
+    ASSERT_TRUE(failed);
+    std::string run = "head", run_error;
+    EXPECT_FALSE(exchange::AppendDxfR12Points(run, {rows, ends}, style, run_error));
+    EXPECT_EQ(run, one_by_one);
+    EXPECT_EQ(run_error, one_by_one_error);
+}
+
 } // namespace
