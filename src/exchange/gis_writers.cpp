@@ -549,6 +549,10 @@ bool DxfDrawingSummary::AddFields(std::string_view point_line, const pointbook::
         max_n = std::max(max_n, n);
         max_z = std::max(max_z, z);
     }
+    // Most points share their code with the point before, whose layer is there already.
+    if (fields.code == last_code_)
+        return true;
+    last_code_.assign(fields.code);
     std::array<char, kLayerNameLimit> buffer;
     const std::string_view layer = PutLayerName(fields.code, buffer);
     // Looked up before it is made a string: almost every point's layer is there already.

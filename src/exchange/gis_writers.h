@@ -56,6 +56,8 @@ struct DxfDrawingSummary {
 private:
     bool AddFields(std::string_view point_line, const pointbook::PointFields& fields,
                    std::string& error);
+
+    std::string last_code_; // of the point added last, whose layer is in `layers`
 };
 
 // The layer of a feature code: ASCII letters upper-cased, double-byte characters kept, every
