@@ -350,8 +350,7 @@ std::uint64_t DigitsValue(std::uint64_t word) {
 // its value with three decimals: its digits make an integer below 10^11, the value in
 // thousandths (CoordinateValue tells the value). The whole digits are read as one word:
 // the text's first eight bytes (four when shorter, which hold them all then) shifted so the last
-// whole digit is the word's last byte, the bytes before the first one made zeros; the decimals
-// as another.
+// whole digit is the word's last byte, the bytes before the first one made zeros.
 bool ReadFixedCoordinate(std::string_view text, DrawingCoordinate& coordinate) {
     const std::size_t size = text.size();
     if (size < 5 || size > 12 || text[size - 4] != '.')
@@ -367,15 +366,15 @@ bool ReadFixedCoordinate(std::string_view text, DrawingCoordinate& coordinate) {
     word <<= 8 * (8 - point);
     const std::uint64_t before = (std::uint64_t{1} << 8 * (8 - whole)) - 1;
     word = (word & ~before) | (0x30 * common::kEveryByte & before);
-    // ".ddd" after four zeros, the point made a fifth: the decimals as a number of eight digits.
-    std::uint32_t decimals = 0;
-    std::memcpy(&decimals, text.data() + point, 4);
-    const std::uint64_t decimal_word =
-        std::uint64_t{(decimals & 0xFFFFFF00) | 0x30} << 32 | 0x30 * (common::kEveryByte >> 32);
-    if (!AreDigits(word) || !AreDigits(decimal_word))
+    // The three decimals one by one: fewer steps than a word of them.
+    const auto decimal = [&text, point](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(text[point + i])) - unsigned{'0'};
+    };
+    const unsigned tenths = decimal(1), hundredths = decimal(2), thousandths_digit = decimal(3);
+    if (!AreDigits(word) || (tenths > 9) | (hundredths > 9) | (thousandths_digit > 9))
         return false;
-    const auto thousandths =
-        static_cast<std::int64_t>(DigitsValue(word) * 1000 + DigitsValue(decimal_word));
+    const auto thousandths = static_cast<std::int64_t>(DigitsValue(word) * 1000 + tenths * 100 +
+                                                       hundredths * 10 + thousandths_digit);
     coordinate.fixed = true;
     coordinate.negative = negative;
     coordinate.thousandths = negative ? -thousandths : thousandths;
