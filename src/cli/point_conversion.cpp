@@ -79,6 +79,9 @@ void KeepReadLines(const exchange::RecordSource& source, Batch& batch) {
     batch.row_ends.clear();
     batch.error.clear();
     batch.input.SplitText();
+    // Lines that are their point lines are viewed where they were read, not copied.
+    if (source.TakesLinesAsTheyStand(batch.input))
+        return;
     exchange::RecordRead read;
     for (std::size_t record = 0; record < batch.input.records; ++record) {
         source.ReadPointLine(batch.input, record, read);
@@ -265,8 +268,15 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
         const PassRows kept = gather_extent && !to.needs_record_count && !request.transform
                                   ? PassRows::prReadLines
                                   : PassRows::prRecordRows;
-        const auto gather = [gather_extent, kept](Batch& batch) {
+        const auto gather = [gather_extent, kept, &source](Batch& batch) {
             batch.extent = {};
+            if (gather_extent && kept == PassRows::prReadLines &&
+                source.TakesLinesAsTheyStand(batch.input)) {
+                for (std::size_t line = 0; line < batch.input.records; ++line)
+                    if (!batch.extent.AddRecordRow(batch.input.Line(line), batch.error))
+                        return;
+                return;
+            }
             for (std::size_t row = 0; gather_extent && row < batch.RowCount(); ++row)
                 if (!(kept == PassRows::prReadLines
                           ? batch.extent.AddRecordRow(batch.Row(row), batch.error)

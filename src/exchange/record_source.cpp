@@ -396,6 +396,11 @@ common::Status RecordSource::PassError() const {
     return NothingReadError();
 }
 
+bool RecordSource::TakesLinesAsTheyStand(const RecordBatch& batch) const {
+    return batch.in_text && format_.encoding != TextEncoding::teUtf8 &&
+           format_.format->reader == RecordReader::rrPointLine;
+}
+
 void RecordSource::ReadPointLine(const RecordBatch& batch, std::size_t record,
                                  RecordRead& read) const {
     if (!batch.in_text) {

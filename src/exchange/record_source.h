@@ -122,6 +122,9 @@ public:
     RecordRead PointLineOf(const RecordBatch& batch, std::size_t record) const;
     // The same into `read`, whose memory a loop over the records reuses.
     void ReadPointLine(const RecordBatch& batch, std::size_t record, RecordRead& read) const;
+    // Whether every record of `batch` is its point line as it stands, as ReadPointLine gives it
+    // (a job file's lines read in a block as GB2312), with nothing told and nothing refused.
+    bool TakesLinesAsTheyStand(const RecordBatch& batch) const;
     // The row the point table writes back of that point line (pointbook::AppendRecordRowLine),
     // its pointbook::kPointLineWidth bytes written at `row`, a line of a block read into its row
     // in one pass: false, writing nothing, when it is no record row or `read.error` tells why it

@@ -177,7 +177,7 @@ TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
                 ASSERT_FALSE(source.BeginPass());
                 RecordBatch batch;
                 exchange::RecordRead row_read;
-                std::size_t rows = 0;
+                std::size_t rows = 0, as_they_stand = 0;
                 while (in_blocks ? source.ReadLineBlock(batch) : source.ReadBatch(batch, 100)) {
                     batch.SplitText();
                     for (std::size_t record = 0; record < batch.records; ++record) {
@@ -200,9 +200,18 @@ TEST(RecordSource, ARecordsRowIsTheTablesRowOfItsPointLine) {
                         EXPECT_EQ(row_read.notes.zoned_easting, read.notes.zoned_easting)
                             << context;
                         rows += kept;
+                        // A line taken as it stands is the point line, read without a word.
+                        if (source.TakesLinesAsTheyStand(batch)) {
+                            EXPECT_EQ(read.point_line, batch.Line(record)) << context;
+                            EXPECT_TRUE(read.error.empty() && !read.notes.Any()) << context;
+                            ++as_they_stand;
+                        }
                     }
                 }
                 EXPECT_GT(rows, 500u) << name; // enough to compare
+                EXPECT_EQ(as_they_stand > 0, std::string(name) == "jpt" && in_blocks &&
+                                                 encoding == exchange::TextEncoding::teGb2312)
+                    << name;
             }
         }
     }
