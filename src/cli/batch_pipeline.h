@@ -23,6 +23,8 @@ struct Batch {
     std::string rows;
     std::vector<std::size_t> row_ends; // row i is rows[row_ends[i - 1] (or 0), row_ends[i])
     std::size_t first_index = 0;       // of row 0 among all rows of the run
+    // No rows kept: the render step makes the records of the rows of the input's lines.
+    bool lines_for_rows = false;
 
     std::size_t RowCount() const { return row_ends.size(); }
     std::string_view Row(std::size_t i) const {

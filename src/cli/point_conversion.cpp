@@ -17,24 +17,29 @@ namespace {
 
 constexpr std::size_t kMostWorkers = 7;
 
+// What the batch's lines show of their encoding, read as GB2312: cut and gathered here, on the
+// workers, rather than as the lines are read; a block of ASCII lines shows nothing of it.
+void GatherEvidence(const exchange::RecordSource& source, Batch& batch) {
+    if (source.Format().encoding == exchange::TextEncoding::teGb2312 && !source.ReadsSurvey() &&
+        !source.ReadsFeatures() && !(batch.input.in_text && exchange::IsAscii(batch.input.text)))
+        for (std::size_t line = 0; line < batch.input.records * source.LinesPerRecord(); ++line)
+            batch.evidence.AddLine(batch.input.Line(line), batch.input.first_line + line == 1);
+}
+
 // The point lines of the batch's records that come back out of the table as record rows (moved
 // by the fitted transformation, when there is one), and what reading them changed. The record
 // source makes each row as the table's row rule writes it back.
 void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointTransform* transform,
                     Batch& batch) {
     const exchange::PointTransform* moving = transform ? exchange::ThreadCopy(*transform) : nullptr;
+    batch.lines_for_rows = false;
     batch.row_ends.clear();
     batch.notices = {};
     batch.evidence = {};
     batch.error.clear();
     const std::size_t per_record = source.LinesPerRecord();
-    // Cut and gathered here, on the workers, rather than as the lines are read; a block of
-    // ASCII lines shows nothing of its encoding.
     batch.input.SplitText();
-    if (source.Format().encoding == exchange::TextEncoding::teGb2312 && !source.ReadsSurvey() &&
-        !source.ReadsFeatures() && !(batch.input.in_text && exchange::IsAscii(batch.input.text)))
-        for (std::size_t line = 0; line < batch.input.records * per_record; ++line)
-            batch.evidence.AddLine(batch.input.Line(line), batch.input.first_line + line == 1);
+    GatherEvidence(source, batch);
     // Every row is a point line, of one width: each is written in its place, in room for all
     // the batch's records kept from batch to batch (the bytes past the last row's end are left
     // over).
@@ -71,6 +76,24 @@ void KeepRecordRows(const exchange::RecordSource& source, const exchange::PointT
     }
 }
 
+// The batch's lines as read, for a drawing that makes their record rows' records itself
+// (exchange::RecordSink::AppendRecordRows), when they are their point lines as they stand: its
+// render step then tells the lines that make no row. Other batches keep their rows.
+void KeepLinesForRows(const exchange::RecordSource& source, Batch& batch) {
+    batch.lines_for_rows = source.TakesLinesAsTheyStand(batch.input);
+    if (!batch.lines_for_rows) {
+        KeepRecordRows(source, nullptr, batch);
+        return;
+    }
+    batch.rows.clear();
+    batch.row_ends.clear();
+    batch.notices = {};
+    batch.evidence = {};
+    batch.error.clear();
+    batch.input.SplitText();
+    GatherEvidence(source, batch);
+}
+
 // The batch's records as read, in place of its rows, for a first pass that wants only the
 // extent of the rows: each line's row is viewed as it is gathered (pointbook::ViewRecordRow)
 // rather than written, and reading fails where it fails in the full pass.
@@ -94,14 +117,15 @@ void KeepReadLines(const exchange::RecordSource& source, Batch& batch) {
     }
 }
 
-// What a pass keeps of the records for its render step: the record rows, or the point lines as
-// read (rows not moved by a transformation, and neither notes nor a count wanted).
-enum class PassRows { prRecordRows, prReadLines };
+// What a pass keeps of the records for its render step: the record rows, the point lines as
+// read (rows not moved by a transformation, and neither notes nor a count wanted), or the lines
+// as read for a render step that makes their rows' records (KeepLinesForRows).
+enum class PassRows { prRecordRows, prReadLines, prLinesForRows };
 
 // One pass over the records; answers the number of record rows (of lines read, for
-// prReadLines). The first failure of a batch ends the pass's output (later batches are still
-// read, but nothing more is written). `render_reads_first_index`: false when render gives no
-// record its index.
+// prReadLines; none for the batches of prLinesForRows that keep no rows). The first failure of a
+// batch ends the pass's output (later batches are still read, but nothing more is written).
+// `render_reads_first_index`: false when render gives no record its index.
 common::Status RunPass(exchange::RecordSource& source, const exchange::PointTransform* transform,
                        PassRows kept, const std::function<void(Batch&)>& render,
                        const std::function<void(Batch&)>& write, std::size_t& rows,
@@ -116,6 +140,8 @@ common::Status RunPass(exchange::RecordSource& source, const exchange::PointTran
         [&](Batch& batch) {
             if (kept == PassRows::prReadLines)
                 KeepReadLines(source, batch);
+            else if (kept == PassRows::prLinesForRows)
+                KeepLinesForRows(source, batch);
             else
                 KeepRecordRows(source, transform, batch);
         },
@@ -327,8 +353,13 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
         if (grid && area)
             CountOutsideArea(*grid, *area, batch);
         batch.bytes.clear();
-        writer.AppendRecords(batch.bytes, {batch.rows, batch.row_ends}, batch.first_index,
-                             batch.error);
+        if (batch.lines_for_rows)
+            writer.AppendRecordRows(batch.bytes,
+                                    {batch.input.text_lines.data(), batch.input.records},
+                                    batch.input.first_line, batch.notices, batch.error);
+        else
+            writer.AppendRecords(batch.bytes, {batch.rows, batch.row_ends}, batch.first_index,
+                                 batch.error);
     };
     const auto write = [&](Batch& batch) {
         if (batch.outside_area > 0 && result.outside_area == 0)
@@ -336,11 +367,15 @@ ConversionResult ConvertPointFile(const ConversionRequest& request) {
         result.outside_area += batch.outside_area;
         output.Take(batch.bytes);
     };
+    // A drawing of a job file's lines, which neither move nor are looked up in an area, makes
+    // the records of their rows without writing the rows.
+    const PassRows kept = writer.DrawsRecordRows() && !request.transform && !(grid && area)
+                              ? PassRows::prLinesForRows
+                              : PassRows::prRecordRows;
     std::size_t written = 0;
     exchange::EncodingEvidence evidence;
-    if (auto error =
-            RunPass(source, request.transform, PassRows::prRecordRows, render, write, written,
-                    result.notices, evidence, request.output, writer.NumbersRecords())) {
+    if (auto error = RunPass(source, request.transform, kept, render, write, written,
+                             result.notices, evidence, request.output, writer.NumbersRecords())) {
         output.Discard();
         result.error = error;
         return result;

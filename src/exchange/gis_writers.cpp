@@ -461,9 +461,12 @@ char* PutNorthingAndHeight(char* at, const pointbook::PointFields& fields) {
 }
 
 // A point whose coordinates are written as their texts and whose label's easting is exact in
-// thousandths: what the groups one by one give, put together in one piece and appended at once.
-void AppendPlainPoint(std::string& out, const pointbook::PointFields& fields,
-                      std::string_view layer, std::int64_t label_e, std::string_view height_group) {
+// thousandths: what the groups one by one give, put together in one piece and appended at once;
+// inlined where it is called, as the usual record is made there.
+[[gnu::always_inline]] inline void AppendPlainPoint(std::string& out,
+                                                    const pointbook::PointFields& fields,
+                                                    std::string_view layer, std::int64_t label_e,
+                                                    std::string_view height_group) {
     char record[kMostPlainRecord];
     char* at = common::PutBytes(record, "0\r\nPOINT\r\n8\r\n");
     at = common::PutBytes(at, layer);
@@ -667,19 +670,20 @@ DxfDrawingStyle::DxfDrawingStyle(const DxfDrawingOptions& drawing) : options(dra
     offset_thousandths = offset_exact ? static_cast<std::int64_t>(thousandths) : 0;
 }
 
-bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfDrawingStyle& style,
-                       std::string& error) {
+namespace {
+
+// The records of a point of `fields`, viewed in `point_line` (which names the point in an
+// error); `checked`: the line is known to hold no control byte. Nothing is written when it
+// fails. Inlined in both its callers, as a call of its own costs the usual record some tenth of
+// what it takes.
+[[gnu::always_inline]] inline bool AppendDxfR12Fields(std::string& out, std::string_view point_line,
+                                                      const pointbook::PointFields& fields,
+                                                      bool checked, const DxfDrawingStyle& style,
+                                                      std::string& error) {
     const DxfDrawingOptions& options = style.options;
-    // A full-width line's fields from its marks, which also tell a line without a control byte,
-    // all that CheckWritableText refuses in a drawing.
-    PointLineMarks marks;
-    const bool marked = MarkPointLine(point_line, marks);
-    const pointbook::PointFields fields =
-        marked ? FieldsOfMarks(point_line, marks) : pointbook::ViewPointFields(point_line);
     DrawingCoordinate point[3];
     if (!ReadDrawingCoordinates(point_line, fields, point, error) ||
-        ((!marked || marks.control != 0) &&
-         !CheckWritableText(point_line, kDxfDrawing, false, error)))
+        (!checked && !CheckWritableText(point_line, kDxfDrawing, false, error)))
         return false;
     const DrawingCoordinate &n = point[0], &e = point[1], &z = point[2];
     std::array<char, kLayerNameLimit> buffer;
@@ -721,12 +725,56 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfD
     return true;
 }
 
+} // namespace
+
+bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfDrawingStyle& style,
+                       std::string& error) {
+    // A full-width line's fields from its marks, which also tell a line without a control byte,
+    // all that CheckWritableText refuses in a drawing.
+    PointLineMarks marks;
+    const bool marked = MarkPointLine(point_line, marks);
+    const pointbook::PointFields fields =
+        marked ? FieldsOfMarks(point_line, marks) : pointbook::ViewPointFields(point_line);
+    return AppendDxfR12Fields(out, point_line, fields, marked && marks.control == 0, style, error);
+}
+
 bool AppendDxfR12Points(std::string& out, const PointLineRun& lines, const DxfDrawingStyle& style,
                         std::string& error) {
     out.reserve(out.size() + lines.Size() * kMostPlainRecord);
     for (std::size_t i = 0; i < lines.Size(); ++i)
         if (!AppendDxfR12Point(out, lines.Line(i), style, error))
             return false;
+    return true;
+}
+
+bool AppendDxfR12RecordRows(std::string& out, std::span<const std::string_view> lines,
+                            std::size_t first_line, const DxfDrawingStyle& style,
+                            pointbook::NoticeTally& notices, std::string& error) {
+    out.reserve(out.size() + lines.size() * kMostPlainRecord);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        // A full-width line without a control byte holds its fields as its row would: each is
+        // trimmed of blanks alone and fits its columns, so the row puts it back as it is.
+        PointLineMarks marks;
+        if (MarkPointLine(line, marks) && marks.control == 0) {
+            pointbook::PointFields fields = FieldsOfMarks(line, marks);
+            if (!pointbook::ViewRecordRow(fields)) {
+                notices.Add(pointbook::NoticeKind::nkLineDropped, first_line + i);
+                continue;
+            }
+            // A point that cannot be written is written from its row below, which gives the
+            // error as the row names the point.
+            if (AppendDxfR12Fields(out, line, fields, true, style, error))
+                continue;
+        }
+        char row[pointbook::kPointLineWidth];
+        if (!pointbook::PutRecordRow(row, ViewMarkedFields(line))) {
+            notices.Add(pointbook::NoticeKind::nkLineDropped, first_line + i);
+            continue;
+        }
+        if (!AppendDxfR12Point(out, {row, sizeof row}, style, error))
+            return false;
+    }
     return true;
 }
 

@@ -10,11 +10,13 @@
 #include "exchange/export_writers.h"
 #include "exchange/text_encoding.h"
 #include "pointbook/point_line.h"
+#include "pointbook/read_notices.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -85,6 +87,13 @@ bool AppendDxfR12Point(std::string& out, std::string_view point_line, const DxfD
 // the most the usual record takes; false at the first that cannot be written, with its error.
 bool AppendDxfR12Points(std::string& out, const PointLineRun& lines, const DxfDrawingStyle& style,
                         std::string& error);
+// The records of the record rows a job file's lines as read make (pointbook::PutRecordRow of
+// ViewMarkedFields), as AppendDxfR12Points of those rows, without making the usual row: a line
+// that makes none is passed over and told in `notices` as dropped, `first_line` the number of
+// the first.
+bool AppendDxfR12RecordRows(std::string& out, std::span<const std::string_view> lines,
+                            std::size_t first_line, const DxfDrawingStyle& style,
+                            pointbook::NoticeTally& notices, std::string& error);
 inline constexpr std::string_view kDxfR12Tail = "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 
 // --- GeoJSON and KML in WGS 84 --------------------------------------------------------------

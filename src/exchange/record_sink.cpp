@@ -100,4 +100,10 @@ bool RecordSink::AppendRecords(std::string& bytes, const PointLineRun& lines,
     return true;
 }
 
+bool RecordSink::AppendRecordRows(std::string& bytes, std::span<const std::string_view> lines,
+                                  std::size_t first_line, pointbook::NoticeTally& notices,
+                                  std::string& error) const {
+    return AppendDxfR12RecordRows(bytes, lines, first_line, drawing_, notices, error);
+}
+
 } // namespace exchange

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,13 @@ public:
     // AppendRecord one by one; false at the first that cannot be written, with its error.
     bool AppendRecords(std::string& bytes, const PointLineRun& lines, std::size_t first_index,
                        std::string& error) const;
+    // Whether the records are those of an R12 drawing, which AppendRecordRows also makes.
+    bool DrawsRecordRows() const { return format_.writer == RecordWriter::rwDxfR12; }
+    // For such a sink: appends the records of the record rows a job file's lines as read make,
+    // as AppendRecords of those rows (AppendDxfR12RecordRows).
+    bool AppendRecordRows(std::string& bytes, std::span<const std::string_view> lines,
+                          std::size_t first_line, pointbook::NoticeTally& notices,
+                          std::string& error) const;
     // Whether a record's bytes depend on its index (a sequence number, the count before the
     // first record, a separator between records); if not, records may be made before the
     // records ahead of them are counted.

@@ -4,12 +4,15 @@
 // the text height; the summary gathered from lines as read as it is from the rows they write.
 #include "common/number.h"
 #include "exchange/gis_writers.h"
+#include "exchange/point_line_marks.h"
 #include "pointbook/point_line.h"
 #include "pointbook/point_table.h"
+#include "pointbook/read_notices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -255,6 +258,86 @@ TEST(DxfR12Records, OfARunAreThoseOfItsLinesOneByOne) {
     EXPECT_FALSE(exchange::AppendDxfR12Points(run, {rows, ends}, style, run_error));
     EXPECT_EQ(run, one_by_one);
     EXPECT_EQ(run_error, one_by_one_error);
+}
+
+// A job file's lines as read draw what the rows they make draw, line by line: rows without a
+// name, N or E told as dropped lines, an empty Z taken as 0.000, control bytes in the columns no
+// field takes, the same failures with the same texts, whatever the drawing's options.
+TEST(DxfR12Records, OfJobLinesAreThoseOfTheRowsTheyMake) {
+    std::mt19937 random(11);
+    const std::vector<std::string> texts = CoordinateTexts(random, 500);
+    const std::string bytes = "P1.-9 \t\x01\x7F\xB5\xE3";
+    const std::string names[] = {"", "P1", "12345678", "\xB5\xE3\xB5\xE3", "a b", "1234567\xB5"};
+    std::vector<exchange::DxfDrawingOptions> options(4);
+    options[1].height_label = true;
+    options[2].label_offset = 1e308;
+    options[3].text_height = 0.0005;
+    options[3].label_offset = -0.5;
+    for (const exchange::DxfDrawingOptions& option : options) {
+        const exchange::DxfDrawingStyle style(option);
+        pointbook::NoticeTally from_lines, from_rows;
+        for (std::size_t round = 0; round < 20000; ++round) {
+            std::string line = MakePointLine(
+                names[random() % std::size(names)], names[random() % std::size(names)],
+                texts[random() % texts.size()], texts[random() % texts.size()],
+                round % 7 ? texts[random() % texts.size()] : "");
+            for (int c = static_cast<int>(random() % 3); c > 0; --c)
+                line[random() % line.size()] = bytes[random() % bytes.size()];
+            if (round % 5 == 0) // the columns between the fields and after the last
+                line[std::array{8, 17, 29, 41, 53}[random() % 5]] = bytes[random() % bytes.size()];
+            if (round % 13 == 0)
+                line.resize(random() % (line.size() + 1));
+            if (round % 17 == 0)
+                line += bytes[random() % bytes.size()];
+            const std::string_view lines[] = {line};
+            std::string drawn = "head", drawn_error, row_drawn = "head", row_error;
+            const bool drawn_ok = exchange::AppendDxfR12RecordRows(drawn, lines, round + 1, style,
+                                                                   from_lines, drawn_error);
+            char row[pointbook::kPointLineWidth];
+            bool row_ok = true;
+            if (!pointbook::PutRecordRow(row, exchange::ViewMarkedFields(line)))
+                from_rows.Add(pointbook::NoticeKind::nkLineDropped, round + 1);
+            else
+                row_ok =
+                    exchange::AppendDxfR12Point(row_drawn, {row, sizeof row}, style, row_error);
+            ASSERT_EQ(drawn_ok, row_ok) << line;
+            EXPECT_EQ(drawn, row_drawn) << line;
+            EXPECT_EQ(drawn_error, row_error) << line;
+        }
+        const auto& dropped = from_lines.Of(pointbook::NoticeKind::nkLineDropped);
+        EXPECT_GT(dropped.count, 0u);
+        EXPECT_EQ(dropped.count, from_rows.Of(pointbook::NoticeKind::nkLineDropped).count);
+        EXPECT_EQ(dropped.first_line,
+                  from_rows.Of(pointbook::NoticeKind::nkLineDropped).first_line);
+    }
+}
+
+// A run of a job file's lines is what they draw one by one, up to the first that cannot be
+// written; the lines dropped are counted from the run's first line's number.
+TEST(DxfR12Records, OfARunOfJobLinesAreThoseOfItsLinesOneByOne) {
+    std::mt19937 random(19);
+    const std::vector<std::string> texts = CoordinateTexts(random, 400);
+    const exchange::DxfDrawingStyle style(exchange::DxfDrawingOptions{});
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        lines.push_back(MakePointLine(i % 9 == 4 ? "" : "P" + std::to_string(i), "TREE", texts[i],
+                                      "512394.383", i % 3 ? "1.000" : ""));
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    std::string one_by_one = "head", one_by_one_error;
+    pointbook::NoticeTally one_by_one_notices;
+    bool failed = false;
+    for (std::size_t i = 0; i < views.size() && !failed; ++i)
+        failed = !exchange::AppendDxfR12RecordRows(one_by_one, {&views[i], 1}, 100 + i, style,
+                                                   one_by_one_notices, one_by_one_error);
+    ASSERT_TRUE(failed);
+    std::string run = "head", run_error;
+    pointbook::NoticeTally run_notices;
+    EXPECT_FALSE(exchange::AppendDxfR12RecordRows(run, views, 100, style, run_notices, run_error));
+    EXPECT_EQ(run, one_by_one);
+    EXPECT_EQ(run_error, one_by_one_error);
+    const auto& dropped = run_notices.Of(pointbook::NoticeKind::nkLineDropped);
+    EXPECT_EQ(dropped.count, one_by_one_notices.Of(pointbook::NoticeKind::nkLineDropped).count);
+    EXPECT_EQ(dropped.first_line, 104u);
 }
 
 } // namespace
