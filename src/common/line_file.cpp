@@ -2,6 +2,7 @@
 #include "common/line_file.h"
 
 #include "common/atomic_file.h"
+#include "common/byte_lanes.h"
 #include "common/byte_scan.h"
 #include "common/open_file.h"
 
@@ -11,10 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace common {
 namespace {
@@ -86,18 +83,11 @@ struct LineEndMarks {
     std::uint64_t cr = 0, lf = 0;
 };
 LineEndMarks MarkLineEnds(const char* bytes) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     LineEndMarks marks;
     for (int part = 0; part < 4; ++part) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        const auto bits = [&](__m128i byte) {
-            return static_cast<std::uint64_t>(
-                       static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, byte))))
-                   << (16 * part);
-        };
-        marks.cr |= bits(cr);
-        marks.lf |= bits(lf);
+        const __m128i lanes = LoadLanes(bytes + 16 * part);
+        marks.cr |= LaneBits(LanesEqual(lanes, '\r')) << (16 * part);
+        marks.lf |= LaneBits(LanesEqual(lanes, '\n')) << (16 * part);
     }
     return marks;
 }

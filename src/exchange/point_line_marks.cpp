@@ -1,27 +1,16 @@
 // Marking a point line's bytes sixteen at a time.
 #include "exchange/point_line_marks.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/byte_lanes.h"
 
 namespace exchange {
 namespace {
 
 #if defined(__SSE2__)
 
-std::uint64_t BitsOf(__m128i lanes) {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes)));
-}
-
-// A byte is at most `bound` when the smaller of the two is the byte: unsigned compares.
-__m128i AtMost(__m128i bytes, char bound) {
-    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(bound)), bytes);
-}
-
-__m128i Equal(__m128i bytes, char byte) {
-    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
-}
+using common::LaneBits;
+using common::LanesAtMost;
+using common::LanesEqual;
 
 // What a block is marked for: its text alone, also its control bytes, also the bytes no plain
 // decimal holds (only the coordinates' columns need those).
@@ -33,20 +22,21 @@ enum class BlockMarking { bmText, bmControl, bmAll };
 template <BlockMarking kMarking>
 [[gnu::always_inline]] inline void MarkBlock(const char* line, std::size_t offset,
                                              PointLineMarks& marks) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + offset));
-    const __m128i blank = AtMost(bytes, ' ');
-    marks.text |= (~BitsOf(blank) & 0xFFFF) << offset;
+    const __m128i bytes = common::LoadLanes(line + offset);
+    const __m128i blank = LanesAtMost(bytes, ' ');
+    marks.text |= (~LaneBits(blank) & 0xFFFF) << offset;
     if constexpr (kMarking != BlockMarking::bmText) {
-        const __m128i control = _mm_or_si128(AtMost(bytes, 0x1F), Equal(bytes, 0x7F));
-        marks.control |= BitsOf(control) << offset;
+        const __m128i control = _mm_or_si128(LanesAtMost(bytes, 0x1F), LanesEqual(bytes, 0x7F));
+        marks.control |= LaneBits(control) << offset;
     }
     if constexpr (kMarking == BlockMarking::bmAll) {
         // '+' (0x2B) to '9' (0x39) less ',' and '/', and the blank.
         const __m128i from_plus = _mm_sub_epi8(bytes, _mm_set1_epi8('+'));
-        const __m128i signs_and_digits = _mm_andnot_si128(
-            _mm_or_si128(Equal(bytes, ','), Equal(bytes, '/')), AtMost(from_plus, '9' - '+'));
-        const __m128i decimal = _mm_or_si128(signs_and_digits, Equal(bytes, ' '));
-        marks.not_decimal |= (~BitsOf(decimal) & 0xFFFF) << offset;
+        const __m128i signs_and_digits =
+            _mm_andnot_si128(_mm_or_si128(LanesEqual(bytes, ','), LanesEqual(bytes, '/')),
+                             LanesAtMost(from_plus, '9' - '+'));
+        const __m128i decimal = _mm_or_si128(signs_and_digits, LanesEqual(bytes, ' '));
+        marks.not_decimal |= (~LaneBits(decimal) & 0xFFFF) << offset;
     }
 }
 

@@ -12,9 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/byte_lanes.h"
 
 namespace pointbook {
 namespace {
@@ -214,24 +212,18 @@ struct ShortLineMarks {
 
 #if defined(__SSE2__)
 
-std::uint64_t BitsOf(__m128i lanes) {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes)));
-}
-
-// A byte is at most `bound` when the smaller of the two is the byte: unsigned compares.
-__m128i AtMost(__m128i bytes, char bound) {
-    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(bound)), bytes);
-}
+using common::LaneBits;
+using common::LanesAtMost;
 
 // The marks of the sixteen bytes at `offset` added to `marks`. A byte seen by two overlapping
 // blocks gets the same bits from both.
 [[gnu::always_inline]] inline void MarkBlock(const char* bytes, std::size_t offset,
                                              ShortLineMarks& marks) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset));
-    const __m128i digit = AtMost(_mm_sub_epi8(block, _mm_set1_epi8('0')), 9);
-    marks.commas |= BitsOf(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))) << offset;
-    marks.odd |= (~BitsOf(digit) & 0xFFFF) << offset;
-    marks.blanks |= BitsOf(AtMost(block, ' ')) << offset;
+    const __m128i block = common::LoadLanes(bytes + offset);
+    const __m128i digit = LanesAtMost(_mm_sub_epi8(block, _mm_set1_epi8('0')), 9);
+    marks.commas |= LaneBits(common::LanesEqual(block, ',')) << offset;
+    marks.odd |= (~LaneBits(digit) & 0xFFFF) << offset;
+    marks.blanks |= LaneBits(LanesAtMost(block, ' ')) << offset;
 }
 
 // The marks of a line of at most kShortLine bytes, sixteen at a time: the last block overlaps
