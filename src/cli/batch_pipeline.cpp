@@ -30,12 +30,13 @@ std::size_t RunInline(const BatchSteps& steps) {
     return rows;
 }
 
-// Where a slot's batch is on its way; each stage is left by one thread only, so a slot needs
-// no lock: the reading thread fills a free slot, a worker converts it, whoever numbers it
-// (under the numbering lock) lets its worker render it, and the reading thread writes it.
+// Where a slot's batch is on its way; each stage is left by one thread only, so the batch itself
+// needs no lock: the reading thread fills a free slot, a worker converts it, whoever numbers it
+// (under the numbering lock) lets its worker render it, and the reading thread writes it. (The
+// slot's lock is only what its waiters sleep on.)
 enum class SlotStage : std::uint32_t {
     ssFree,      // written (or never used): the reading thread may fill it
-    ssRead,      // queued for a worker
+    ssRead,      // read: the next worker to claim its number converts it
     ssConverted, // rows made, waiting for its first index
     ssNumbered,  // first index given: its worker may render it
     ssRendered,  // bytes made: the reading thread may write it
